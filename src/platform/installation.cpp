@@ -1,0 +1,79 @@
+#include "platform/installation.h"
+
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/ini_file.h"
+
+namespace platform {
+namespace {
+
+Installation& current() {
+  static Installation inst;
+  return inst;
+}
+
+// Only the owner may read a file that holds store keys.
+bool owner_only(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  if (st.st_uid != ::geteuid()) return false;
+  return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+}  // namespace
+
+QString Installation::value(const QString& key, const QString& def) const {
+  return values.value(key.toLower(), def);
+}
+
+std::optional<Installation> load_installation(const QString& path, QString* error) {
+  auto fail = [&](const QString& text) -> std::optional<Installation> {
+    if (error) *error = text;
+    return std::nullopt;
+  };
+  if (!QFileInfo::exists(path))
+    return fail(QStringLiteral("Brak pliku instalacji \"%1\". Program nie może zostać uruchomiony.").arg(path));
+  if (!owner_only(path))
+    return fail(QStringLiteral("Plik instalacji \"%1\" może być odczytany przez innych użytkowników "
+                               "niż jego właściciel. Ustaw jego uprawnienia na 600 (chmod 600).")
+                    .arg(path));
+  IniFile ini(path);
+  Installation inst;
+  for (const QString& key : ini.keys(kInstallationSection))
+    inst.values.insert(key.toLower(), ini.read_string(kInstallationSection, key, {}));
+
+  const char* required[] = {"quote_store_key", "options_store_key", "logins_store_key",
+                            "admin_password_hash", "customer_number",
+                            "agency_line1", "agency_line2", "agency_line3"};
+  for (const char* key : required) {
+    if (!ini.has_key(kInstallationSection, key))
+      return fail(QStringLiteral("W pliku instalacji \"%1\" brakuje wartości \"%2\". "
+                                 "Program nie może zostać uruchomiony.")
+                      .arg(path, QString::fromLatin1(key)));
+  }
+  // The encrypted stores and the portal logins are never kept in the clear.
+  const char* must_not_be_empty[] = {"quote_store_key", "options_store_key", "logins_store_key",
+                                     "admin_password_hash"};
+  for (const char* key : must_not_be_empty) {
+    if (ini.read_string(kInstallationSection, key, {}).isEmpty())
+      return fail(QStringLiteral("W pliku instalacji \"%1\" wartość \"%2\" jest pusta. "
+                                 "Program nie może zostać uruchomiony.")
+                      .arg(path, QString::fromLatin1(key)));
+  }
+  inst.quote_store_key = inst.value("quote_store_key");
+  inst.options_store_key = inst.value("options_store_key");
+  inst.logins_store_key = inst.value("logins_store_key");
+  inst.admin_password_hash = inst.value("admin_password_hash");
+  inst.customer_number = inst.value("customer_number").left(10);
+  for (int i = 0; i < 3; ++i)
+    inst.agency_lines[i] = inst.value(QStringLiteral("agency_line%1").arg(i + 1)).left(200);
+  return inst;
+}
+
+const Installation& installation() { return current(); }
+
+void set_installation(const Installation& inst) { current() = inst; }
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace platform {
+
+// Values that belong to one installation and must not be built into the
+// program: store keys, the initial administrator's password hash, the
+// agency's identity, service hosts. They live in "instalacja.ini" in the
+// program folder, section "Instalacja", readable by its owner only.
+struct Installation {
+  QString quote_store_key;
+  QString options_store_key;
+  QString logins_store_key;
+  QString admin_password_hash;
+  QString customer_number;
+  std::array<QString, 3> agency_lines;
+  // Every key of the section, for settings that later parts of the program read
+  // (service hosts, scanner masks). Keys are lower-cased.
+  QMap<QString, QString> values;
+
+  QString value(const QString& key, const QString& def = {}) const;
+};
+
+inline constexpr const char* kInstallationFileName = "instalacja.ini";
+inline constexpr const char* kInstallationSection = "Instalacja";
+
+// Reads and checks the installation file. On failure returns nullopt and puts
+// the program's Polish message for the agent into `error`.
+std::optional<Installation> load_installation(const QString& path, QString* error);
+
+// The installation in force for this run (empty values until set at start).
+const Installation& installation();
+void set_installation(const Installation& inst);
+
+}  // namespace platform

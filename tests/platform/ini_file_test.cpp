@@ -1,0 +1,99 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "platform/strict_int.h"
+#include "support/temp_folder.h"
+
+using platform::IniFile;
+
+namespace {
+
+void write_text(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+QByteArray read_text(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+}  // namespace
+
+TEST(IniFile, MissingFileReadsDefaults) {
+  test_support::TempFolder dir;
+  IniFile ini(dir.file("none.ini"));
+  EXPECT_FALSE(ini.read_bool("Login", "save", false));
+  EXPECT_EQ(ini.read_string("Login", "user", "x"), "x");
+  EXPECT_EQ(ini.read_int("Wait", "Warta", 7), 7);
+}
+
+TEST(IniFile, NamesMatchCaseInsensitivelyAndOtherKeysSurviveRewrite) {
+  test_support::TempFolder dir;
+  const QString path = dir.file("opcje.ini");
+  write_text(path, "[Login]\r\nsave=1\r\nuser=jan\r\nother=keep me\r\n[Extra]\r\nk=v\r\n");
+  IniFile ini(path);
+  EXPECT_TRUE(ini.read_bool("LOGIN", "Save", false));
+  EXPECT_EQ(ini.read_string("login", "USER", ""), "jan");
+  ASSERT_TRUE(ini.write_bool("Login", "SAVE", false));
+  ASSERT_TRUE(ini.write_string("Login", "user", ""));
+  ASSERT_TRUE(ini.save());
+
+  IniFile again(path);
+  EXPECT_EQ(again.read_string("Login", "save", ""), "0");
+  EXPECT_EQ(again.read_string("Login", "user", "x"), "");
+  EXPECT_EQ(again.read_string("Login", "other", ""), "keep me");
+  EXPECT_EQ(again.read_string("Extra", "k", ""), "v");
+  // The key keeps the spelling it was first written with.
+  EXPECT_TRUE(read_text(path).contains("save=0"));
+}
+
+TEST(IniFile, BooleansAndIntegers) {
+  struct Case {
+    const char* value;
+    bool as_bool;
+    int as_int;
+  };
+  const Case cases[] = {
+      {"1", true, 1}, {"0", false, 0}, {"2", true, 2}, {"-1", true, -1},
+      {"abc", false, 99}, {"", false, 99}, {" 12 ", true, 12}, {"12a", false, 99},
+      {"2147483648", false, 99},
+  };
+  test_support::TempFolder dir;
+  for (const Case& c : cases) {
+    const QString path = dir.file("t.ini");
+    write_text(path, QByteArray("[S]\nk=") + c.value + "\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.read_bool("S", "k", false), c.as_bool) << c.value;
+    EXPECT_EQ(ini.read_int("S", "k", 99), c.as_int) << c.value;
+  }
+}
+
+TEST(IniFile, RefusesNamesThatWouldCorruptTheFile) {
+  test_support::TempFolder dir;
+  IniFile ini(dir.file("wait.ini"));
+  EXPECT_FALSE(ini.write_string("Bad]Name", "Tak", "1"));
+  EXPECT_FALSE(ini.write_string("Wait", "a=b", "1"));
+  EXPECT_FALSE(ini.write_string("Wait", "line\nbreak", "1"));
+  EXPECT_FALSE(ini.write_string("Wait", "k", "v\nw"));
+  EXPECT_TRUE(ini.write_string("Wait", "Generali / Proama", "3"));
+  ASSERT_TRUE(ini.save());
+  IniFile again(dir.file("wait.ini"));
+  EXPECT_EQ(again.read_int("Wait", "Generali / Proama", 0), 3);
+  EXPECT_EQ(again.sections(), QStringList{"Wait"});
+}
+
+TEST(StrictInt, Table) {
+  struct Case {
+    const char* text;
+    std::optional<int> value;
+  };
+  const Case cases[] = {{"12", 12},       {"+12", 12},        {"-7", -7}, {"0x1A", std::nullopt},
+                        {" 12", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+                        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+                        {"2147483648", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(platform::strict_int(c.text), c.value) << c.text;
+}
