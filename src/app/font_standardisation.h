@@ -1,0 +1,132 @@
+#pragma once
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+// Dialogs follow the user's desktop font: at creation each window takes the
+// face and size of the system font and grows its layout in proportion.
+//
+// Heights use one sign convention throughout: a negative height is a
+// character height in pixels, a positive one a size in points. The system
+// font is always turned into a negative pixel height before the adjustment is
+// subtracted, so the adjustment makes text larger whatever unit the desktop
+// reports its font in.
+
+// ---- shared state -------------------------------------------------------
+
+// Subtracted from the system font's height; 0 at start, the main window sets
+// it to 3 before it standardises itself.
+int font_height_adjustment();
+void set_font_height_adjustment(int adjustment);
+
+// The factor of the last standardisation a window chose to share (the
+// invoice view multiplies its zoom by it); 1.0 until set.
+double form_scale();
+void set_form_scale(double factor);
+
+// ---- pure rules -----------------------------------------------------------
+
+// One font as the rules see it.
+struct DialogFont {
+  QString face;
+  int height = 0;  // negative: pixels
+  int points = 0;  // size in points
+};
+
+struct FontChange {
+  bool change_face = false;
+  bool change_height = false;
+};
+
+// The faces a dialog designed without an explicit face is drawn in.
+const QStringList& classic_dialog_faces();
+
+// Windows-style MulDiv: n * m / d rounded half away from zero; -1 when d is 0.
+int mul_div(int n, int m, int d);
+
+// A height in the sign convention as negative pixels at `dpi`; 0 stays 0.
+int negative_pixel_height(int height, double dpi);
+// Points of a negative pixel height at `dpi`, and the other way round.
+int points_from_pixel_height(int height, double dpi);
+
+// The height dialogs get: the system height as negative pixels, minus the adjustment.
+int standard_font_height(int system_height, int adjustment, double dpi);
+
+// new / old as a factor; 1.0 when old is 0 (nothing to scale from).
+double scale_factor(int new_height, int old_height);
+
+// Which parts of `font` the dialog font replaces. `face` is the system face,
+// `old_size`/`old_face` the window's size and face, `height` the new height.
+FontChange decide_dialog_font(const DialogFont& font, const QString& face, int old_size,
+                              const QString& old_face, int height);
+
+// `font` after the dialog font is applied to it (face cut to 31 characters).
+DialogFont apply_dialog_font(const DialogFont& font, const QString& face, int old_size,
+                             const QString& old_face, int height, double dpi);
+
+// How a window is placed; the centred and as-designed ones keep their centre
+// when the window is rescaled.
+enum class WindowPlacement {
+  Designed,
+  Default,
+  DefaultPosOnly,
+  DefaultSizeOnly,
+  ScreenCenter,
+  DesktopCenter,
+  MainFormCenter,
+  OwnerFormCenter,
+};
+bool keeps_centre(WindowPlacement placement);
+
+// The top-left after rescaling from `before` to `after`: the centre stays put
+// (half the growth, truncated toward zero) for the placements that keep it.
+QPoint recentred_position(const QRect& before, const QRect& after, WindowPlacement placement);
+
+// Keeps a window of `size` at `position` inside `work_area`: right edge, then
+// bottom edge, then never left of / above the work area. Without a work area
+// (no monitor) the position is only made non-negative.
+QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>& work_area);
+
+// The debug lines for windows whose own settings fight the rescaling.
+QString scaled_form_warning(const QString& form_name);
+QString autoscroll_form_warning(const QString& form_name);
+
+// ---- widgets ----------------------------------------------------------------
+
+struct SystemDialogFont {
+  QString face;
+  int height = 0;  // negative pixels
+};
+
+// The desktop's general font, its height as negative pixels.
+SystemDialogFont ReadSystemDialogFont();
+
+// Standardises `window` to the system font; returns the scale factor.
+double StandardizeFormFont(QWidget* window);
+// The same with an explicit face and height (sign convention above).
+double StandardizeFormFont(QWidget* window, const QString& face, int height);
+
+// Scales the window's fonts and hand-placed geometry by m/d, keeps its centre
+// and keeps it on its monitor's work area. Nothing happens when d is 0.
+void RescaleDialog(QWidget* window, int m, int d);
+
+// Applies the dialog font to `component` and the widgets it owns.
+void ApplyDialogFontToTree(QWidget* component, const QString& face, int old_size,
+                           const QString& old_face, int height);
+
+// The component's "font" property, when it has one.
+std::optional<QFont> FindFontProperty(const QObject* component);
+
+// Applies the dialog font rules to one font; true when it changed.
+bool ApplyDialogFont(QFont& font, const QString& face, int old_size, const QString& old_face,
+                     int height, double dpi);
+
+// Conversions between QFont and the rules' view of a font.
+DialogFont dialog_font_of(const QFont& font, double dpi);

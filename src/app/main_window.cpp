@@ -1,0 +1,259 @@
+#include "app/main_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/font_standardisation.h"
+#include "app/main_window_stores.h"
+#include "app/remote_help.h"
+#include "app/text_routines.h"
+#include "app/tile_page.h"
+#include "app/toast.h"
+#include "app/version_text.h"
+#include "platform/app_paths.h"
+
+namespace {
+
+QToolButton* side_button(QWidget* parent, const QString& name, const QString& hint,
+                         QStyle::StandardPixmap glyph) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->setIcon(parent->style()->standardIcon(glyph));
+  b->setIconSize(QSize(24, 24));
+  b->setFixedSize(36, 37);
+  b->setAutoRaise(true);
+  return b;
+}
+
+}  // namespace
+
+QString TMainForm::refusal_text() {
+  return QStringLiteral("Brak uprawnień! Opcja dostępna tylko dla administratora.");
+}
+
+TMainForm::TMainForm(std::unique_ptr<StoreSet> stores, QWidget* parent)
+    : QMainWindow(parent), stores_(std::move(stores)) {
+  setObjectName(QStringLiteral("TMainForm"));
+  setWindowTitle(QStringLiteral("Velmaro"));
+  resize(1103, 704);
+  show_warning = [this](const QString& text) {
+    QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
+  };
+  build_layout();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::build_layout() {
+  ButtonPnl = new QWidget(this);
+  ButtonPnl->hide();
+
+  tab_dane = new QWidget(this);
+  tab_dane->setObjectName(QStringLiteral("tab_dane"));
+  auto* dane_layout = new QVBoxLayout(tab_dane);
+  dane_layout->setContentsMargins(0, 0, 0, 0);
+
+  pg1 = new QTabWidget(tab_dane);
+  pg1->setObjectName(QStringLiteral("pg1"));
+  pg1->setTabPosition(QTabWidget::West);
+  pg1->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 64px; }"));
+  pg1->tabBar()->setMouseTracking(true);
+  dane_layout->addWidget(pg1);
+
+  tab_www = build_quote_page();
+  pg1->addTab(tab_www, style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
+  pg1->setTabToolTip(0, QStringLiteral("Obliczanie składek"));
+
+  tab_save = new QWidget(pg1);
+  tab_save->setObjectName(QStringLiteral("tab_save"));
+  saved_area = new QVBoxLayout(tab_save);
+  pg1->addTab(tab_save, style()->standardIcon(QStyle::SP_DirOpenIcon), QString());
+  pg1->setTabToolTip(1, QStringLiteral("Kartoteka zapisanych danych do kalkulacji"));
+
+  tab_opc = new QWidget(pg1);
+  tab_opc->setObjectName(QStringLiteral("tab_opc"));
+  auto* opc_layout = new QVBoxLayout(tab_opc);
+  dxTileControl1 = new TilePage(tab_opc);
+  opc_layout->addWidget(dxTileControl1);
+  pg1->addTab(tab_opc, style()->standardIcon(QStyle::SP_FileDialogListView), QString());
+
+  setCentralWidget(tab_dane);
+
+  toast2 = new Toast(this);
+
+  timer_spr_akt = new QTimer(this);
+  timer_spr_akt->setInterval(100);
+  connect(timer_spr_akt, &QTimer::timeout, this, &TMainForm::timer_spr_aktTimer);
+
+  connect(btn_go, &QToolButton::clicked, this, &TMainForm::btn_goClick);
+  connect(btn_save, &QToolButton::clicked, this, &TMainForm::btn_saveClick);
+  connect(btn_cls, &QToolButton::clicked, this, &TMainForm::btn_clsClick);
+  connect(btn_brisko, &QToolButton::clicked, this, &TMainForm::btn_briskoClick);
+  connect(btn_aztec, &QToolButton::clicked, this, &TMainForm::btn_aztecClick);
+  connect(btn_refr, &QToolButton::clicked, this, &TMainForm::btn_refrClick);
+  connect(btn_login, &QToolButton::clicked, this, &TMainForm::btn_loginClick);
+  connect(dxTileControl1->dxTileControl1Item1, &QToolButton::clicked, this, &TMainForm::btn_loginClick);
+  connect(dxTileControl1->dx_users, &QToolButton::clicked, this, &TMainForm::dx_usersClick);
+  connect(dxTileControl1->dx_faktury, &QToolButton::clicked, this, &TMainForm::dx_fakturyClick);
+  connect(dxTileControl1->dx_pomoc, &QToolButton::clicked, this, &TMainForm::dx_pomocClick);
+}
+
+QWidget* TMainForm::build_quote_page() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("tab_www"));
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(2, 2, 2, 2);
+
+  auto* quote_holder = new QWidget(page);
+  quote_area = new QVBoxLayout(quote_holder);
+  quote_area->setContentsMargins(0, 0, 0, 0);
+
+  auto* Panel2 = new QWidget(page);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFixedWidth(48);
+  auto* buttons = new QVBoxLayout(Panel2);
+  buttons->setContentsMargins(6, 4, 6, 4);
+  btn_go = side_button(Panel2, "btn_go", "Otwórz strony portali TU i załaduj dane", QStyle::SP_MediaPlay);
+  btn_save = side_button(Panel2, "btn_save", "Zapisz wprowadzone dane do kartoteki", QStyle::SP_DialogSaveButton);
+  btn_cls = side_button(Panel2, "btn_cls", "Wyczyść dane", QStyle::SP_DialogResetButton);
+  btn_brisko = side_button(Panel2, "btn_brisko", "Pobierz dane z programu Brisko", QStyle::SP_ArrowDown);
+  btn_aztec = side_button(Panel2, "btn_aztec", "Skanuj kod Aztec", QStyle::SP_ComputerIcon);
+  btn_refr = side_button(Panel2, "btn_refr", "Odśwież wyniki obliczeń", QStyle::SP_BrowserReload);
+  btn_login = side_button(Panel2, "btn_login", "Dane logowania do portali TU", QStyle::SP_DialogOkButton);
+  btn_edit = side_button(Panel2, "btn_edit", QString(), QStyle::SP_FileIcon);
+  for (QToolButton* b : {btn_go, btn_save, btn_cls, btn_brisko, btn_aztec, btn_refr}) buttons->addWidget(b);
+  buttons->addStretch();
+  btn_login->hide();
+  btn_edit->hide();
+
+  auto* insurer_holder = new QWidget(page);
+  insurer_area = new QVBoxLayout(insurer_holder);
+  insurer_area->setContentsMargins(0, 0, 0, 0);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, page);
+  auto* left = new QWidget(splitter);
+  auto* left_row = new QHBoxLayout(left);
+  left_row->setContentsMargins(0, 0, 0, 0);
+  left_row->addWidget(quote_holder, 1);
+  left_row->addWidget(Panel2);
+  splitter->addWidget(left);
+  splitter->addWidget(insurer_holder);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 1);
+  row->addWidget(splitter);
+  return page;
+}
+
+void TMainForm::FormCreate() {
+  datacomp = kReleaseDateSerial;
+  btn_edit->hide();
+  ButtonPnl->hide();
+  moc_edit = false;
+  stop_work = false;
+  pg1->setCurrentWidget(tab_www);
+  StandardizeFormFont(this);
+  // The quote-and-users store; its failure is reported here and the program
+  // entry ends the run, since no one can sign in without it.
+  if (!stores_->open_dane()) show_warning(store_failure_text());
+}
+
+bool TMainForm::quote_store_open() const { return stores_->dane_open(); }
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Qt shows the window again after it was minimised; the first-show steps
+  // must not run twice (they would reload the insurers and restart the update check).
+  if (first_show_done_ || event->spontaneous()) return;
+  first_show_done_ = true;
+  FormShow();
+}
+
+void TMainForm::FormShow() {
+  if (!stores_->open_opc()) {
+    show_warning(store_failure_text());
+    return;
+  }
+  // Insurer grid, quote record and saved list are filled by their own parts.
+  stores_->forget_login_store();
+  opc_.wczytaj_opc(options_store_access(*stores_));
+  options_loaded_ = true;
+  save_folder_ = get_opc_str(QStringLiteral("dir"), get_documents_dir());
+  dxTileControl1->set_version_text(version_text(get_own_version(), datacomp));
+  set_group_rights();
+  timer_spr_akt->start();
+}
+
+void TMainForm::set_group_rights() { stores_->set_group_rights(); }
+
+bool TMainForm::is_administrator() const { return stores_->signed_in_group() == 1; }
+
+void TMainForm::timer_spr_aktTimer() {
+  timer_spr_akt->stop();
+  run_update_check();
+}
+
+void TMainForm::close_program() {
+  if (closed_) return;
+  closed_ = true;
+  // Each step is guarded on its own: a failing one must not keep the window
+  // open or skip the steps after it, least of all freeing the stores.
+  try {
+    if (options_loaded_) {
+      set_opc_str(QStringLiteral("dir"), save_folder_);
+      zapisz_opc();
+    }
+  } catch (...) {
+  }
+  try {
+    opc_.clear();
+  } catch (...) {
+  }
+  try {
+    stores_->close_stores();
+  } catch (...) {
+  }
+}
+
+void TMainForm::btn_loginClick() {
+  if (!is_administrator()) {
+    toast2->show_message(QString(), refusal_text());
+    return;
+  }
+  if (stores_->start_login()) open_portal_logins_dialog();
+}
+
+void TMainForm::dx_usersClick() {
+  if (!is_administrator()) {
+    toast2->show_message(QString(), refusal_text());
+    return;
+  }
+  open_users_dialog();
+}
+
+void TMainForm::dx_fakturyClick() { open_invoices_dialog(); }
+
+void TMainForm::dx_pomocClick() { start_remote_help(platform::program_dir()); }
+
+void TMainForm::btn_aztecClick() { open_scan_dialog(); }
+
+// Later parts of the program fill these steps.
+void TMainForm::btn_goClick() {}
+void TMainForm::btn_saveClick() {}
+void TMainForm::btn_clsClick() {}
+void TMainForm::btn_briskoClick() {}
+void TMainForm::btn_refrClick() {}
+void TMainForm::open_portal_logins_dialog() {}
+void TMainForm::open_users_dialog() {}
+void TMainForm::open_invoices_dialog() {}
+void TMainForm::open_scan_dialog() {}
+void TMainForm::run_update_check() {}

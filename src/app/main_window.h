@@ -1,0 +1,124 @@
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/options/options.h"
+
+class QTabWidget;
+class QToolButton;
+class QTimer;
+class QWidget;
+class QVBoxLayout;
+class QHBoxLayout;
+class Toast;
+class TilePage;
+class StoreSet;
+
+// The main window "Velmaro": the hub of the program. It owns the stores, the
+// options and the pages of the quote, the saved quotes and the tiles for the
+// whole run.
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `stores` are configured but not yet opened; the window opens the quote
+  // store itself while it is created.
+  TMainForm(std::unique_ptr<StoreSet> stores, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // True when the quote-and-users store opened during creation.
+  bool quote_store_open() const;
+
+  StoreSet& stores() { return *stores_; }
+  Options& options() { return opc_; }
+  Toast* toast() const { return toast2; }
+
+  // The program's warnings go through here, so that tests can watch them.
+  std::function<void(const QString&)> show_warning;
+
+  // The steps of the first showing; runs once per run.
+  void FormShow();
+  // Saves what must survive the run and frees the stores; at most once, never throws.
+  void close_program();
+  // Signed in as a member of the administrators' group.
+  bool is_administrator() const;
+
+  // Named options of the window (stored in "tu_opc.db").
+  QString get_opc_str(const QString& nazwa, const QString& def) const { return opc_.get_opc_str(nazwa, def); }
+  int get_opc_int(const QString& nazwa, int def) const { return opc_.get_opc_int(nazwa, def); }
+  bool set_opc_str(const QString& nazwa, const QString& v) { return opc_.set_opc_str(nazwa, v); }
+  bool set_opc_int(const QString& nazwa, int v) { return opc_.set_opc_int(nazwa, v); }
+  void zapisz_opc() { opc_.zapisz_opc(); }
+
+  // Initial folder of the download save dialog.
+  QString save_folder() const { return save_folder_; }
+  void set_save_folder(const QString& folder) { save_folder_ = folder; }
+
+  // Page 0 of the tab host: the data page "Dane".
+  QWidget* tab_dane = nullptr;
+  QTabWidget* pg1 = nullptr;
+  QWidget* tab_www = nullptr;
+  QWidget* tab_save = nullptr;
+  QWidget* tab_opc = nullptr;
+  // Areas on the quote page that the quote grid and the insurer grid fill.
+  QVBoxLayout* quote_area = nullptr;
+  QVBoxLayout* insurer_area = nullptr;
+  QVBoxLayout* saved_area = nullptr;
+
+  QToolButton* btn_go = nullptr;
+  QToolButton* btn_save = nullptr;
+  QToolButton* btn_cls = nullptr;
+  QToolButton* btn_brisko = nullptr;
+  QToolButton* btn_aztec = nullptr;
+  QToolButton* btn_refr = nullptr;
+  QToolButton* btn_login = nullptr;  // hidden; the tile is the way to it
+  QToolButton* btn_edit = nullptr;   // hidden for good
+  QWidget* ButtonPnl = nullptr;      // developer bar, never shown
+
+  TilePage* dxTileControl1 = nullptr;
+  Toast* toast2 = nullptr;
+  QTimer* timer_spr_akt = nullptr;
+
+  double datacomp = 0;
+  bool moc_edit = false;
+  bool stop_work = false;
+
+  // Refusal shown to a user who is not an administrator.
+  static QString refusal_text();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate();
+  void build_layout();
+  QWidget* build_quote_page();
+  void set_group_rights();
+  void timer_spr_aktTimer();
+
+  void btn_goClick();
+  void btn_saveClick();
+  void btn_clsClick();
+  void btn_briskoClick();
+  void btn_aztecClick();
+  void btn_refrClick();
+  void btn_loginClick();
+  void dx_usersClick();
+  void dx_fakturyClick();
+  void dx_pomocClick();
+
+  // Steps that later parts of the program fill in.
+  void open_portal_logins_dialog();
+  void open_users_dialog();
+  void open_invoices_dialog();
+  void open_scan_dialog();
+  void run_update_check();
+
+  std::unique_ptr<StoreSet> stores_;
+  Options opc_;
+  QString save_folder_;
+  bool first_show_done_ = false;
+  bool options_loaded_ = false;
+  bool closed_ = false;
+};

@@ -1,0 +1,70 @@
+#include "app/tile_page.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* make_tile(QWidget* parent, const QString& name, const QString& text,
+                       QStyle::StandardPixmap glyph, bool large, const char* border,
+                       const char* gradient_end) {
+  auto* tile = new QToolButton(parent);
+  tile->setObjectName(name);
+  tile->setText(text);
+  tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tile->setIcon(parent->style()->standardIcon(glyph));
+  tile->setIconSize(QSize(48, 48));
+  tile->setFixedSize(large ? QSize(248, 120) : QSize(120, 120));
+  tile->setCursor(Qt::PointingHandCursor);
+  tile->setStyleSheet(QStringLiteral("QToolButton { color: white; border: 1px solid %1;"
+                                     " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                     " stop:0 %1, stop:1 %2); padding: 6px 12px; }"
+                                     "QToolButton:hover { border: 2px solid white; }")
+                          .arg(QLatin1String(border), QLatin1String(gradient_end)));
+  return tile;
+}
+
+}  // namespace
+
+TilePage::TilePage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("dxTileControl1"));
+  dxTileControl1Item1 = make_tile(this, QStringLiteral("dxTileControl1Item1"),
+                                  QStringLiteral("Hasła dostępu do portali Towarzystw Ubezpieczeniowych"),
+                                  QStyle::SP_DialogSaveButton, false, "#D6940C", "#AD780A");
+  dx_pomoc = make_tile(this, QStringLiteral("dx_pomoc"), QStringLiteral("Pomoc zdalna"),
+                       QStyle::SP_DialogHelpButton, false, "#4E9B28", "#438622");
+  dx_users = make_tile(this, QStringLiteral("dx_users"), QStringLiteral("Zarządzanie użytkownikami"),
+                       QStyle::SP_DirHomeIcon, true, "#3584B3", "#286488");
+  dx_faktury = make_tile(this, QStringLiteral("dx_faktury"), QStringLiteral("Faktury"),
+                         QStyle::SP_FileDialogDetailedView, false, "#05AADA", "#03789A");
+  dx_wersja = new QToolButton(this);
+  dx_wersja->setObjectName(QStringLiteral("dx_wersja"));
+  dx_wersja->setFixedSize(248, 120);
+  dx_wersja->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  dx_wersja->setStyleSheet(QStringLiteral("QToolButton { text-align: right; padding: 8px; }"));
+
+  // Tile texts wrap: a QToolButton does not, so the long captions get line breaks.
+  dxTileControl1Item1->setText(QStringLiteral("Hasła dostępu do portali\nTowarzystw\nUbezpieczeniowych"));
+  dxTileControl1Item1->setAccessibleName(QStringLiteral("Hasła dostępu do portali Towarzystw Ubezpieczeniowych"));
+  dx_users->setText(QStringLiteral("Zarządzanie użytkownikami"));
+
+  auto* grid = new QGridLayout(this);
+  grid->setSpacing(8);
+  grid->setContentsMargins(24, 24, 24, 24);
+  // Group 1
+  grid->addWidget(dxTileControl1Item1, 0, 0);
+  grid->addWidget(dx_pomoc, 0, 1);
+  grid->addWidget(dx_users, 1, 0, 1, 2);
+  // Group 2, a column apart
+  grid->setColumnMinimumWidth(2, 32);
+  grid->addWidget(dx_faktury, 0, 3);
+  grid->addWidget(dx_wersja, 1, 3, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+  grid->setColumnStretch(5, 1);
+  grid->setRowStretch(2, 1);
+}
+
+void TilePage::set_version_text(const QString& text) { dx_wersja->setText(text); }
+
+QString TilePage::version_text() const { return dx_wersja->text(); }
