@@ -48,7 +48,8 @@ struct FontChange {
 // The faces a dialog designed without an explicit face is drawn in.
 const QStringList& classic_dialog_faces();
 
-// Windows-style MulDiv: n * m / d rounded half away from zero; -1 when d is 0.
+// Windows-style MulDiv: n * m / d rounded half away from zero; -1 when d is 0
+// or the result does not fit 32 bits.
 int mul_div(int n, int m, int d);
 
 // A height in the sign convention as negative pixels at `dpi`; 0 stays 0.

@@ -14,7 +14,9 @@ class QVBoxLayout;
 class QHBoxLayout;
 class Toast;
 class TilePage;
+namespace store {
 class StoreSet;
+}
 
 // The main window "Velmaro": the hub of the program. It owns the stores, the
 // options and the pages of the quote, the saved quotes and the tiles for the
@@ -24,13 +26,13 @@ class TMainForm : public QMainWindow {
  public:
   // `stores` are configured but not yet opened; the window opens the quote
   // store itself while it is created.
-  TMainForm(std::unique_ptr<StoreSet> stores, QWidget* parent = nullptr);
+  TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // True when the quote-and-users store opened during creation.
   bool quote_store_open() const;
 
-  StoreSet& stores() { return *stores_; }
+  store::StoreSet& stores() { return *stores_; }
   Options& options() { return opc_; }
   Toast* toast() const { return toast2; }
 
@@ -115,7 +117,7 @@ class TMainForm : public QMainWindow {
   void open_scan_dialog();
   void run_update_check();
 
-  std::unique_ptr<StoreSet> stores_;
+  std::unique_ptr<store::StoreSet> stores_;
   Options opc_;
   QString save_folder_;
   bool first_show_done_ = false;

@@ -1,8 +1,99 @@
 #include "app/program_main.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTranslator>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/main_window_stores.h"
+#include "app/signin/login_dialog.h"
+#include "app/signin/login_memory.h"
+#include "app/signin/sign_in_flow.h"
+#include "app/skins.h"
+#include "app/store/store_set.h"
+#include "app/store/auth.h"
+#include "app/browser_session.h"
+#include "platform/app_paths.h"
+#include "platform/installation.h"
+
+namespace {
+
+void warn(const QString& text) {
+  QMessageBox::warning(nullptr, QStringLiteral("Velmaro"), text);
+}
+
+// Qt's own Polish texts for the standard buttons and dialogs.
+void install_polish_texts(QApplication& app) {
+  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+  auto* qt_pl = new QTranslator(&app);
+  if (qt_pl->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(qt_pl);
+}
+
+std::optional<LoginAnswer> ask_login(const QString& ini_path, const QString* prefilled) {
+  Tlogowanie_dlg dialog(ini_path);
+  if (prefilled) {
+    dialog.cx_user->setText(*prefilled);
+    dialog.cx_pass->clear();
+  }
+  dialog.exec();
+  if (!dialog.ok) return std::nullopt;
+  return LoginAnswer{dialog.login_user, dialog.login_pass};
+}
+
+}  // namespace
 
 int program_main(int argc, char** argv) {
+  // Chromium's settings must be in place before the application object exists.
+  prepare_browser_process();
+
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QStringLiteral("Velmaro"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Velmaro"));
+  install_polish_texts(app);
+  register_program_skins();
+  apply_application_skin(app);
+
+  platform::set_program_dir(QCoreApplication::applicationDirPath());
+
+  // Store keys and the first administrator's password come from the installation.
+  QString error;
+  std::optional<platform::Installation> inst = platform::load_installation(
+      platform::app_path(QString::fromLatin1(platform::kInstallationFileName)), &error);
+  if (!inst) {
+    warn(error);
+    return 1;
+  }
+  platform::set_installation(*inst);
+
+  std::unique_ptr<BrowserSession> browser = start_browser_session();
+  if (!browser) return 1;
+
+  auto main_form = std::make_unique<TMainForm>(std::make_unique<store::StoreSet>(platform::program_dir(), store::StoreKeys::from_installation(*inst), warn));
+  if (!main_form->quote_store_open()) return 1;  // its warning has been shown
+
+  const QString ini_path = platform::app_path(QString::fromLatin1(kLoginIniFileName));
+  std::optional<LoginAnswer> first = ask_login(ini_path, nullptr);
+  if (!first) return 0;
+
+  if (!main_form->stores().open_catalogue()) {
+    warn(catalogue_failure_text());
+    return 1;
+  }
+
+  SignInFlow flow;
+  flow.authenticate = [&](const QString& login, const QString& pass) {
+    return main_form->stores().Db_dane && store::sign_in(*main_form->stores().Db_dane, login, pass);
+  };
+  flow.warn = warn;
+  flow.ask_again = [&](const QString& prefill) { return ask_login(ini_path, &prefill); };
+  if (!flow.run(*first)) return 0;
+
+  browser->attach(*main_form);
+  main_form->showMaximized();
+  return app.exec();
 }

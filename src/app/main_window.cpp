@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -13,6 +14,8 @@
 
 #include "app/font_standardisation.h"
 #include "app/main_window_stores.h"
+#include "app/store/auth.h"
+#include "app/store/store_set.h"
 #include "app/remote_help.h"
 #include "app/text_routines.h"
 #include "app/tile_page.h"
@@ -40,7 +43,7 @@ QString TMainForm::refusal_text() {
   return QStringLiteral("Brak uprawnień! Opcja dostępna tylko dla administratora.");
 }
 
-TMainForm::TMainForm(std::unique_ptr<StoreSet> stores, QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
     : QMainWindow(parent), stores_(std::move(stores)) {
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Velmaro"));
@@ -48,6 +51,7 @@ TMainForm::TMainForm(std::unique_ptr<StoreSet> stores, QWidget* parent)
   show_warning = [this](const QString& text) {
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
   };
+  stores_->set_warning([this](const QString& text) { show_warning(text); });
   build_layout();
   FormCreate();
 }
@@ -162,12 +166,12 @@ void TMainForm::FormCreate() {
   stop_work = false;
   pg1->setCurrentWidget(tab_www);
   StandardizeFormFont(this);
-  // The quote-and-users store; its failure is reported here and the program
-  // entry ends the run, since no one can sign in without it.
-  if (!stores_->open_dane()) show_warning(store_failure_text());
+  // The quote-and-users store; the store set reports its failure, and the
+  // program entry then ends the run, since no one can sign in without it.
+  stores_->open_dane();
 }
 
-bool TMainForm::quote_store_open() const { return stores_->dane_open(); }
+bool TMainForm::quote_store_open() const { return stores_->Model_dane != nullptr; }
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -179,12 +183,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-  if (!stores_->open_opc()) {
-    show_warning(store_failure_text());
-    return;
-  }
+  if (!stores_->open_opc()) return;  // the store set has shown its warning
   // Insurer grid, quote record and saved list are filled by their own parts.
-  stores_->forget_login_store();
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
   save_folder_ = get_opc_str(QStringLiteral("dir"), get_documents_dir());
@@ -193,9 +193,15 @@ void TMainForm::FormShow() {
   timer_spr_akt->start();
 }
 
-void TMainForm::set_group_rights() { stores_->set_group_rights(); }
+void TMainForm::set_group_rights() {
+  if (stores_->Db_dane) store::set_group_rights(*stores_->Db_dane);
+}
 
-bool TMainForm::is_administrator() const { return stores_->signed_in_group() == 1; }
+bool TMainForm::is_administrator() const {
+  if (!stores_->Db_dane) return false;
+  const auto& user = stores_->Db_dane->session_user();
+  return user && user->is_admin();
+}
 
 void TMainForm::timer_spr_aktTimer() {
   timer_spr_akt->stop();

@@ -1,0 +1,69 @@
+// Renders the quote grid with a filled-in quote to a PNG, offscreen, so the
+// look of the grid can be checked without a desktop:
+//   QT_QPA_PLATFORM=offscreen velmaro_render_quote_grid [out.png]
+#include <QApplication>
+#include <QDate>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+#include "app/memtable/memtable.h"
+#include "app/store/store.h"
+#include "quote/quote_grid.h"
+#include "quote/quote_record.h"
+#include "quote/quote_record_init.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/quote_grid.png");
+
+  QTemporaryDir dir;
+  auto db = store::Store::connect(*store::CreateDaneModel(), {dir.filePath("tu_dane_u.db"), {}, false, {}});
+  if (!db || !db->create_missing_tables()) {
+    std::fprintf(stderr, "cannot create the quote store\n");
+    return 1;
+  }
+  MemTable tt;
+  QString error;
+  if (!quote::create_tt(db.get(), tt, [&](const QString& text) { error = text; })) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+  const int r = quote::kQuoteRow;
+  tt.set_value(r, u"nazwisko", QStringLiteral("Kowalski"));
+  tt.set_value(r, u"imie", QStringLiteral("Jan"));
+  tt.set_value(r, u"kod", QStringLiteral("00-950"));
+  tt.set_value(r, u"miasto", QStringLiteral("Łódź"));
+  tt.set_value(r, u"pesel", QStringLiteral("80010112345"));
+  tt.set_value(r, u"data_pj", QDate(2001, 5, 14));
+  tt.set_value(r, u"data_od", QDate(2024, 3, 1));
+  tt.set_value(r, u"rodzaj_poj", qint64(1));
+  tt.set_value(r, u"nr_rej", QStringLiteral("WA12345"));
+  tt.set_value(r, u"marka", QStringLiteral("ŠKODA"));
+  tt.set_value(r, u"model", QStringLiteral("Octavia"));
+  tt.set_value(r, u"rok_prod", qint64(2015));
+  tt.set_value(r, u"data1_rej", QDate(2015, 6, 30));
+  tt.set_value(r, u"paliwo", QStringLiteral("benzyna/gaz"));
+  tt.set_value(r, u"pojemnosc", qint64(1395));
+  tt.set_value(r, u"liczba_miejsc", qint64(5));
+  tt.set_value(r, u"mockw", 110.0);
+  tt.set_value(r, u"mockm", 150.0);
+  tt.set_value(r, u"vin", QStringLiteral("TMBJJ7NE8F0123456"));
+  tt.set_value(r, u"przebieg2", qint64(123456));
+  tt.set_value(r, u"kier_prawa", true);
+  tt.set_value(r, u"data_badan", QDate(2025, 2, 28));
+
+  QuoteGrid grid(&tt);
+  grid.resize(520, 700);
+  grid.show();
+  grid.focus_row(13);  // "Numer rejestracyjny", to show an open editor
+  QApplication::processEvents();
+  if (!grid.grab().save(out)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(out));
+  return 0;
+}

@@ -1,0 +1,363 @@
+#include "app/font_standardisation.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLayout>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+int g_font_height_adjustment = 0;
+double g_form_scale = 1.0;
+
+// Components whose name starts so are toolbars drawn a little smaller.
+const QString kToolbarPrefix = QStringLiteral("tlb_");
+constexpr int kToolbarHeightStep = 3;
+// The longest face name a logical font description can carry.
+constexpr int kMaxFaceLength = 31;
+constexpr int kClassicDialogPoints = 8;
+
+double dpi_of(const QWidget* widget) {
+  const int dpi = widget ? widget->logicalDpiY() : 0;
+  return dpi > 0 ? dpi : 96.0;
+}
+
+QFont scaled_font(QFont font, int m, int d) {
+  if (font.pixelSize() > 0) {
+    const int px = mul_div(font.pixelSize(), m, d);
+    if (px > 0) font.setPixelSize(px);
+  } else if (font.pointSizeF() > 0) {
+    const int pt = mul_div(qRound(font.pointSizeF()), m, d);
+    if (pt > 0) font.setPointSize(pt);
+  }
+  return font;
+}
+
+QRect scaled_rect(const QRect& r, int m, int d) {
+  return {mul_div(r.x(), m, d), mul_div(r.y(), m, d), mul_div(r.width(), m, d),
+          mul_div(r.height(), m, d)};
+}
+
+// Child widgets that belong to the window (not windows of their own), in order.
+std::vector<QWidget*> child_controls(const QWidget* parent) {
+  std::vector<QWidget*> out;
+  for (QObject* child : parent->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget && !widget->isWindow()) out.push_back(widget);
+  }
+  return out;
+}
+
+void collect_descendants(const QWidget* parent, std::vector<QWidget*>& out) {
+  for (QWidget* child : child_controls(parent)) {
+    out.push_back(child);
+    collect_descendants(child, out);
+  }
+}
+
+// Placed by hand rather than by a layout, and not one of Qt's own inner parts
+// (those are placed again by their owner on every resize anyway).
+bool is_hand_placed(const QWidget* widget) {
+  const QWidget* parent = widget->parentWidget();
+  return parent && !parent->layout() && !widget->objectName().startsWith(QStringLiteral("qt_"));
+}
+
+void scale_size_limits(QWidget* window, int m, int d) {
+  const QSize min = window->minimumSize();
+  if (min.width() > 0 || min.height() > 0)
+    window->setMinimumSize(mul_div(min.width(), m, d), mul_div(min.height(), m, d));
+  const QSize max = window->maximumSize();
+  const int max_w = max.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : mul_div(max.width(), m, d);
+  const int max_h = max.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : mul_div(max.height(), m, d);
+  window->setMaximumSize(max_w, max_h);
+}
+
+std::optional<QRect> work_area_of(const QWidget* window) {
+  QScreen* screen = window->screen();
+  if (!screen) return std::nullopt;
+  const QRect area = screen->availableGeometry();
+  if (area.isValid() && !area.isEmpty()) return area;
+  qWarning("StandardizeFormFont: the monitor's work area cannot be read; using its full bounds");
+  return screen->geometry();
+}
+
+void write_debug_line(const QString& line) { qWarning("%s", qUtf8Printable(line)); }
+
+}  // namespace
+
+// ---- shared state -----------------------------------------------------------
+
+int font_height_adjustment() { return g_font_height_adjustment; }
+void set_font_height_adjustment(int adjustment) { g_font_height_adjustment = adjustment; }
+double form_scale() { return g_form_scale; }
+void set_form_scale(double factor) { g_form_scale = factor; }
+
+// ---- pure rules -----------------------------------------------------------------
+
+const QStringList& classic_dialog_faces() {
+  static const QStringList faces{QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"),
+                                 QStringLiteral("MS Shell Dlg 2"), QStringLiteral("MS Shell Dlg")};
+  return faces;
+}
+
+int mul_div(int n, int m, int d) {
+  if (d == 0) return -1;
+  const long long product = static_cast<long long>(n) * m;
+  const long long half = std::llabs(static_cast<long long>(d)) / 2;
+  const bool negative = (product < 0) != (d < 0);
+  const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(d));
+  if (magnitude > std::numeric_limits<int>::max()) return -1;
+  return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+int negative_pixel_height(int height, double dpi) {
+  if (height <= 0) return height;
+  return -static_cast<int>(std::lround(height * dpi / 72.0));
+}
+
+int points_from_pixel_height(int height, double dpi) {
+  if (height >= 0) return height;
+  return static_cast<int>(std::lround(-height * 72.0 / dpi));
+}
+
+int standard_font_height(int system_height, int adjustment, double dpi) {
+  return negative_pixel_height(system_height, dpi) - adjustment;
+}
+
+double scale_factor(int new_height, int old_height) {
+  if (old_height == 0) return 1.0;
+  return static_cast<double>(new_height) / static_cast<double>(old_height);
+}
+
+FontChange decide_dialog_font(const DialogFont& font, const QString& face, int old_size,
+                              const QString& old_face, int height) {
+  FontChange change;
+  const bool follows_old_face = old_face.isEmpty() ? classic_dialog_faces().contains(font.face)
+                                                   : font.face == old_face;
+  change.change_face = !face.isEmpty() && font.face != face && follows_old_face;
+
+  const bool follows_old_size =
+      font.points == kClassicDialogPoints || (old_size != 0 && font.points == old_size);
+  const bool differs = height < 0 ? height != font.height : height != font.points;
+  change.change_height = height != 0 && follows_old_size && differs &&
+                         (font.face == face || change.change_face);
+  return change;
+}
+
+DialogFont apply_dialog_font(const DialogFont& font, const QString& face, int old_size,
+                             const QString& old_face, int height, double dpi) {
+  const FontChange change = decide_dialog_font(font, face, old_size, old_face, height);
+  DialogFont out = font;
+  if (change.change_face) out.face = face.left(kMaxFaceLength);
+  if (change.change_height) {
+    out.height = negative_pixel_height(height, dpi);
+    out.points = height > 0 ? height : points_from_pixel_height(height, dpi);
+  }
+  return out;
+}
+
+bool keeps_centre(WindowPlacement placement) {
+  switch (placement) {
+    case WindowPlacement::Designed:
+    case WindowPlacement::ScreenCenter:
+    case WindowPlacement::DesktopCenter:
+    case WindowPlacement::MainFormCenter:
+    case WindowPlacement::OwnerFormCenter:
+      return true;
+    case WindowPlacement::Default:
+    case WindowPlacement::DefaultPosOnly:
+    case WindowPlacement::DefaultSizeOnly:
+      return false;
+  }
+  return false;
+}
+
+QPoint recentred_position(const QRect& before, const QRect& after, WindowPlacement placement) {
+  if (!keeps_centre(placement)) return after.topLeft();
+  // Integer division truncates toward zero, as the half growth must.
+  const int dx = (after.width() - before.width()) / 2;
+  const int dy = (after.height() - before.height()) / 2;
+  return {after.left() - dx, after.top() - dy};
+}
+
+QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>& work_area) {
+  int left = position.x();
+  int top = position.y();
+  if (!work_area) return {std::max(left, 0), std::max(top, 0)};
+  const int area_right = work_area->x() + work_area->width();
+  const int area_bottom = work_area->y() + work_area->height();
+  if (left + size.width() > area_right) left = area_right - size.width();
+  if (top + size.height() > area_bottom) top = area_bottom - size.height();
+  left = std::max(left, work_area->x());
+  top = std::max(top, work_area->y());
+  return {left, top};
+}
+
+QString scaled_form_warning(const QString& form_name) {
+  return QStringLiteral("WARNING: StandardizeFormFont: Form \"") + form_name +
+         QStringLiteral(
+             "\" is set to Scaled. Proper form scaling requires VCL scaling to be disabled, "
+             "unless you implement scaling by overriding the protected ChangeScale() method of "
+             "the form.");
+}
+
+QString autoscroll_form_warning(const QString& form_name) {
+  return QStringLiteral("WARNING: StandardizeFormFont: Form \"") + form_name +
+         QStringLiteral(
+             "\" is set to AutoScroll. Form designed size will be suseptable to changes in "
+             "Windows form caption height (e.g. 2000 vs XP).");
+}
+
+// ---- widgets -------------------------------------------------------------------
+
+DialogFont dialog_font_of(const QFont& font, double dpi) {
+  DialogFont out;
+  out.face = font.family();
+  if (font.pixelSize() > 0) {
+    out.height = -font.pixelSize();
+    out.points = points_from_pixel_height(out.height, dpi);
+  } else {
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 0.0;
+    out.points = static_cast<int>(std::lround(points));
+    out.height = -static_cast<int>(std::lround(points * dpi / 72.0));
+  }
+  return out;
+}
+
+SystemDialogFont ReadSystemDialogFont() {
+  const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  SystemDialogFont out;
+  out.face = font.family();
+  const int pixels = QFontInfo(font).pixelSize();
+  if (pixels > 0) {
+    out.height = -pixels;
+  } else {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    out.height = dialog_font_of(font, dpi > 0 ? dpi : 96.0).height;
+  }
+  return out;
+}
+
+std::optional<QFont> FindFontProperty(const QObject* component) {
+  if (!component) return std::nullopt;
+  const QMetaObject* meta = component->metaObject();
+  const int index = meta->indexOfProperty("font");
+  if (index < 0) return std::nullopt;
+  const QMetaProperty property = meta->property(index);
+  if (!property.isReadable() || property.metaType() != QMetaType::fromType<QFont>())
+    return std::nullopt;
+  return property.read(component).value<QFont>();
+}
+
+bool ApplyDialogFont(QFont& font, const QString& face, int old_size, const QString& old_face,
+                     int height, double dpi) {
+  const DialogFont current = dialog_font_of(font, dpi);
+  const FontChange change = decide_dialog_font(current, face, old_size, old_face, height);
+  if (!change.change_face && !change.change_height) return false;
+  if (change.change_face) font.setFamily(face.left(kMaxFaceLength));
+  if (change.change_height) {
+    if (height > 0)
+      font.setPointSize(height);
+    else
+      font.setPixelSize(-height);
+  }
+  return true;
+}
+
+void ApplyDialogFontToTree(QWidget* component, const QString& face, int old_size,
+                           const QString& old_face, int height) {
+  if (!component) return;
+  if (auto* status_bar = qobject_cast<QStatusBar*>(component)) {
+    // A status bar follows the desktop's own status-bar font, not the dialog's.
+    status_bar->setFont(QApplication::font(status_bar));
+  } else {
+    const std::optional<QFont> found = FindFontProperty(component);
+    if (!found) return;  // what it owns is left as it is
+    // A height of 0 means "keep the heights"; raising it would invent a size.
+    if (height != 0 && component->objectName().startsWith(kToolbarPrefix))
+      height += kToolbarHeightStep;
+    QFont font = *found;
+    if (ApplyDialogFont(font, face, old_size, old_face, height, dpi_of(component)))
+      component->setFont(font);
+  }
+  for (QWidget* child : child_controls(component))
+    ApplyDialogFontToTree(child, face, old_size, old_face, height);
+}
+
+void RescaleDialog(QWidget* window, int m, int d) {
+  if (!window || d == 0) return;  // nothing to scale from (also when both are 0)
+
+  const QRect before_frame = window->frameGeometry();
+  const QSize before_client = window->size();
+
+  std::vector<QWidget*> descendants;
+  collect_descendants(window, descendants);
+
+  // Fonts: the window's own, and every font a control set for itself (the
+  // rest inherit the window's). Taken before any change, since changing a
+  // parent's font changes what its children report.
+  std::vector<std::pair<QWidget*, QFont>> own_fonts;
+  for (QWidget* widget : descendants)
+    if (widget->testAttribute(Qt::WA_SetFont)) own_fonts.emplace_back(widget, widget->font());
+  window->setFont(scaled_font(window->font(), m, d));
+  for (auto& [widget, font] : own_fonts) widget->setFont(scaled_font(font, m, d));
+
+  // Geometry: layouts follow the new fonts by themselves; only controls placed
+  // by hand are moved and sized here.
+  for (QWidget* widget : descendants)
+    if (is_hand_placed(widget)) widget->setGeometry(scaled_rect(widget->geometry(), m, d));
+
+  // A window Qt has not sized or placed yet is sized from its layout and
+  // centred when shown; giving it a size or position now would stop that.
+  const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
+  const bool placed = window->isVisible() || window->testAttribute(Qt::WA_Moved);
+  scale_size_limits(window, m, d);
+  if (sized)
+    window->resize(mul_div(before_client.width(), m, d), mul_div(before_client.height(), m, d));
+  if (!placed) return;
+
+  const QSize frame_growth = window->size() - before_client;
+  const QRect after_frame(before_frame.topLeft(), before_frame.size() + frame_growth);
+  const QPoint centred = recentred_position(before_frame, after_frame, WindowPlacement::Designed);
+  window->move(clamped_position(centred, after_frame.size(), work_area_of(window)));
+}
+
+double StandardizeFormFont(QWidget* window, const QString& face, int height) {
+  if (!window) return 1.0;
+  // Qt has no per-window scaling switch; only a scrolling window can fight us.
+  const bool normal_state = !window->isMinimized() && !window->isMaximized();
+  if (qobject_cast<QAbstractScrollArea*>(window) && normal_state)
+    write_debug_line(autoscroll_form_warning(window->objectName()));
+
+  const double dpi = dpi_of(window);
+  const int old_height = dialog_font_of(window->font(), dpi).height;
+  const int new_height = standard_font_height(height, font_height_adjustment(), dpi);
+  RescaleDialog(window, new_height, old_height);
+  const DialogFont scaled = dialog_font_of(window->font(), dpi);
+  ApplyDialogFontToTree(window, face, scaled.points, scaled.face, new_height);
+  return scale_factor(new_height, old_height);
+}
+
+double StandardizeFormFont(QWidget* window) {
+  if (!window) return 1.0;
+  const SystemDialogFont system = ReadSystemDialogFont();
+  const double factor = StandardizeFormFont(window, system.face, system.height);
+  // Tool bars and pop-up menus are windows or draw themselves; hand them the
+  // window's font explicitly.
+  const QFont font = window->font();
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) bar->setFont(font);
+  for (QMenu* menu : window->findChildren<QMenu*>()) menu->setFont(font);
+  return factor;
+}

@@ -1,0 +1,39 @@
+#include "app/main_window_stores.h"
+
+#include "app/store/record.h"
+#include "app/store/record_types.h"
+#include "app/store/store_set.h"
+
+OptionsStoreAccess options_store_access(store::StoreSet& stores) {
+  OptionsStoreAccess access;
+  store::Store* db = stores.Db_opc.get();
+  if (!db) return access;
+  access.find_opc = [db]() -> std::optional<OptionsRow> {
+    std::vector<store::Record> rows =
+        db->retrieve_list(store::Opcje(), QStringLiteral("(nazwa=?)"), {QStringLiteral("opc")});
+    if (rows.empty()) return std::nullopt;
+    const store::Record& r = rows.front();
+    return OptionsRow{r.id(), r.text(u"Nazwa"), r.document_text(u"Opc")};
+  };
+  access.add = [db](const OptionsRow& row) -> std::optional<qint64> {
+    store::Record r(store::Opcje());
+    r.set_text(u"Nazwa", row.nazwa);
+    r.set(u"Opc", row.opc_json);
+    const qint64 id = db->add(r);
+    if (id <= 0) return std::nullopt;
+    return id;
+  };
+  access.update = [db](const OptionsRow& row) {
+    store::Record r(store::Opcje());
+    r.set_id(row.id);
+    r.set_text(u"Nazwa", row.nazwa);
+    r.set(u"Opc", row.opc_json);
+    return db->update(r);
+  };
+  return access;
+}
+
+QString catalogue_failure_text() {
+  return QStringLiteral("Wystąpił problem z dostępem do pliku katalogu towarzystw ubezpieczeniowych "
+                        "\"serwery.db\". Program zostanie zamknięty.");
+}

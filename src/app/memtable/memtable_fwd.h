@@ -1,0 +1,6 @@
+#pragma once
+
+namespace memtable {
+class MemTable;
+}
+using memtable::MemTable;

@@ -1,0 +1,23 @@
+#pragma once
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// Synthesised keyboard and mouse input for a widget, the way a person's
+// typing and clicking would reach it. For a browser view the target is its
+// focus proxy (the widget that renders the page); events go to whatever
+// element of the page has the focus, even while the view is covered by
+// another tab. A null target is ignored.
+namespace platform {
+
+// One key press: key press with `text`, then key release. `qt_key` is a
+// Qt::Key value; the text is what the key types (empty for keys that type
+// nothing, such as the arrows).
+void send_key(QWidget* target, int qt_key, const QString& text);
+
+// A left click at `at` in the target's own coordinates: button press, then
+// button release; no mouse move.
+void send_left_click(QWidget* target, QPoint at);
+
+}  // namespace platform

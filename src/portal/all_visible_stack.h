@@ -1,0 +1,28 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace portal {
+
+// A stack of pages that are all shown, all with the container's full size,
+// with the current one raised on top. Unlike a stacked widget it never hides a
+// page: Chromium drops key and mouse events sent to a hidden browser, and the
+// scripts type into every insurer's browser at the same time.
+class AllVisibleStack : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AllVisibleStack(QWidget* parent = nullptr);
+
+  void add_page(QWidget* page);
+  void remove_page(QWidget* page);
+  void raise_page(QWidget* page);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QList<QPointer<QWidget>> pages_;
+};
+
+}  // namespace portal

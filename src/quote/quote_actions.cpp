@@ -1,0 +1,10 @@
+#include "quote/quote_actions.h"
+
+#include "app/memtable/memtable.h"
+#include "quote/zeruj_tt.h"
+
+namespace quote {
+
+bool btn_clsClick(MemTable& tt, const QDate& today) { return zeruj_tt(tt, today); }
+
+}  // namespace quote

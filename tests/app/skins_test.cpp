@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStyle>
+#include <QToolTip>
+#include <QWidget>
+
+#include "app/skins.h"
+
+namespace {
+
+// Puts the application's look back after a test that changes it, so other
+// tests in this binary see the default.
+class ApplicationLookGuard {
+ public:
+  ApplicationLookGuard()
+      : style_(QApplication::style()->name()),
+        palette_(QApplication::palette()),
+        tool_tip_palette_(QToolTip::palette()),
+        sheet_(qApp->styleSheet()) {}
+  ~ApplicationLookGuard() {
+    qApp->setStyleSheet(sheet_);
+    QApplication::setStyle(style_);
+    QApplication::setPalette(palette_);
+    QToolTip::setPalette(tool_tip_palette_);
+  }
+
+ private:
+  QString style_;
+  QPalette palette_, tool_tip_palette_;
+  QString sheet_;
+};
+
+class Skins : public ::testing::Test {
+ protected:
+  void SetUp() override { register_program_skins(); }
+  void TearDown() override { unregister_program_skins(); }
+};
+
+}  // namespace
+
+TEST_F(Skins, ProgramRegistersItsFourSkins) {
+  for (const QString& name : {kApplicationSkin, kSidePagesSkin, kBriskoSkin, kBriskoClassicSkin}) {
+    const Skin* skin = skin_registry().find(name);
+    ASSERT_NE(skin, nullptr) << name.toStdString();
+    EXPECT_EQ(skin->name, name);
+    EXPECT_EQ(skin->style_name, "Fusion");
+    EXPECT_TRUE(skin->palettes.contains(skin->default_palette)) << name.toStdString();
+    EXPECT_FALSE(skin->style_sheet.contains("font", Qt::CaseInsensitive)) << name.toStdString();
+  }
+  EXPECT_TRUE(skin_registry().find("TheBezier")->palettes.contains("Gloom Gloom"));
+}
+
+TEST_F(Skins, OwnSkinsRegisterAndUnregisterByName) {
+  UnregisterBriskoSkin();
+  EXPECT_FALSE(skin_registry().contains("Brisko"));
+  EXPECT_TRUE(skin_registry().contains("BriskoClassic"));
+  UnregisterBriskoClassicSkin();
+  EXPECT_FALSE(skin_registry().contains("BriskoClassic"));
+  UnregisterBriskoClassicSkin();  // a second time is harmless
+  RegisterBriskoSkin();
+  RegisterBriskoClassicSkin();
+  EXPECT_TRUE(skin_registry().contains("Brisko"));
+  EXPECT_TRUE(skin_registry().contains("BriskoClassic"));
+}
+
+TEST_F(Skins, UnregisterAtExitLeavesNoSkin) {
+  unregister_program_skins();
+  EXPECT_TRUE(skin_registry().names().isEmpty());
+}
+
+TEST(SkinRegistry, RefusesASkinWhoseStyleIsMissing) {
+  SkinRegistry registry;
+  Skin skin = brisko_skin();
+  skin.style_name = "NoSuchStyle";
+  EXPECT_FALSE(registry.register_skin(skin));
+  EXPECT_FALSE(registry.contains("Brisko"));
+  EXPECT_TRUE(registry.register_skin(brisko_skin()));
+  EXPECT_EQ(registry.names(), QStringList{"Brisko"});
+  EXPECT_TRUE(registry.register_skin(brisko_skin()));  // replaces, no duplicate
+  EXPECT_EQ(registry.names().size(), 1);
+}
+
+TEST_F(Skins, ApplicationWearsTheBezierInGloomGloom) {
+  ApplicationLookGuard guard;
+  ASSERT_TRUE(apply_application_skin(*qApp));
+  const QPalette expected = skin_registry().find("TheBezier")->palettes.value("Gloom Gloom");
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), expected.color(QPalette::Window));
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase),
+            expected.color(QPalette::ToolTipBase));
+  EXPECT_LT(expected.color(QPalette::Window).lightness(), 100);  // a dark palette
+  EXPECT_EQ(qApp->styleSheet(), skin_registry().find("TheBezier")->style_sheet);
+  // With a style sheet on, Qt wraps the style; without it the base shows.
+  qApp->setStyleSheet(QString());
+  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+}
+
+TEST_F(Skins, UnknownSkinOrPaletteChangesNothing) {
+  ApplicationLookGuard guard;
+  const QPalette before = QApplication::palette();
+  EXPECT_FALSE(apply_application_skin(*qApp, "NoSuchSkin"));
+  EXPECT_FALSE(apply_application_skin(*qApp, "TheBezier", "No Such Palette"));
+  EXPECT_EQ(QApplication::palette(), before);
+  QWidget widget;
+  EXPECT_FALSE(apply_widget_skin(&widget, "NoSuchSkin"));
+  EXPECT_FALSE(apply_widget_skin(nullptr, "Whiteprint"));
+}
+
+TEST_F(Skins, WidgetWearsWhiteprint) {
+  QWidget pages;
+  ASSERT_TRUE(apply_widget_skin(&pages, "Whiteprint"));
+  const Skin* skin = skin_registry().find("Whiteprint");
+  EXPECT_EQ(pages.palette().color(QPalette::Window),
+            skin->palettes.value(skin->default_palette).color(QPalette::Window));
+  EXPECT_EQ(pages.styleSheet(), skin->style_sheet);
+}
