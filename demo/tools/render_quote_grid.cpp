@@ -1,6 +1,8 @@
 // Renders the quote grid with a filled-in quote to a PNG, offscreen, so the
 // look of the grid can be checked without a desktop:
-//   QT_QPA_PLATFORM=offscreen velmaro_render_quote_grid [out.png]
+//   QT_QPA_PLATFORM=offscreen velmaro_render_quote_grid [out.png [focused row]]
+// The focused row is an index of the grid's rows (13, "Numer rejestracyjny",
+// unless told).
 #include <QApplication>
 #include <QDate>
 #include <QPixmap>
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
   QuoteGrid grid(&tt);
   grid.resize(520, 700);
   grid.show();
-  grid.focus_row(13);  // "Numer rejestracyjny", to show an open editor
+  grid.focus_row(argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 13);
   QApplication::processEvents();
   if (!grid.grab().save(out)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(out));

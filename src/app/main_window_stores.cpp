@@ -6,16 +6,22 @@
 
 OptionsStoreAccess options_store_access(store::StoreSet& stores) {
   OptionsStoreAccess access;
-  store::Store* db = stores.Db_opc.get();
-  if (!db) return access;
-  access.find_opc = [db]() -> std::optional<OptionsRow> {
+  if (!stores.Db_opc) return access;
+  // The store is looked up at every call: a record kept in memory must never
+  // write through a connection that has been freed meanwhile.
+  store::StoreSet* set = &stores;
+  access.find_opc = [set]() -> std::optional<OptionsRow> {
+    store::Store* db = set->Db_opc.get();
+    if (!db) return std::nullopt;
     std::vector<store::Record> rows =
         db->retrieve_list(store::Opcje(), QStringLiteral("(nazwa=?)"), {QStringLiteral("opc")});
     if (rows.empty()) return std::nullopt;
     const store::Record& r = rows.front();
     return OptionsRow{r.id(), r.text(u"Nazwa"), r.document_text(u"Opc")};
   };
-  access.add = [db](const OptionsRow& row) -> std::optional<qint64> {
+  access.add = [set](const OptionsRow& row) -> std::optional<qint64> {
+    store::Store* db = set->Db_opc.get();
+    if (!db) return std::nullopt;
     store::Record r(store::Opcje());
     r.set_text(u"Nazwa", row.nazwa);
     r.set(u"Opc", row.opc_json);
@@ -23,7 +29,9 @@ OptionsStoreAccess options_store_access(store::StoreSet& stores) {
     if (id <= 0) return std::nullopt;
     return id;
   };
-  access.update = [db](const OptionsRow& row) {
+  access.update = [set](const OptionsRow& row) {
+    store::Store* db = set->Db_opc.get();
+    if (!db) return false;
     store::Record r(store::Opcje());
     r.set_id(row.id);
     r.set_text(u"Nazwa", row.nazwa);

@@ -29,7 +29,12 @@ QuoteGrid::QuoteGrid(MemTable* tt, QWidget* parent)
   header()->setSectionResizeMode(QuoteGridModel::kCaptionColumn, QHeaderView::Interactive);
 
   connect(delegate_, &QuoteGridDelegate::power_edited, this, &QuoteGrid::power_edited);
-  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { remembered_row_ = current_row(); });
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    remembered_row_ = current_row();
+    // The open editor holds a value of the record being replaced: it must
+    // not be written into the new one when the reset closes it.
+    if (QWidget* editor = indexWidget(currentIndex())) QuoteGridDelegate::mark_stale(editor);
+  });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     apply_row_layout();
     restore_current();

@@ -17,6 +17,7 @@ using quote::EditorKind;
 namespace {
 
 const char* const kRowProperty = "quote_grid_row";
+const char* const kStaleProperty = "quote_grid_stale";
 
 const quote::QuoteGridRow* row_of(const QModelIndex& index) {
   if (!index.isValid() || index.row() < 0 || index.row() >= quote::kQuoteGridRowCount) return nullptr;
@@ -183,7 +184,7 @@ void QuoteGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void QuoteGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   const quote::QuoteGridRow* row = row_of_editor(editor);
-  if (!row) return;
+  if (!row || editor->property(kStaleProperty).toBool()) return;
   QVariant value;
   switch (row->editor) {
     case EditorKind::Category:
@@ -234,7 +235,12 @@ void QuoteGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
   editor->setGeometry(option.rect);
 }
 
+void QuoteGridDelegate::mark_stale(QWidget* editor) { editor->setProperty(kStaleProperty, true); }
+
 bool QuoteGridDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (QWidget* editor = editor_of(object); editor && editor->property(kStaleProperty).toBool()) {
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyPress) return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -1,0 +1,161 @@
+#include <QApplication>
+#include <QFile>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/store/auth.h"
+#include "app/store/record.h"
+#include "app/store/record_types.h"
+#include "app/store/store_set.h"
+#include "app/tile_page.h"
+#include "app/toast.h"
+#include "platform/app_paths.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const QString kAdminPassword = QStringLiteral("tajne");
+
+store::StoreKeys test_keys() {
+  store::StoreKeys keys;
+  keys.quote_store_key = QStringLiteral("Vk8d6219ryzaqm$%F");
+  keys.options_store_key = QStringLiteral("Vk8d6219ryzaqm$%O");
+  keys.logins_store_key = QStringLiteral("logins");
+  keys.admin_password_hash = store::password_hash(kAdminPassword);
+  return keys;
+}
+
+// A main window on its own folder, signed in as `login`, with its warnings collected.
+struct WindowFixture {
+  test_support::TempFolder dir;
+  QStringList warnings;
+  std::unique_ptr<TMainForm> window;
+
+  explicit WindowFixture(bool admin = true) {
+    platform::set_program_dir(dir.path());
+    auto stores = std::make_unique<store::StoreSet>(dir.path(), test_keys(),
+                                                    [this](const QString& t) { warnings << t; });
+    window = std::make_unique<TMainForm>(std::move(stores));
+    window->show_warning = [this](const QString& t) { warnings << t; };
+    window->stores().set_warning([this](const QString& t) { warnings << t; });
+    EXPECT_TRUE(window->quote_store_open());
+    EXPECT_TRUE(window->stores().open_catalogue());
+    if (!admin) add_user("jan", "haslo");
+    EXPECT_TRUE(store::sign_in(*window->stores().Db_dane, admin ? "Admin" : "jan",
+                               admin ? kAdminPassword : QStringLiteral("haslo")));
+  }
+
+  void add_user(const QString& login, const QString& pass) {
+    store::Store& db = *window->stores().Db_dane;
+    const std::optional<QVariant> user_group =
+        db.one_field_value(store::AuthGroup(), u"ID", QStringLiteral("Ident=?"), {QStringLiteral("User")});
+    ASSERT_TRUE(user_group.has_value());
+    store::Record u(store::AuthUser());
+    u.set_text(u"LogonName", login);
+    u.set_text(u"DisplayName", login);
+    u.set_text(u"PasswordHashHexa", store::password_hash(pass));
+    u.set_integer(u"GroupRights", user_group->toLongLong());
+    ASSERT_GT(db.add(u), 0);
+  }
+};
+
+}  // namespace
+
+TEST(MainWindow, FirstShowingRunsOnceAndLoadsOptions) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.warnings.isEmpty()) << f.warnings.join('\n').toStdString();
+  EXPECT_TRUE(f.window->options().loaded());
+  EXPECT_EQ(f.window->dxTileControl1->version_text().left(3), "v. ");
+  EXPECT_TRUE(f.window->dxTileControl1->version_text().endsWith(" 2019-11-12"));
+  // A change kept only in memory survives hiding and showing again: the
+  // first-show steps (which reload the options) do not run twice.
+  f.window->set_opc_str("probe", "1");
+  f.window->hide();
+  f.window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(f.window->get_opc_str("probe", "none"), "1");
+  f.window->close_program();
+}
+
+TEST(MainWindow, OptionsSurviveARestartThroughTheOptionsStore) {
+  test_support::TempFolder shared;
+  QString folder;
+  {
+    WindowFixture f;
+    folder = f.dir.path();
+    f.window->show();
+    QApplication::processEvents();
+    // First run: "dir" defaults to the documents folder.
+    EXPECT_EQ(f.window->save_folder(), f.window->get_opc_str("dir", f.window->save_folder()));
+    f.window->set_opc_int("aztec_skaner_reg", 1);
+    f.window->set_save_folder("/tmp/pobrane");
+    f.window->close_program();
+    EXPECT_EQ(f.window->stores().Db_opc, nullptr);
+    EXPECT_EQ(f.window->stores().Db_dane, nullptr);
+
+    // Same folder, a new window: the options come back from "tu_opc.db".
+    auto stores = std::make_unique<store::StoreSet>(folder, test_keys());
+    TMainForm again(std::move(stores));
+    again.show_warning = [](const QString&) {};
+    ASSERT_TRUE(again.stores().open_catalogue());
+    ASSERT_TRUE(store::sign_in(*again.stores().Db_dane, "Admin", kAdminPassword));
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.get_opc_int("aztec_skaner_reg", 0), 1);
+    EXPECT_EQ(again.get_opc_str("aztec_skaner_reg", ""), "1");
+    EXPECT_EQ(again.save_folder(), "/tmp/pobrane");
+    again.close_program();
+  }
+}
+
+TEST(MainWindow, NonAdministratorGetsTheRefusalToast) {
+  WindowFixture f(/*admin=*/false);
+  f.window->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(f.window->is_administrator());
+  for (QToolButton* tile : {f.window->dxTileControl1->dx_users, f.window->dxTileControl1->dxTileControl1Item1}) {
+    f.window->toast2->show_message("", "");
+    tile->click();
+    EXPECT_EQ(f.window->toast2->text(), "Brak uprawnień! Opcja dostępna tylko dla administratora.");
+    EXPECT_TRUE(f.window->toast2->isVisible());
+  }
+  // The refusal never opened the logins store.
+  EXPECT_EQ(f.window->stores().Db_login, nullptr);
+  f.window->close_program();
+}
+
+TEST(MainWindow, OptionsStoreFailureSkipsTheRestOfTheFirstShowingSafely) {
+  WindowFixture f;
+  // An options file that is not a database at all.
+  QFile bad(f.dir.file("tu_opc.db"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write(QByteArray(8192, 'x'));
+  bad.close();
+  f.window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(f.warnings, QStringList{"Wystąpił problem z dostępem do szyfrowanego pliku z danymi"});
+  EXPECT_FALSE(f.window->options().loaded());
+  EXPECT_EQ(f.window->get_opc_int("aztec_skaner_reg", 7), 7);
+  EXPECT_TRUE(f.window->set_opc_str("dir", "x"));
+  f.window->close_program();
+  // The broken file was left as it was.
+  QFile check(f.dir.file("tu_opc.db"));
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), QByteArray(8192, 'x'));
+}
+
+TEST(MainWindow, CloseProgramRunsOnceAndFreesStoresEvenWhenSavingFails) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  // Make the options write fail: the options store goes away under the window.
+  f.window->stores().Db_opc.reset();
+  f.window->close_program();
+  EXPECT_EQ(f.window->stores().Database, nullptr);
+  EXPECT_EQ(f.window->stores().Model, nullptr);
+  EXPECT_EQ(f.window->stores().Db_dane, nullptr);
+  f.window->close_program();  // a second call does nothing
+}
