@@ -13,6 +13,10 @@
 #include <QVBoxLayout>
 
 #include "app/font_standardisation.h"
+#include "quote/quote_actions.h"
+#include "quote/quote_grid.h"
+#include "quote/quote_record_init.h"
+#include "quote/width_split.h"
 #include "app/main_window_stores.h"
 #include "app/store/auth.h"
 #include "app/store/store_set.h"
@@ -122,7 +126,10 @@ QWidget* TMainForm::build_quote_page() {
   quote_area = new QVBoxLayout(quote_holder);
   quote_area->setContentsMargins(0, 0, 0, 0);
 
-  auto* Panel2 = new QWidget(page);
+  cxDBVerticalGrid1 = new QuoteGrid(&tt, quote_holder);
+  quote_area->addWidget(cxDBVerticalGrid1);
+
+  Panel2 = new QWidget(page);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFixedWidth(48);
   auto* buttons = new QVBoxLayout(Panel2);
@@ -145,6 +152,7 @@ QWidget* TMainForm::build_quote_page() {
   insurer_area->setContentsMargins(0, 0, 0, 0);
 
   auto* splitter = new QSplitter(Qt::Horizontal, page);
+  quote_splitter = splitter;
   auto* left = new QWidget(splitter);
   auto* left_row = new QHBoxLayout(left);
   left_row->setContentsMargins(0, 0, 0, 0);
@@ -165,6 +173,7 @@ void TMainForm::FormCreate() {
   moc_edit = false;
   stop_work = false;
   pg1->setCurrentWidget(tab_www);
+  set_font_height_adjustment(3);
   StandardizeFormFont(this);
   // The quote-and-users store; the store set reports its failure, and the
   // program entry then ends the run, since no one can sign in without it.
@@ -184,9 +193,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
   if (!stores_->open_opc()) return;  // the store set has shown its warning
-  // Insurer grid, quote record and saved list are filled by their own parts.
+  const quote::Notifier notifier = [this](const QString& text) { notify(text); };
+  quote::create_tt(stores_->Db_dane.get(), tt, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
+  ustaw_width();
   save_folder_ = get_opc_str(QStringLiteral("dir"), get_documents_dir());
   dxTileControl1->set_version_text(version_text(get_own_version(), datacomp));
   set_group_rights();
@@ -195,6 +206,20 @@ void TMainForm::FormShow() {
 
 void TMainForm::set_group_rights() {
   if (stores_->Db_dane) store::set_group_rights(*stores_->Db_dane);
+}
+
+void TMainForm::notify(const QString& text) { toast2->show_message(QString(), text); }
+
+// When the quote grid, the buttons and the insurer grid do not fit side by
+// side, the page is shared half and half.
+void TMainForm::ustaw_width() {
+  const QList<int> sizes = quote_splitter->sizes();
+  if (sizes.size() != 2) return;
+  const int left = sizes[0] - Panel2->width();
+  if (auto split = quote::ustaw_width(tab_www->width(), Panel2->width(), sizes[1], left)) {
+    quote_splitter->setSizes({split->quote_grid_width + Panel2->width(), split->insurer_panel_width});
+    cxDBVerticalGrid1->set_header_width(split->header_width);
+  }
 }
 
 bool TMainForm::is_administrator() const {
@@ -252,10 +277,11 @@ void TMainForm::dx_pomocClick() { start_remote_help(platform::program_dir()); }
 
 void TMainForm::btn_aztecClick() { open_scan_dialog(); }
 
+void TMainForm::btn_clsClick() { quote::btn_clsClick(tt); }
+
 // Later parts of the program fill these steps.
 void TMainForm::btn_goClick() {}
 void TMainForm::btn_saveClick() {}
-void TMainForm::btn_clsClick() {}
 void TMainForm::btn_briskoClick() {}
 void TMainForm::btn_refrClick() {}
 void TMainForm::open_portal_logins_dialog() {}

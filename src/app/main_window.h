@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/memtable/memtable.h"
 #include "app/options/options.h"
 
 class QTabWidget;
@@ -14,6 +15,8 @@ class QVBoxLayout;
 class QHBoxLayout;
 class Toast;
 class TilePage;
+class QuoteGrid;
+class QSplitter;
 namespace store {
 class StoreSet;
 }
@@ -82,6 +85,12 @@ class TMainForm : public QMainWindow {
   Toast* toast2 = nullptr;
   QTimer* timer_spr_akt = nullptr;
 
+  // The quote being typed (one record), bound to the quote grid.
+  memtable::MemTable tt;
+  QuoteGrid* cxDBVerticalGrid1 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QSplitter* quote_splitter = nullptr;
+
   double datacomp = 0;
   bool moc_edit = false;
   bool stop_work = false;
@@ -97,6 +106,8 @@ class TMainForm : public QMainWindow {
   void build_layout();
   QWidget* build_quote_page();
   void set_group_rights();
+  void ustaw_width();
+  void notify(const QString& text);
   void timer_spr_aktTimer();
 
   void btn_goClick();

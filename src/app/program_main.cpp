@@ -95,5 +95,8 @@ int program_main(int argc, char** argv) {
 
   browser->attach(*main_form);
   main_form->showMaximized();
-  return app.exec();
+  const int result = app.exec();
+  main_form.reset();
+  unregister_program_skins();
+  return result;
 }
