@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,7 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/browser_runtime.h"
 #include "app/font_standardisation.h"
+#include "app/store/record_types.h"
+#include "portal/browser_tab_host.h"
+#include "portal/download_handler.h"
 #include "quote/quote_actions.h"
 #include "quote/quote_grid.h"
 #include "quote/quote_record_init.h"
@@ -164,6 +170,52 @@ QWidget* TMainForm::build_quote_page() {
   splitter->setStretchFactor(1, 1);
   row->addWidget(splitter);
   return page;
+}
+
+void TMainForm::attach_browser(BrowserRuntime& runtime) {
+  runtime_ = &runtime;
+  // Taken out first: a replaced central widget would be deleted by the window.
+  takeCentralWidget();
+  PageControl1 = new portal::BrowserTabHost(runtime.profile(), tab_dane, this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  setCentralWidget(PageControl1);
+  toast2->raise();
+
+  auto& hooks = PageControl1->hooks();
+  hooks.portal_address = [this](int id) { return portal_address(id); };
+  hooks.stop_scripts = [this] { stop_scripts(); };
+  hooks.close_program = [this] { close_program(); };
+  hooks.hide_window = [this] { hide(); };
+
+  auto& downloads = PageControl1->downloads().hooks();
+  downloads.initial_folder = [this] { return save_folder_; };
+  downloads.set_initial_folder = [this](const QString& folder) { save_folder_ = folder; };
+
+  connect(PageControl1, &portal::BrowserTabHost::close_again, this, &QWidget::close, Qt::QueuedConnection);
+  connect(&runtime, &BrowserRuntime::context_ready, this, &TMainForm::OnContextReadyMsg);
+}
+
+// The runtime is ready: the busy cursor of start-up, if any, goes.
+void TMainForm::OnContextReadyMsg() {
+  if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+QString TMainForm::portal_address(int id) const {
+  if (!stores_->Database) return QString();
+  const std::optional<QVariant> adres =
+      stores_->Database->one_field_value(store::TU(), u"adres", QStringLiteral("ID=?"), {id});
+  return adres ? adres->toString() : QString();
+}
+
+void TMainForm::stop_scripts() { stop_work = true; }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!PageControl1) {
+    close_program();
+    event->accept();
+    return;
+  }
+  event->setAccepted(PageControl1->FormCloseQuery());
 }
 
 void TMainForm::FormCreate() {

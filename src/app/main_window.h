@@ -17,6 +17,10 @@ class Toast;
 class TilePage;
 class QuoteGrid;
 class QSplitter;
+class BrowserRuntime;
+namespace portal {
+class BrowserTabHost;
+}
 namespace store {
 class StoreSet;
 }
@@ -49,6 +53,12 @@ class TMainForm : public QMainWindow {
   // Signed in as a member of the administrators' group.
   bool is_administrator() const;
 
+  // Puts the insurer tabs around the data page; the runtime outlives the window.
+  void attach_browser(BrowserRuntime& runtime);
+  portal::BrowserTabHost* tab_host() const { return PageControl1; }
+  // The portal address of an insurer, read from the catalogue.
+  QString portal_address(int id) const;
+
   // Named options of the window (stored in "tu_opc.db").
   QString get_opc_str(const QString& nazwa, const QString& def) const { return opc_.get_opc_str(nazwa, def); }
   int get_opc_int(const QString& nazwa, int def) const { return opc_.get_opc_int(nazwa, def); }
@@ -60,6 +70,9 @@ class TMainForm : public QMainWindow {
   QString save_folder() const { return save_folder_; }
   void set_save_folder(const QString& folder) { save_folder_ = folder; }
 
+  // The tab host: page 0 is the data page, every further page an insurer's portal.
+  portal::BrowserTabHost* PageControl1 = nullptr;
+  BrowserRuntime* runtime_ = nullptr;
   // Page 0 of the tab host: the data page "Dane".
   QWidget* tab_dane = nullptr;
   QTabWidget* pg1 = nullptr;
@@ -100,12 +113,15 @@ class TMainForm : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();
   void build_layout();
   QWidget* build_quote_page();
   void set_group_rights();
+  void stop_scripts();
+  void OnContextReadyMsg();
   void ustaw_width();
   void notify(const QString& text);
   void timer_spr_aktTimer();

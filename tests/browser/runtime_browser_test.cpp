@@ -47,8 +47,7 @@ TEST(RuntimeBrowser, ProfileLivesUnderCefWithSessionCookiesOnlyAndPolish) {
 }
 
 TEST(RuntimeBrowser, ContextReadyIsAnnouncedOnceFromTheEventLoop) {
-  test_support::TempFolder folder;
-  BrowserRuntime runtime(folder.path());
+  BrowserRuntime runtime(browser_tests::folder_kept_until_exit().path());
   int ready = 0;
   QObject::connect(&runtime, &BrowserRuntime::context_ready, [&] { ++ready; });
   EXPECT_EQ(ready, 0);

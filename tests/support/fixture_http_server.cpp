@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QDir>
+#include <chrono>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,9 +34,12 @@ FixtureHttpServer::FixtureHttpServer(int port) : server_(std::make_unique<httpli
   } else {
     port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
   }
-  // The socket already listens: connections wait in its backlog until the
-  // thread accepts them, so no start-up race.
-  if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // The socket already listens, so clients may connect at once; the wait is
+  // for stop(), which does nothing to a server whose loop has not begun.
+  if (port_ > 0) {
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 FixtureHttpServer::~FixtureHttpServer() {
