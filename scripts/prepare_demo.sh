@@ -18,6 +18,7 @@ if [ ! -f "$HOME_DIR/instalacja.ini" ]; then
       -e 's/^agency_line1=.*/agency_line1=Agencja Ubezpieczeniowa Demo/' \
       -e 's/^agency_line2=.*/agency_line2=ul. Przykładowa 1/' \
       -e 's/^agency_line3=.*/agency_line3=00-001 Warszawa/' \
+      -e "s|^default_portal_address=.*|default_portal_address=http://127.0.0.1:$PORT/compensa/logowanie.html|" \
       demo/instalacja.ini.template > "$HOME_DIR/instalacja.ini"
 fi
 chmod 600 "$HOME_DIR/instalacja.ini"

@@ -15,6 +15,10 @@
 #include <QVBoxLayout>
 
 #include "app/browser_runtime.h"
+#include "app/portal_automation.h"
+#include "portal/insurer_grid.h"
+#include "portal/insurer_list.h"
+#include "portal/run_slot.h"
 #include "app/font_standardisation.h"
 #include "app/store/record_types.h"
 #include "portal/browser_tab_host.h"
@@ -54,7 +58,7 @@ QString TMainForm::refusal_text() {
 }
 
 TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
-    : QMainWindow(parent), stores_(std::move(stores)) {
+    : QMainWindow(parent), stores_(std::move(stores)), slot_table_(std::make_unique<SlotTable>()) {
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Velmaro"));
   resize(1103, 704);
@@ -66,7 +70,10 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
   FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The automation refers to the window's tables and the tab host: it goes first.
+  automation_.reset();
+}
 
 void TMainForm::build_layout() {
   ButtonPnl = new QWidget(this);
@@ -156,6 +163,10 @@ QWidget* TMainForm::build_quote_page() {
   auto* insurer_holder = new QWidget(page);
   insurer_area = new QVBoxLayout(insurer_holder);
   insurer_area->setContentsMargins(0, 0, 0, 0);
+  cxGrid1 = new portal::InsurerGrid(&ttu, insurer_holder);
+  cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+  cxGrid1->catalogue = [this] { return stores_->Database.get(); };
+  insurer_area->addWidget(cxGrid1);
 
   auto* splitter = new QSplitter(Qt::Horizontal, page);
   quote_splitter = splitter;
@@ -193,6 +204,8 @@ void TMainForm::attach_browser(BrowserRuntime& runtime) {
 
   connect(PageControl1, &portal::BrowserTabHost::close_again, this, &QWidget::close, Qt::QueuedConnection);
   connect(&runtime, &BrowserRuntime::context_ready, this, &TMainForm::OnContextReadyMsg);
+
+  automation_ = std::make_unique<PortalAutomation>(*this, *PageControl1, runtime);
 }
 
 // The runtime is ready: the busy cursor of start-up, if any, goes.
@@ -207,7 +220,10 @@ QString TMainForm::portal_address(int id) const {
   return adres ? adres->toString() : QString();
 }
 
-void TMainForm::stop_scripts() { stop_work = true; }
+void TMainForm::stop_scripts() {
+  stop_work = true;
+  if (automation_) automation_->stop_all();
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (!PageControl1) {
@@ -246,6 +262,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
   if (!stores_->open_opc()) return;  // the store set has shown its warning
   const quote::Notifier notifier = [this](const QString& text) { notify(text); };
+  portal::zaladuj_tu(ttu, stores_->Database.get(), platform::program_dir(), notifier);
+  cxGrid1->focus_first_row();
   quote::create_tt(stores_->Db_dane.get(), tt, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
@@ -298,6 +316,13 @@ void TMainForm::close_program() {
   } catch (...) {
   }
   try {
+    if (ttu.is_open()) portal::write_wait_ini(ttu, portal::wait_ini_path(platform::program_dir()));
+  } catch (...) {
+  }
+  try {
+    if (automation_) automation_->stop_all();
+    ttu.close();
+    tt.close();
     opc_.clear();
   } catch (...) {
   }
@@ -332,10 +357,15 @@ void TMainForm::btn_aztecClick() { open_scan_dialog(); }
 void TMainForm::btn_clsClick() { quote::btn_clsClick(tt); }
 
 // Later parts of the program fill these steps.
-void TMainForm::btn_goClick() {}
+void TMainForm::btn_goClick() {
+  cxDBVerticalGrid1->commit_editor();
+  if (automation_) automation_->btn_goClick();
+}
 void TMainForm::btn_saveClick() {}
 void TMainForm::btn_briskoClick() {}
-void TMainForm::btn_refrClick() {}
+void TMainForm::btn_refrClick() {
+  if (automation_) automation_->btn_refrClick();
+}
 void TMainForm::open_portal_logins_dialog() {}
 void TMainForm::open_users_dialog() {}
 void TMainForm::open_invoices_dialog() {}

@@ -18,8 +18,11 @@ class TilePage;
 class QuoteGrid;
 class QSplitter;
 class BrowserRuntime;
+class PortalAutomation;
+struct SlotTable;
 namespace portal {
 class BrowserTabHost;
+class InsurerGrid;
 }
 namespace store {
 class StoreSet;
@@ -100,6 +103,11 @@ class TMainForm : public QMainWindow {
 
   // The quote being typed (one record), bound to the quote grid.
   memtable::MemTable tt;
+  // The insurers of the catalogue with their tick, speed and last result.
+  memtable::MemTable ttu;
+  portal::InsurerGrid* cxGrid1 = nullptr;
+  // The run slots of the current quote run.
+  SlotTable& slot_table() { return *slot_table_; }
   QuoteGrid* cxDBVerticalGrid1 = nullptr;
   QWidget* Panel2 = nullptr;
   QSplitter* quote_splitter = nullptr;
@@ -145,6 +153,8 @@ class TMainForm : public QMainWindow {
   void run_update_check();
 
   std::unique_ptr<store::StoreSet> stores_;
+  std::unique_ptr<SlotTable> slot_table_;
+  std::unique_ptr<PortalAutomation> automation_;
   Options opc_;
   QString save_folder_;
   bool first_show_done_ = false;

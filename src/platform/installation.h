@@ -25,6 +25,13 @@ struct Installation {
 };
 
 inline constexpr const char* kInstallationFileName = "instalacja.ini";
+
+// Optional keys of the section that later parts of the program read through
+// Installation::value():
+//   default_portal_address  the agent portal address given to the two rows the
+//                           insurer grid shows when the catalogue has no
+//                           visible insurer (empty: those rows load nothing)
+inline constexpr const char* kDefaultPortalAddressKey = "default_portal_address";
 inline constexpr const char* kInstallationSection = "Instalacja";
 
 // Reads and checks the installation file. On failure returns nullopt and puts

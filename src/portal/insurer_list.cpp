@@ -7,6 +7,7 @@
 #include "app/store/store.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
+#include "platform/installation.h"
 #include "portal/insurer_list_logo.h"
 
 namespace portal {
@@ -78,6 +79,12 @@ bool zaladuj_tu(MemTable& ttu, store::Store* Database, const platform::IniFile& 
   if (fresh.row_count() == 0) append_default_rows(fresh, default_address);
   ttu.take_contents_of(fresh);
   return true;
+}
+
+bool zaladuj_tu(MemTable& ttu, store::Store* Database, const QString& program_dir, const quote::Notifier& notify) {
+  const platform::IniFile wait_ini(wait_ini_path(program_dir));
+  const QString address = platform::installation().value(QString::fromLatin1(platform::kDefaultPortalAddressKey));
+  return zaladuj_tu(ttu, Database, wait_ini, address, notify);
 }
 
 bool write_wait_ini(const MemTable& ttu, const QString& path) {

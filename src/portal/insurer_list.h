@@ -54,6 +54,10 @@ bool read_tick(const platform::IniFile& ini, const QString& nazwa);
 bool zaladuj_tu(MemTable& ttu, store::Store* Database, const platform::IniFile& wait_ini,
                 const QString& default_address, const quote::Notifier& notify);
 
+// The same as the main window runs it at its first showing: "wait.ini" of
+// `program_dir` and the installation's `default_portal_address`.
+bool zaladuj_tu(MemTable& ttu, store::Store* Database, const QString& program_dir, const quote::Notifier& notify);
+
 // Adds the integer column `wait2` to a loaded table, keeping its rows (null
 // in the new column). False when the table already has it or is closed.
 bool add_wait2_column(MemTable& ttu);

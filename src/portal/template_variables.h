@@ -3,11 +3,11 @@
 #include <QString>
 #include <functional>
 
+#include "app/memtable/memtable_fwd.h"
 #include "portal/date_format.h"
 #include "portal/template_login.h"
 
 struct aa_rec;
-#include "app/memtable/memtable_fwd.h"
 
 // The values behind the template variables of the page-action scripts: a
 // script argument such as "%data_od" or "%kod5cyfr" becomes the text to type,

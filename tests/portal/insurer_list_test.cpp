@@ -2,7 +2,9 @@
 // rows of an empty catalogue, the tick with its store write, "wait.ini"
 // written back, and the grid's fixed order.
 #include <QFile>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include "app/memtable/memtable.h"
@@ -10,6 +12,7 @@
 #include "app/store/store.h"
 #include "app/store/store_model.h"
 #include "platform/ini_file.h"
+#include "platform/installation.h"
 #include "portal/insurer_grid.h"
 #include "portal/insurer_grid_sort.h"
 #include "portal/insurer_list.h"
@@ -308,4 +311,67 @@ TEST(InsurerGridText, SliderHasLargerValuesAtTheLeft) {
   EXPECT_EQ(speed_at(45, slider), 5);
   EXPECT_EQ(speed_at(-100, slider), 10);
   EXPECT_EQ(speed_at(500, slider), 0);
+}
+
+TEST(ZaladujTu, DefaultRowsTakeTheInstallationsAddress) {
+  test_support::TempFolder dir;
+  auto db = open_catalogue(dir.file("serwery.db"));
+  ASSERT_TRUE(db);
+  write_file(wait_ini_path(dir.path()), "[Wait]\nCompensa=4\n[Compensa]\nTak=0\n");
+  const platform::Installation before = platform::installation();
+  platform::Installation inst = before;
+  inst.values.insert(QString::fromLatin1(platform::kDefaultPortalAddressKey), "https://agent.example/start");
+  platform::set_installation(inst);
+  MemTable ttu;
+  const bool loaded = zaladuj_tu(ttu, db.get(), dir.path(), {});
+  platform::set_installation(before);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(ttu.row_count(), 2);
+  EXPECT_EQ(ttu.text(0, u"adres"), "https://agent.example/start");
+  EXPECT_EQ(ttu.text(1, u"adres"), "https://agent.example/start");
+  // The default rows are in memory only: "wait.ini" does not apply to them.
+  EXPECT_TRUE(ttu.boolean(0, u"tak"));
+}
+
+TEST(InsurerGridClick, ClickTicksTheRowAndTheSliderSetsTheSpeed) {
+  test_support::TempFolder dir;
+  auto db = open_catalogue(dir.file("serwery.db"));
+  ASSERT_TRUE(db);
+  const qint64 id = add_insurer(*db, "Warta", true);
+  add_insurer(*db, "Balcia", true);
+  MemTable ttu;
+  ASSERT_TRUE(zaladuj_tu(ttu, db.get(), platform::IniFile(wait_ini_path(dir.path())), "x", {}));
+  InsurerGrid grid(&ttu);
+  grid.catalogue = [&] { return db.get(); };
+  grid.resize(320, 400);
+  grid.show();
+
+  auto press = [&](const QPoint& at) {
+    QMouseEvent down(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &up);
+  };
+  auto column = [&](const char* name) { return ttu.column_index(QString::fromLatin1(name)); };
+  ASSERT_EQ(ttu.text(grid.table_row_at(1), u"nazwa"), "Warta");
+
+  // The premium cell of Warta's row: ticked, stored, moved to the top.
+  press(grid.visualRect(grid.model()->index(1, column("oc"))).center());
+  EXPECT_TRUE(ttu.boolean(1, u"tak"));
+  EXPECT_TRUE(db->retrieve(store::TU(), id)->boolean(u"tak"));
+  EXPECT_EQ(ttu.text(grid.table_row_at(0), u"nazwa"), "Warta");
+
+  // The left end of Warta's slider: the largest factor, the tick stays.
+  const QRect slider = speed_slider_rect(grid.visualRect(grid.model()->index(0, column("logo"))));
+  press(QPoint(slider.left(), slider.center().y()));
+  EXPECT_EQ(ttu.integer(1, u"wait2"), kMaxSpeed);
+  press(QPoint(slider.right(), slider.center().y()));
+  EXPECT_EQ(ttu.integer(1, u"wait2"), kMinSpeed);
+  EXPECT_TRUE(ttu.boolean(1, u"tak"));
+
+  // The logo above the slider ticks like any other cell.
+  press(logo_rect(grid.visualRect(grid.model()->index(0, column("logo")))).topLeft() + QPoint(5, 5));
+  EXPECT_FALSE(ttu.boolean(1, u"tak"));
 }

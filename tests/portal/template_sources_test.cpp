@@ -7,6 +7,9 @@
 #include "app/store/record_types.h"
 #include "app/store/store.h"
 #include "app/store/store_model.h"
+#include "app/store/store_set.h"
+#include "portal/template_quote_fixture.h"
+#include "portal/template_variables_wiring.h"
 #include "portal/template_login.h"
 #include "portal/template_variables_dates.h"
 #include "support/temp_folder.h"
@@ -84,6 +87,32 @@ TEST_F(PortalLoginStore, NoneGivesEmptyTexts) {
   EXPECT_TRUE(login.user.isEmpty());
   EXPECT_TRUE(login.password.isEmpty());
   EXPECT_TRUE(read_portal_login(nullptr, 5).user.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateSourcesOfStores, LoginIsReadWhenAScriptAsksAndNeverBefore) {
+  test_support::TempFolder dir;
+  store::StoreKeys keys;
+  keys.logins_store_key = "klucz";
+  store::StoreSet stores(dir.path(), keys);
+  MemTable tt;
+  test_support::make_quote(tt);
+  const TemplateVariables::Sources sources = template_sources_of(tt, stores);
+  EXPECT_TRUE(sources.portal_login(7).user.isEmpty());  // logins store not open yet
+  ASSERT_TRUE(stores.start_login());
+  store::Record rec(store::Pass());
+  rec.set_integer(u"idtu", 7);
+  rec.set_text(u"User", "agent");
+  rec.set_text(u"Pass", "sekret");
+  ASSERT_GT(stores.Db_login->add(rec), 0);
+  EXPECT_EQ(sources.portal_login(7).user, "agent");
+  EXPECT_EQ(sources.portal_login(7).password, "sekret");
+  // No catalogue: the kind's own name.
+  tt.set_value(0, u"rodzaj_poj", 1);
+  EXPECT_FALSE(sources.vehicle_kind_value(7).isEmpty());
 }
 
 }  // namespace

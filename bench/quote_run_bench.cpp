@@ -1,0 +1,431 @@
+// A whole quote run, measured: N insurer tabs (copies of the demo portals,
+// taken in turn) sign in, fill the calculator and read their premiums back
+// through the page bridge, headless. Per N it prints the wall time from the
+// start to the last premium, the pauses the scripts themselves ask for
+// (their `wait` lines: the floor no program can beat, as the tabs run side by
+// side), the ratio of the two, the CPU time of this process and of the
+// browser processes, and the peak memory of both together.
+//
+//   velmaro_quote_run_bench [--n 1,5,10,29] [--catalogue DIR --portals DIR]
+//
+// Without --catalogue the run uses five built-in demo portals (one, two and
+// three premium variants, one answering only after a delay). With it, every
+// insurer folder of DIR (definicja.ini, script.txt) is driven against the
+// portals served from --portals.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "app/browser_runtime.h"
+#include "app/memtable/memtable.h"
+#include "platform/strict_int.h"
+#include "portal/bridge_messages.h"
+#include "portal/browser_tab_host.h"
+#include "portal/insurer_list_catalogue.h"
+#include "portal/premiums.h"
+#include "portal/premiums_host.h"
+#include "portal/run_slot.h"
+#include "portal/runner_host_tabs.h"
+#include "portal/script_runner.h"
+#include "portal/slot_timer.h"
+#include "portal/wait_rules.h"
+#include "support/browser_environment.h"
+#include "support/event_loop_wait.h"
+#include "support/fixture_http_server.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// ---------------------------------------------------------------- portals
+
+struct DemoInsurer {
+  QString nazwa;
+  QString address;  // below the portal server's origin
+  QString script;
+};
+
+// A login page, then a calculator whose premiums appear `delay_ms` after
+// "Oblicz" with `variants` premium elements.
+std::string builtin_login() {
+  return R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Logowanie</title></head><body>
+<form action="kalkulator.html" method="get"><input id="login" name="l"><input id="haslo" type="password">
+<button id="zaloguj" type="submit">Zaloguj</button></form></body></html>)HTML";
+}
+
+std::string builtin_calculator(int variants, int delay_ms) {
+  std::string spans;
+  const char* ids[] = {"oc", "oc2", "oc3"};
+  for (int i = 0; i < variants; ++i) {
+    spans += std::string("'<span id=\"") + ids[i] + "\">' + amount(" + std::to_string(i) + ") + '</span>' + ";
+  }
+  return R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Kalkulator OC</title></head><body>
+<input id="nr_rej"><input id="rok"><select id="paliwo"><option>benzyna</option><option>diesel</option></select>
+<button id="oblicz">Oblicz</button><div id="wynik"></div>
+<script>
+function amount(i) {
+  var year = parseInt(document.getElementById('rok').value, 10) || 2000;
+  return '1 ' + (100 + (year % 50) * 3 - i * 45) + ',00 zł';
+}
+document.getElementById('oblicz').addEventListener('click', function () {
+  setTimeout(function () {
+    document.getElementById('wynik').innerHTML = )HTML" +
+         spans + R"HTML('';
+  }, )HTML" + std::to_string(delay_ms) +
+         R"HTML();
+});
+</script></body></html>)HTML";
+}
+
+QString builtin_script(int variants) {
+  QString s = QStringLiteral(
+      "objwait[#login]\r\n"
+      "idtext[%login,login]\r\n"
+      "idtext[%password,haslo]\r\n"
+      "click[#zaloguj]\r\n"
+      "pagewait[kalkulator]\r\n"
+      "objwait[#nr_rej]\r\n"
+      "idtext[%nr_rej,nr_rej]\r\n"
+      "idtext[%rok_prod,rok]\r\n"
+      "select[diesel,#paliwo]\r\n"
+      "wait[200]\r\n"
+      "click[#oblicz]\r\n"
+      "innerwait[#oc]\r\n"
+      "skladka_oc[#oc]\r\n");
+  if (variants >= 2) s += QStringLiteral("skladka2_oc[#oc2]\r\n");
+  if (variants >= 3) s += QStringLiteral("skladka3_oc[#oc3]\r\n");
+  s += QStringLiteral("wait[300]");
+  return s;
+}
+
+std::vector<DemoInsurer> builtin_portals(test_support::FixtureHttpServer& server) {
+  struct Shape {
+    const char* name;
+    int variants;
+    int delay_ms;
+  };
+  const Shape shapes[] = {{"alfa", 1, 100}, {"beta", 2, 150}, {"gamma", 3, 100}, {"delta", 1, 2000}, {"epsilon", 2, 300}};
+  std::vector<DemoInsurer> insurers;
+  for (const Shape& shape : shapes) {
+    const std::string base = std::string("/") + shape.name + "/";
+    server.route_html(base + "index.html", builtin_login());
+    server.route_html(base + "kalkulator.html", builtin_calculator(shape.variants, shape.delay_ms));
+    insurers.push_back({QString::fromLatin1(shape.name), QString::fromStdString(base + "index.html"),
+                        builtin_script(shape.variants)});
+  }
+  return insurers;
+}
+
+std::vector<DemoInsurer> catalogue_portals(const QString& catalogue, const QString& portals,
+                                           test_support::FixtureHttpServer& server) {
+  server.serve_folder(QDir(portals).absolutePath());
+  QString error;
+  const auto entries = portal::read_catalogue(catalogue, QString::fromStdString(server.origin()), &error);
+  std::vector<DemoInsurer> insurers;
+  if (!entries) {
+    std::fprintf(stderr, "quote run bench: %s\n", qPrintable(error));
+    return insurers;
+  }
+  for (const portal::CatalogueEntry& e : *entries) insurers.push_back({e.nazwa, e.adres, e.Sek});
+  return insurers;
+}
+
+// The quote the scripts fill in.
+QString demo_variable(const QString& argument) {
+  static const std::map<QString, QString> values = {
+      {"%login", "agent.demo"}, {"%password", "demo-haslo"}, {"%nr_rej", "WX 12345"},
+      {"%rok_prod", "2016"},    {"%marka", "Škoda"},         {"%model", "Octavia"},
+  };
+  const auto it = values.find(argument);
+  return it == values.end() ? argument : it->second;
+}
+
+// The pauses a script asks for itself: its `wait` lines (factor 0).
+qint64 script_pauses_ms(const QString& script) {
+  static const QRegularExpression wait_line(QStringLiteral("^wait\\[\\s*(\\d+)"));
+  qint64 total = 0;
+  for (const QString& line : script.split(QStringLiteral("\r\n"))) {
+    const auto m = wait_line.match(line.trimmed());
+    if (m.hasMatch()) total += m.captured(1).toLongLong();
+  }
+  return total;
+}
+
+// ---------------------------------------------------------------- processes
+
+struct ProcessSample {
+  qint64 rss_kb = 0;
+  double cpu_s = 0;  // utime + stime
+};
+
+std::map<int, int> parent_of_every_process() {
+  std::map<int, int> parents;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    const std::optional<int> pid = platform::strict_int(entry);
+    if (!pid) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(*pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    if (close < 0) continue;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() > 1) parents[*pid] = fields[1].toInt();
+  }
+  return parents;
+}
+
+std::set<int> this_process_tree() {
+  const std::map<int, int> parents = parent_of_every_process();
+  std::set<int> tree = {static_cast<int>(getpid())};
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    for (const auto& [pid, parent] : parents) {
+      if (tree.count(parent) && !tree.count(pid)) {
+        tree.insert(pid);
+        grew = true;
+      }
+    }
+  }
+  return tree;
+}
+
+ProcessSample sample(int pid) {
+  ProcessSample s;
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmRSS:")) s.rss_kb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+  }
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (stat.open(QIODevice::ReadOnly)) {
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // Fields after the name start at "state" (3rd); utime is 14th, stime 15th.
+    if (fields.size() > 12) s.cpu_s = (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK);
+  }
+  return s;
+}
+
+// Peak memory of the tree and the CPU of the browser processes seen.
+class TreeMonitor {
+ public:
+  TreeMonitor() {
+    connect_timer();
+    poll();
+  }
+  void poll() {
+    qint64 rss = 0;
+    for (int pid : this_process_tree()) {
+      const ProcessSample s = sample(pid);
+      rss += s.rss_kb;
+      if (pid != getpid()) child_cpu_[pid] = s.cpu_s;
+    }
+    peak_kb_ = std::max(peak_kb_, rss);
+  }
+  qint64 peak_kb() const { return peak_kb_; }
+  double child_cpu_s() const {
+    double total = 0;
+    for (const auto& [pid, cpu] : child_cpu_) total += cpu;
+    return total;
+  }
+
+ private:
+  void connect_timer() {
+    timer_.setInterval(100);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+  }
+  QTimer timer_;
+  qint64 peak_kb_ = 0;
+  std::map<int, double> child_cpu_;
+};
+
+double own_cpu_s() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// ---------------------------------------------------------------- one run
+
+struct RunFigures {
+  int tabs = 0;
+  int premiums = 0;
+  qint64 wall_ms = 0;
+  qint64 floor_ms = 0;
+  double own_cpu_s = 0;
+  double browser_cpu_s = 0;
+  qint64 peak_kb = 0;
+};
+
+RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QString& origin) {
+  RunFigures figures;
+  figures.tabs = n;
+  // Chromium writes into a profile's folders for a while after it is gone:
+  // the folders go when the process ends.
+  static std::vector<std::unique_ptr<test_support::TempFolder>> folders;
+  folders.push_back(std::make_unique<test_support::TempFolder>());
+  test_support::TempFolder& program_folder = *folders.back();
+  auto runtime = std::make_unique<BrowserRuntime>(program_folder.path());
+  auto tabs = std::make_unique<portal::BrowserTabHost>(runtime->profile(), new QWidget);
+  tabs->resize(1024, 768);
+  tabs->show();
+
+  auto table = std::make_unique<SlotTable>();
+  bool stop_work = false;
+  memtable::MemTable ttu;
+  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0}, memtable::text_column("nazwa"),
+                   {"oc", memtable::ColumnType::Float, 0}, memtable::text_column("pojazd")});
+  ttu.open();
+
+  TabHostRunnerHost runner_host(*tabs, *table, stop_work);
+  ScriptRunner runner(runner_host);
+  WaitRules waits(runner_host, runner);
+  portal::TabHostResultsView view(*tabs, ttu);
+  portal::BridgeMessages bridge(*table);
+  std::map<int, QString> addresses;
+  int written = 0;
+  std::set<int> ended;  // slots whose script reached its end
+
+  runner_host.z_bazy_hook = [](const QString& argument, int, int) { return demo_variable(argument); };
+  runner_host.wstaw_kwota_oc_hook = [&](int slot) {
+    ended.insert(slot);
+    if (portal::wstaw_kwota_oc(*table, slot, view)) ++written;
+  };
+  bridge.hooks().start_slot_timer = [&](int slot) {
+    if (table->aa[slot].t) table->aa[slot].t->set_enabled(true);
+  };
+  bridge.hooks().probe_answer = [&](int slot, const QString& kind, const QString& token, const QString& value) {
+    waits.on_probe_answer(slot, kind, token, value);
+  };
+  tabs->hooks().portal_address = [&](int id) { return addresses[id]; };
+  tabs->hooks().slot_of = [&](int id) { return table->aa_by_id(id); };
+  QObject::connect(tabs.get(), &portal::BrowserTabHost::bridge_message, tabs.get(),
+                   [&](int id, const QString& tag, const QString& value) { bridge.on_bridge_message(id, tag, value); });
+  QObject::connect(tabs.get(), &portal::BrowserTabHost::load_finished, tabs.get(),
+                   [&](int id, bool, int status, const QUrl&) { waits.BrowserLoadEnd(id, status); });
+  QObject::connect(tabs.get(), &portal::BrowserTabHost::address_changed, tabs.get(),
+                   [&](int id, const QUrl& url) { waits.BrowserAddressChange(id, url); });
+  QObject::connect(tabs.get(), &portal::BrowserTabHost::title_changed, tabs.get(),
+                   [&](int id, const QString& title) { waits.BrowserTitleChange(id, title); });
+
+  // Let the runtime settle before the clock starts.
+  test_support::wait_until([] { return false; }, 300);
+  TreeMonitor monitor;
+  const double cpu_before = own_cpu_s();
+
+  table->ile_aa = n;
+  for (int slot = 1; slot <= n; ++slot) {
+    const DemoInsurer& portal_of = portals[static_cast<size_t>(slot - 1) % portals.size()];
+    const int id = 1000 + slot;
+    const int row = ttu.append_row();
+    ttu.set_value(row, u"id", id);
+    ttu.set_value(row, u"nazwa", portal_of.nazwa);
+    ttu.set_value(row, u"oc", 0.0);
+    aa_rec& s = table->aa[slot];
+    s.reset();
+    s.id = id;
+    s.ozn = portal_of.nazwa;
+    s.s = portal_of.script;
+    s.working = true;
+    s.t = std::make_shared<SlotTimer>(id);
+    s.t->set_interval(300);
+    s.t->on_timer = [&waits](int tag) { waits.T_onTimer(tag); };
+    figures.floor_ms = std::max(figures.floor_ms, script_pauses_ms(portal_of.script));
+    addresses[id] = portal_of.address.startsWith(QLatin1String("http")) ? portal_of.address : origin + portal_of.address;
+  }
+
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last_premium_ms = 0;
+  int seen = 0;
+  for (int slot = 1; slot <= n; ++slot) {
+    tabs->AddTab(table->aa[slot].id, table->aa[slot].ozn);
+    tabs->set_tab_in_progress(table->aa[slot].id, true);
+  }
+  const auto all_done = [&] {
+    if (written > seen) {
+      seen = written;
+      last_premium_ms = clock.elapsed();
+    }
+    // A slot also stops `working` while it waits for an address or title.
+    return static_cast<int>(ended.size()) >= n;
+  };
+  const bool finished = test_support::wait_until(all_done, 120000);
+  monitor.poll();
+  figures.wall_ms = last_premium_ms;
+  figures.premiums = written;
+  figures.own_cpu_s = own_cpu_s() - cpu_before;
+  figures.browser_cpu_s = monitor.child_cpu_s();
+  figures.peak_kb = monitor.peak_kb();
+  if (!finished) std::fprintf(stderr, "quote run bench: N=%d did not finish within 120 s\n", n);
+  for (int slot = 1; slot <= n; ++slot) {
+    const aa_rec& s = table->aa[slot];
+    if (s.kwota_oc.isEmpty() || !ended.count(slot))
+      std::fprintf(stderr, "quote run bench: slot %d (%s) gave no premium; script left: %s\n", slot,
+                   qPrintable(s.ozn), qPrintable(s.s.left(60).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
+  }
+
+  for (int slot = 1; slot <= n; ++slot) table->aa[slot].t.reset();
+  tabs.reset();
+  runtime.reset();
+  test_support::wait_until([] { return false; }, 500);
+  return figures;
+}
+
+std::vector<int> parse_counts(const QString& text) {
+  std::vector<int> counts;
+  for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+    const std::optional<int> n = platform::strict_int(part.trimmed());
+    if (n && *n >= 1 && *n <= kMaxSlots) counts.push_back(*n);
+  }
+  return counts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  test_support::prepare_browser_environment();
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  std::vector<int> counts = {1, 5, 10, 29};
+  QString catalogue, portals = QStringLiteral("demo/portals");
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    if (args[i] == QLatin1String("--n")) counts = parse_counts(args[i + 1]);
+    else if (args[i] == QLatin1String("--catalogue")) catalogue = args[i + 1];
+    else if (args[i] == QLatin1String("--portals")) portals = args[i + 1];
+  }
+
+  test_support::FixtureHttpServer server;
+  const std::vector<DemoInsurer> insurers =
+      catalogue.isEmpty() ? builtin_portals(server) : catalogue_portals(catalogue, portals, server);
+  if (insurers.empty() || counts.empty()) {
+    std::fprintf(stderr, "quote run bench: no insurers or no counts\n");
+    return 2;
+  }
+  const QString origin = QString::fromStdString(server.origin());
+  std::printf("%d demo insurers (%s)\n", static_cast<int>(insurers.size()),
+              catalogue.isEmpty() ? "built-in" : qPrintable(catalogue));
+  std::printf("%4s %9s %11s %12s %7s %10s %12s %10s\n", "N", "premiums", "wall ms", "pauses ms", "ratio",
+              "cpu own s", "cpu browser s", "peak MiB");
+  for (int n : counts) {
+    const RunFigures f = run_quote(n, insurers, origin);
+    std::printf("%4d %9d %11lld %12lld %7.2f %10.2f %12.2f %10.1f\n", f.tabs, f.premiums,
+                static_cast<long long>(f.wall_ms), static_cast<long long>(f.floor_ms),
+                f.floor_ms > 0 ? static_cast<double>(f.wall_ms) / f.floor_ms : 0.0, f.own_cpu_s, f.browser_cpu_s,
+                f.peak_kb / 1024.0);
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "app/portal_automation.h"
+
+#include <QToolButton>
+
+#include "app/main_window.h"
+#include "platform/app_paths.h"
+#include "portal/bridge_messages.h"
+#include "portal/browser_tab_host.h"
+#include "portal/insurer_list.h"
+#include "portal/premiums.h"
+#include "portal/premiums_host.h"
+#include "portal/quote_run.h"
+#include "portal/quote_run_host_qt.h"
+#include "portal/refresh.h"
+#include "portal/run_slot.h"
+#include "portal/runner_host_tabs.h"
+#include "portal/script_runner.h"
+#include "portal/slot_timer.h"
+#include "portal/template_variables_wiring.h"
+#include "portal/wait_rules.h"
+
+PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& tabs, BrowserRuntime& runtime)
+    : window_(window) {
+  SlotTable& table = window.slot_table();
+
+  runner_host_ = std::make_unique<TabHostRunnerHost>(tabs, table, window.stop_work);
+  runner_ = std::make_unique<ScriptRunner>(*runner_host_);
+  wait_rules_ = std::make_unique<WaitRules>(*runner_host_, *runner_);
+  install_template_variables(*runner_host_, template_sources_of(window.tt, window.stores()));
+  wait_rules_->closing = [&tabs] { return tabs.FClosing(); };
+
+  results_ = std::make_unique<portal::TabHostResultsView>(tabs, window.ttu);
+  runner_host_->wstaw_kwota_oc_hook = [this, &table](int n) { portal::wstaw_kwota_oc(table, n, *results_); };
+  refresh_ = std::make_unique<portal::PremiumRefresh>(table, *results_);
+
+  bridge_ = std::make_unique<portal::BridgeMessages>(table);
+  auto& bridge_hooks = bridge_->hooks();
+  bridge_hooks.start_slot_timer = [&table](int n) {
+    if (table.aa[n].t) table.aa[n].t->set_enabled(true);
+  };
+  bridge_hooks.write_last_premium = [](const QString& text) {
+    portal::write_last_premium(portal::wait_ini_path(platform::program_dir()), text);
+  };
+  bridge_hooks.probe_answer = [this](int slot, const QString& kind, const QString& token, const QString& value) {
+    wait_rules_->on_probe_answer(slot, kind, token, value);
+  };
+
+  QObject::connect(&tabs, &portal::BrowserTabHost::bridge_message, &window,
+                   [this](int id, const QString& tag, const QString& value) {
+                     bridge_->on_bridge_message(id, tag, value);
+                   });
+  QObject::connect(&tabs, &portal::BrowserTabHost::load_finished, &window,
+                   [this](int id, bool, int status, const QUrl&) { wait_rules_->BrowserLoadEnd(id, status); });
+  QObject::connect(&tabs, &portal::BrowserTabHost::address_changed, &window,
+                   [this](int id, const QUrl& url) { wait_rules_->BrowserAddressChange(id, url); });
+  QObject::connect(&tabs, &portal::BrowserTabHost::title_changed, &window,
+                   [this](int id, const QString& title) { wait_rules_->BrowserTitleChange(id, title); });
+
+  run_host_ = new portal::QtQuoteRunHost(tabs, &runtime, window.stores(), window.btn_go, &window, &window);
+  run_ = new portal::QuoteRun(*run_host_, table, window.stop_work, window.ttu, window.tt, &window);
+  run_host_->attach(*run_);
+  run_->slot_timer_handler = [this](int id) { wait_rules_->T_onTimer(id); };
+
+  tabs.hooks().slot_of = [&table](int id) { return table.aa_by_id(id); };
+  tabs.hooks().take_nopopup = [&table](int id) {
+    aa_rec* slot = table.slot_of(id);
+    if (!slot || !slot->nopopup) return false;
+    slot->nopopup = false;
+    return true;
+  };
+}
+
+PortalAutomation::~PortalAutomation() { stop_all(); }
+
+void PortalAutomation::btn_goClick() { run_->btn_goClick(); }
+
+void PortalAutomation::btn_refrClick() { refresh_->btn_refrClick(); }
+
+void PortalAutomation::stop_all() {
+  window_.stop_work = true;
+  SlotTable& table = window_.slot_table();
+  for (int k = 1; k <= table.ile_aa && k <= kMaxSlots; ++k)
+    if (table.aa[k].t) table.aa[k].t->set_enabled(false);
+  if (refresh_) refresh_->Timer_wpisz_oc().set_enabled(false);
+}

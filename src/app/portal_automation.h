@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+class TMainForm;
+class BrowserRuntime;
+class TabHostRunnerHost;
+class ScriptRunner;
+class WaitRules;
+namespace portal {
+class BrowserTabHost;
+class BridgeMessages;
+class TabHostResultsView;
+class PremiumRefresh;
+class QtQuoteRunHost;
+class QuoteRun;
+}  // namespace portal
+
+// The quote run's moving parts, put together once the browser exists: the
+// run controller behind the start button, the script runner with its
+// variables and wait rules, the page bridge, the premiums and the refresh.
+// It lives inside the main window and works on the window's insurer table,
+// quote record and slot table.
+class PortalAutomation {
+ public:
+  PortalAutomation(TMainForm& window, portal::BrowserTabHost& tabs, BrowserRuntime& runtime);
+  ~PortalAutomation();
+
+  void btn_goClick();
+  void btn_refrClick();
+  // Stops every script and timer (the window is closing).
+  void stop_all();
+
+ private:
+  TMainForm& window_;
+  std::unique_ptr<TabHostRunnerHost> runner_host_;
+  std::unique_ptr<ScriptRunner> runner_;
+  std::unique_ptr<WaitRules> wait_rules_;
+  std::unique_ptr<portal::BridgeMessages> bridge_;
+  std::unique_ptr<portal::TabHostResultsView> results_;
+  std::unique_ptr<portal::PremiumRefresh> refresh_;
+  portal::QtQuoteRunHost* run_host_ = nullptr;  // owned by the window (QObject)
+  portal::QuoteRun* run_ = nullptr;             // owned by the window (QObject)
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+#include "matching/catalogue_params.h"
+#include "matching/matching_engine.h"
+
+// The steps that several matchers share without change.
+namespace matching {
+
+// Step 0: read the catalogue selectors of `keys`, then request the makes
+// (kind "mar", answer step 1).
+void read_params_and_request_makes(MatchContext& ctx, const SelectorKeys& keys, const QString& delay = QString());
+
+// Blanks every make whose ASCII upper-case text does not start with `key`
+// (its value stays). Running it again changes nothing.
+void apply_make_filter(aa_rec& slot, const QString& key);
+
+// The make gate of the matchers that pick the make by its key: on step 1 the
+// filter, then blank makes from `i_mar` on are passed over. False when no
+// make is left; the matcher has then stopped.
+bool make_gate(MatchContext& ctx);
+
+// The weighted model step: the list is weighed and sorted when entered with
+// `i_mdl` = 1; then the next model below weight 100 from `i_mdl` on. Returns
+// its index and moves `i_mdl` past it, or 0 when the models ran out (the
+// cursor is then past the list).
+int next_weighted_model(aa_rec& slot, const VehicleQuote& quote, bool series_digit);
+
+// The first entry from `cursor` on whose value is not empty; `cursor` moves
+// past it. 0 when none (the cursor is then past the list).
+template <typename List>
+int next_with_value(const List& list, int count, int& cursor) {
+  while (cursor <= count && list[cursor].v.isEmpty()) ++cursor;
+  if (cursor > count) return 0;
+  return cursor++;
+}
+
+}  // namespace matching

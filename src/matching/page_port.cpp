@@ -1,0 +1,45 @@
+#include "matching/page_port.h"
+
+#include <QStringList>
+
+#include "matching/matching_scripts.h"
+
+namespace matching {
+
+void ScriptPagePort::run_pieces(int id, const QStringList& pieces) {
+  for (const QString& piece : pieces) run_code(id, piece);
+}
+
+void ScriptPagePort::request_list(int id, const ListRequest& request) {
+  switch (request.finder) {
+    case ListRequest::Finder::Selector:
+      run_code(id, scripts::list_by_selector(request.target, request.tag, request.delay));
+      break;
+    case ListRequest::Finder::ElementId:
+      run_code(id, scripts::list_by_id(request.target, request.tag, request.delay));
+      break;
+    case ListRequest::Finder::Attribute:
+      run_code(id, scripts::list_by_attribute(request.target, request.attribute_value, request.tag, request.delay));
+      break;
+  }
+}
+
+void ScriptPagePort::set_value(int id, const QString& selector, const QString& value) {
+  run_pieces(id, scripts::set_value(selector, value));
+}
+
+void ScriptPagePort::set_value_id(int id, const QString& element_id, const QString& value) {
+  run_pieces(id, scripts::set_value_id(element_id, value));
+}
+
+void ScriptPagePort::set_option(int id, const QString& selector, const QString& value) {
+  run_pieces(id, scripts::set_option(selector, value));
+}
+
+void ScriptPagePort::click(int id, const QString& selector) { run_pieces(id, scripts::click(selector)); }
+
+void ScriptPagePort::search_pick(int id, const QString& box, const QString& item, const QString& value) {
+  run_pieces(id, scripts::search_pick(box, item, value));
+}
+
+}  // namespace matching

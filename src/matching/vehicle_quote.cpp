@@ -1,0 +1,23 @@
+#include "matching/vehicle_quote.h"
+
+#include "app/memtable/memtable.h"
+#include "quote/quote_record.h"
+
+namespace matching {
+
+VehicleQuote TtQuoteSource::vehicle() const {
+  VehicleQuote q;
+  if (!quote::quote_ready(tt_)) return q;
+  const int row = quote::kQuoteRow;
+  q.marka = tt_.text(row, u"marka");
+  q.model = tt_.text(row, u"model");
+  q.pojemnosc = tt_.integer(row, u"pojemnosc");
+  q.mockw = tt_.number(row, u"mockw");
+  q.drzwi = tt_.integer(row, u"drzwi");
+  q.rok_prod = tt_.integer(row, u"rok_prod");
+  q.paliwo = tt_.text(row, u"paliwo");
+  q.zzagranicy = tt_.boolean(row, u"zzagranicy");
+  return q;
+}
+
+}  // namespace matching
