@@ -25,6 +25,9 @@ void configure_browser_environment(const QStringList& extra_chromium_flags) {
     if (!flags.contains(flag)) flags << flag;
   }
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toLocal8Bit());
+  // Qt's own report of Chromium's start-up parameters is noise for an agent.
+  if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
 
   if (::geteuid() == 0) {
     std::fprintf(stderr, "Velmaro: running as root, Chromium's sandbox is switched off\n");

@@ -11,6 +11,7 @@
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "platform/app_paths.h"
+#include "platform/ini_file.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -158,4 +159,18 @@ TEST(MainWindow, CloseProgramRunsOnceAndFreesStoresEvenWhenSavingFails) {
   EXPECT_EQ(f.window->stores().Model, nullptr);
   EXPECT_EQ(f.window->stores().Db_dane, nullptr);
   f.window->close_program();  // a second call does nothing
+}
+
+TEST(MainWindow, CloseWritesWaitIniEvenWithoutARun) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  // An empty catalogue shows the two stand-in insurers.
+  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  f.window->close_program();
+  platform::IniFile wait_ini(f.dir.file("wait.ini"));
+  EXPECT_EQ(wait_ini.keys("Wait"), (QStringList{"Compensa", "HDI"}));
+  EXPECT_EQ(wait_ini.read_string("Wait", "HDI", "?"), "0");
+  EXPECT_EQ(wait_ini.read_string("Compensa", "Tak", "?"), "1");
+  EXPECT_EQ(wait_ini.read_string("HDI", "Tak", "?"), "0");
 }

@@ -15,6 +15,7 @@
 #include "matching/page_port.h"
 #include "portal/bridge_messages.h"
 #include "portal/run_slot.h"
+#include "portal/slot_timer.h"
 
 namespace matching_tests {
 

@@ -1,0 +1,68 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "platform/installation.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+void write_file(const QString& path, const QByteArray& text, QFile::Permissions perms) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+  f.close();
+  f.setPermissions(perms);
+}
+
+const QByteArray kComplete =
+    "[Instalacja]\n"
+    "quote_store_key=Vk8d6219ryzaqm$%F\n"
+    "options_store_key=Vk8d6219ryzaqm$%O\n"
+    "logins_store_key=abc\n"
+    "admin_password_hash=d1e0\n"
+    "customer_number=12345678901234\n"
+    "agency_line1=Agencja\n"
+    "agency_line2=ul. Długa 1\n"
+    "agency_line3=00-001 Warszawa\n"
+    "App_Server_Host=example.invalid\n";
+
+}  // namespace
+
+TEST(Installation, ReadsEveryValueOfAnOwnerOnlyFile) {
+  test_support::TempFolder dir;
+  const QString path = dir.file("instalacja.ini");
+  write_file(path, kComplete, QFile::ReadOwner | QFile::WriteOwner);
+  QString error;
+  std::optional<platform::Installation> inst = platform::load_installation(path, &error);
+  ASSERT_TRUE(inst) << error.toStdString();
+  EXPECT_EQ(inst->quote_store_key, "Vk8d6219ryzaqm$%F");
+  EXPECT_EQ(inst->options_store_key, "Vk8d6219ryzaqm$%O");
+  EXPECT_EQ(inst->logins_store_key, "abc");
+  EXPECT_EQ(inst->customer_number, "1234567890");  // at most 10 characters
+  EXPECT_EQ(inst->agency_lines[1], "ul. Długa 1");
+  EXPECT_EQ(inst->value("app_server_host"), "example.invalid");
+}
+
+TEST(Installation, RefusesMissingFileMissingKeysEmptyKeysAndLoosePermissions) {
+  test_support::TempFolder dir;
+  const QString path = dir.file("instalacja.ini");
+  QString error;
+  EXPECT_FALSE(platform::load_installation(path, &error));
+  EXPECT_TRUE(error.contains("Brak pliku instalacji"));
+
+  write_file(path, kComplete, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  EXPECT_FALSE(platform::load_installation(path, &error));
+  EXPECT_TRUE(error.contains("chmod 600"));
+
+  QByteArray without = kComplete;
+  without.replace("agency_line2=ul. Długa 1\n", "");
+  write_file(path, without, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_FALSE(platform::load_installation(path, &error));
+  EXPECT_TRUE(error.contains("agency_line2"));
+
+  QByteArray empty_key = kComplete;
+  empty_key.replace("logins_store_key=abc", "logins_store_key=");
+  write_file(path, empty_key, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_FALSE(platform::load_installation(path, &error));
+  EXPECT_TRUE(error.contains("logins_store_key"));
+}
