@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(MatchText, AsciiUpper,
                                            TextCase{"ß é", "ß é"}));
 
 TEST(MatchText, LowerCaseChangesAsciiLettersOnly) {
-  EXPECT_EQ(ascii_lower(QString::fromUtf8("MERCEDES-BENZ ŁÓDŹ")), QString::fromUtf8("mercedes-benz ŁÓDŹ"));
+  EXPECT_EQ(ascii_lower(QString::fromUtf8("MERCEDES-BENZ ŁÓDŹ")), QString::fromUtf8("mercedes-benz ŁÓdŹ"));
   EXPECT_NE(ascii_upper(QString::fromUtf8("łada")), QString::fromUtf8("ŁADA"));
 }
 

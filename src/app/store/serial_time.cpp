@@ -1,16 +1,13 @@
 #include "app/store/serial_time.h"
 
+#include "app/date_serial.h"
+
 #include <cmath>
 
 namespace store::serial_time {
 namespace {
 
 constexpr qint64 kSecondsPerDay = 86400;
-
-const QDate& base_date() {
-  static const QDate base(1899, 12, 30);
-  return base;
-}
 
 // Reads exactly `count` ASCII digits at `pos`; false if any is missing.
 bool read_digits(const char* data, int size, int& pos, int count, int& value) {
@@ -36,23 +33,15 @@ bool expect(const char* data, int size, int& pos, char c) {
 
 QDateTime to_datetime(double serial) {
   if (!std::isfinite(serial)) return {};
-  const qint64 total = std::llround(serial * kSecondsPerDay);
-  qint64 days = total / kSecondsPerDay;
-  qint64 secs = total % kSecondsPerDay;
-  if (secs < 0) {
-    secs += kSecondsPerDay;
-    --days;
-  }
-  const QDate date = base_date().addDays(days);
-  return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(secs)), Qt::UTC);
+  // The day serial's own rules live in one place; the store keeps whole
+  // seconds and a UTC time spec so that no zone rule shifts a stored value.
+  QDateTime dt = datetime_from_serial(std::round(serial * kSecondsPerDay) / kSecondsPerDay);
+  if (!dt.isValid()) return {};
+  dt.setTimeSpec(Qt::UTC);
+  return dt;
 }
 
-double from_datetime(const QDateTime& dt) {
-  if (!dt.isValid()) return 0;
-  const qint64 days = base_date().daysTo(dt.date());
-  const double fraction = dt.time().msecsSinceStartOfDay() / (1000.0 * kSecondsPerDay);
-  return static_cast<double>(days) + fraction;
-}
+double from_datetime(const QDateTime& dt) { return to_serial(dt); }
 
 QString to_iso_text(double serial) {
   if (serial == 0 || !std::isfinite(serial)) return QString();
@@ -97,8 +86,7 @@ double from_iso_utf8(const char* data, int size, bool* ok) {
   if (pos < size && data[pos] == 'Z') ++pos;
   if (pos != size) return 0;
   if (ok) *ok = true;
-  return static_cast<double>(base_date().daysTo(date)) +
-         msecs / (1000.0 * kSecondsPerDay);
+  return to_serial(QDateTime(date, QTime::fromMSecsSinceStartOfDay(msecs)));
 }
 
 double from_iso_text(QStringView text) {
