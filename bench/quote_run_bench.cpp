@@ -6,12 +6,14 @@
 // side), the ratio of the two, the CPU time of this process and of the
 // browser processes, and the peak memory of both together.
 //
-//   velmaro_quote_run_bench [--n 1,5,10,29] [--catalogue DIR --portals DIR]
+//   velmaro_quote_run_bench [--n 1,5,10,29] [--catalogue DIR --portals DIR] [--verbose]
 //
 // Without --catalogue the run uses five built-in demo portals (one, two and
 // three premium variants, one answering only after a delay). With it, every
 // insurer folder of DIR (definicja.ini, script.txt) is driven against the
-// portals served from --portals.
+// portals served from --portals. Scripts that pick the vehicle (`set_auto`)
+// run the program's matchers. --verbose lists every slot's premium texts, its
+// vehicle description and when its script ended.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,18 +29,25 @@
 #include <unistd.h>
 
 #include "app/browser_runtime.h"
+#include "app/date_serial.h"
 #include "app/memtable/memtable.h"
+#include "matching/matching_engine.h"
+#include "matching/tab_host_page_port.h"
+#include "matching/vehicle_quote.h"
 #include "platform/strict_int.h"
 #include "portal/bridge_messages.h"
 #include "portal/browser_tab_host.h"
 #include "portal/insurer_list_catalogue.h"
 #include "portal/premiums.h"
 #include "portal/premiums_host.h"
+#include "portal/run_params.h"
 #include "portal/run_slot.h"
 #include "portal/runner_host_tabs.h"
 #include "portal/script_runner.h"
 #include "portal/slot_timer.h"
+#include "portal/template_variables.h"
 #include "portal/wait_rules.h"
+#include "quote/kind_dictionary.h"
 #include "support/browser_environment.h"
 #include "support/event_loop_wait.h"
 #include "support/fixture_http_server.h"
@@ -52,6 +61,8 @@ struct DemoInsurer {
   QString nazwa;
   QString address;  // below the portal server's origin
   QString script;
+  QString params;       // runner lines: date format, capacity and door ranges
+  QString slownik_poj;  // the portal's values of the vehicle kinds
 };
 
 // A login page, then a calculator whose premiums appear `delay_ms` after
@@ -120,7 +131,7 @@ std::vector<DemoInsurer> builtin_portals(test_support::FixtureHttpServer& server
     server.route_html(base + "index.html", builtin_login());
     server.route_html(base + "kalkulator.html", builtin_calculator(shape.variants, shape.delay_ms));
     insurers.push_back({QString::fromLatin1(shape.name), QString::fromStdString(base + "index.html"),
-                        builtin_script(shape.variants)});
+                        builtin_script(shape.variants), QString(), QString()});
   }
   return insurers;
 }
@@ -135,18 +146,44 @@ std::vector<DemoInsurer> catalogue_portals(const QString& catalogue, const QStri
     std::fprintf(stderr, "quote run bench: %s\n", qPrintable(error));
     return insurers;
   }
-  for (const portal::CatalogueEntry& e : *entries) insurers.push_back({e.nazwa, e.adres, e.Sek});
+  for (const portal::CatalogueEntry& e : *entries)
+    insurers.push_back({e.nazwa, e.adres, e.Sek, e.Params, e.Slownik_poj});
   return insurers;
 }
 
-// The quote the scripts fill in.
-QString demo_variable(const QString& argument) {
-  static const std::map<QString, QString> values = {
-      {"%login", "agent.demo"}, {"%password", "demo-haslo"}, {"%nr_rej", "WX 12345"},
-      {"%rok_prod", "2016"},    {"%marka", "Škoda"},         {"%model", "Octavia"},
-  };
-  const auto it = values.find(argument);
-  return it == values.end() ? argument : it->second;
+// The quote the scripts fill in, read through the program's own template
+// variables, so the catalogue's scripts get the values they would in the program.
+memtable::MemTable demo_quote() {
+  memtable::MemTable tt;
+  std::vector<memtable::Column> columns;
+  for (const char* name : {"nazwisko", "imie", "kod", "miasto", "pesel", "nr_rej", "marka", "model", "vin"})
+    columns.push_back(memtable::text_column(QString::fromLatin1(name)));
+  for (const char* name : {"rodzaj_poj", "rok_prod", "pojemnosc", "drzwi", "przebieg2"})
+    columns.push_back({QString::fromLatin1(name), memtable::ColumnType::Integer, 0});
+  for (const char* name : {"data_od", "data1_rej"})
+    columns.push_back({QString::fromLatin1(name), memtable::ColumnType::DateTime, 0});
+  columns.push_back({QStringLiteral("mockw"), memtable::ColumnType::Float, 0});
+  for (const char* name : {"zzagranicy", "kier_prawa"})
+    columns.push_back({QString::fromLatin1(name), memtable::ColumnType::Boolean, 0});
+  tt.set_columns(columns);
+  tt.open();
+  tt.append_row();
+  const std::pair<const char*, const char*> texts[] = {
+      {"nazwisko", "Kowalski"}, {"imie", "Jan"},        {"kod", "00-950"},         {"miasto", "Warszawa"},
+      {"pesel", "85010112345"}, {"nr_rej", "WX 12345"}, {"marka", "Skoda"},        {"model", "Octavia"},
+      {"vin", "TMBJJ7NE0G0123456"}};
+  for (const auto& [name, value] : texts) tt.set_value(0, QString::fromLatin1(name), QString::fromUtf8(value));
+  tt.set_value(0, u"rodzaj_poj", 1);
+  tt.set_value(0, u"rok_prod", 2016);
+  tt.set_value(0, u"pojemnosc", 1598);
+  tt.set_value(0, u"mockw", 77.0);
+  tt.set_value(0, u"drzwi", 5);
+  tt.set_value(0, u"przebieg2", 120000);
+  tt.set_value(0, u"data_od", to_serial(QDate::currentDate().addDays(1)));
+  tt.set_value(0, u"data1_rej", to_serial(QDate(2016, 4, 12)));
+  tt.set_value(0, u"zzagranicy", false);
+  tt.set_value(0, u"kier_prawa", false);
+  return tt;
 }
 
 // The pauses a script asks for itself: its `wait` lines (factor 0).
@@ -269,7 +306,7 @@ struct RunFigures {
   qint64 peak_kb = 0;
 };
 
-RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QString& origin) {
+RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QString& origin, bool verbose) {
   RunFigures figures;
   figures.tabs = n;
   // Chromium writes into a profile's folders for a while after it is gone:
@@ -297,10 +334,31 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   std::map<int, QString> addresses;
   int written = 0;
   std::set<int> ended;  // slots whose script reached its end
+  std::map<int, qint64> ended_at_ms;
+  QElapsedTimer clock;
 
-  runner_host.z_bazy_hook = [](const QString& argument, int, int) { return demo_variable(argument); };
+  const memtable::MemTable demo_tt = demo_quote();
+  std::map<int, QString> kind_values;  // insurer id -> its vehicle-kind dictionary
+  TemplateVariables::Sources sources;
+  sources.tt = &demo_tt;
+  sources.portal_login = [](int) { return PortalLogin{QStringLiteral("agent.demo"), QStringLiteral("demo-haslo")}; };
+  sources.vehicle_kind_value = [&](int id) { return quote::lookup_kind_value(kind_values[id], 1); };
+  const TemplateVariables variables(sources);
+  runner_host.z_bazy_hook = [&](const QString& argument, int id, int slot) {
+    const SlotTable& readonly_table = *table;
+    return variables.z_bazy(argument, id, readonly_table.aa[slot]);
+  };
+  // Scripts that pick the vehicle (`set_auto`) hand the tab to the matchers,
+  // which work through the same page bridge.
+  matching::TabHostPagePort page_port(*tabs);
+  const matching::TtQuoteSource vehicle(demo_tt);
+  matching::MatchingEngine matcher(*table, page_port, vehicle);
+  runner_host.set_auto_hook = [&](int slot) { matcher.set_auto(slot); };
+  bridge.hooks().set_auto = [&](int slot) { matcher.set_auto(slot); };
+  bridge.hooks().clear_set_auto_wait = [&] { matcher.clear_set_auto_wait(); };
   runner_host.wstaw_kwota_oc_hook = [&](int slot) {
     ended.insert(slot);
+    ended_at_ms[slot] = clock.elapsed();
     if (portal::wstaw_kwota_oc(*table, slot, view)) ++written;
   };
   bridge.hooks().start_slot_timer = [&](int slot) {
@@ -338,6 +396,9 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
     s.id = id;
     s.ozn = portal_of.nazwa;
     s.s = portal_of.script;
+    s.params = portal_of.params;
+    parse_params(s);
+    kind_values[id] = portal_of.slownik_poj;
     s.working = true;
     s.t = std::make_shared<SlotTimer>(id);
     s.t->set_interval(300);
@@ -346,7 +407,6 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
     addresses[id] = portal_of.address.startsWith(QLatin1String("http")) ? portal_of.address : origin + portal_of.address;
   }
 
-  QElapsedTimer clock;
   clock.start();
   qint64 last_premium_ms = 0;
   int seen = 0;
@@ -377,6 +437,12 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
                    qPrintable(s.ozn), qPrintable(s.s.left(60).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
   }
 
+  for (int slot = 1; verbose && slot <= n; ++slot) {
+    const aa_rec& s = table->aa[slot];
+    std::printf("  slot %2d %-10s ended %6lld ms  premiums [%s] [%s] [%s]  vehicle [%s]\n", slot, qPrintable(s.ozn),
+                static_cast<long long>(ended_at_ms[slot]), qPrintable(s.kwota_oc), qPrintable(s.kwota2_oc),
+                qPrintable(s.kwota3_oc), qPrintable(s.pojazd));
+  }
   for (int slot = 1; slot <= n; ++slot) table->aa[slot].t.reset();
   tabs.reset();
   runtime.reset();
@@ -401,7 +467,14 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   std::vector<int> counts = {1, 5, 10, 29};
   QString catalogue, portals = QStringLiteral("demo/portals");
-  for (int i = 1; i + 1 < args.size(); i += 2) {
+  bool verbose = false;
+  for (int i = 1; i < args.size(); i += 2) {
+    if (args[i] == QLatin1String("--verbose")) {
+      verbose = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= args.size()) break;
     if (args[i] == QLatin1String("--n")) counts = parse_counts(args[i + 1]);
     else if (args[i] == QLatin1String("--catalogue")) catalogue = args[i + 1];
     else if (args[i] == QLatin1String("--portals")) portals = args[i + 1];
@@ -420,7 +493,7 @@ int main(int argc, char** argv) {
   std::printf("%4s %9s %11s %12s %7s %10s %12s %10s\n", "N", "premiums", "wall ms", "pauses ms", "ratio",
               "cpu own s", "cpu browser s", "peak MiB");
   for (int n : counts) {
-    const RunFigures f = run_quote(n, insurers, origin);
+    const RunFigures f = run_quote(n, insurers, origin, verbose);
     std::printf("%4d %9d %11lld %12lld %7.2f %10.2f %12.2f %10.1f\n", f.tabs, f.premiums,
                 static_cast<long long>(f.wall_ms), static_cast<long long>(f.floor_ms),
                 f.floor_ms > 0 ? static_cast<double>(f.wall_ms) / f.floor_ms : 0.0, f.own_cpu_s, f.browser_cpu_s,

@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
+#include "matching/program_matching.h"
 #include "platform/app_paths.h"
 #include "portal/bridge_messages.h"
 #include "portal/browser_tab_host.h"
@@ -44,6 +45,12 @@ PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& ta
   bridge_hooks.probe_answer = [this](int slot, const QString& kind, const QString& token, const QString& value) {
     wait_rules_->on_probe_answer(slot, kind, token, value);
   };
+
+  // The vehicle catalogue matching takes a tab over at "set_auto" and after
+  // every catalogue list the page sends back.
+  matching_ = std::make_unique<matching::ProgramMatching>(tabs, table, window.tt);
+  matching_->attach_to(*bridge_);
+  runner_host_->set_auto_hook = [this](int n) { matching_->set_auto(n); };
 
   QObject::connect(&tabs, &portal::BrowserTabHost::bridge_message, &window,
                    [this](int id, const QString& tag, const QString& value) {

@@ -14,6 +14,9 @@ class PremiumRefresh;
 class QtQuoteRunHost;
 class QuoteRun;
 }  // namespace portal
+namespace matching {
+class ProgramMatching;
+}
 
 // The quote run's moving parts, put together once the browser exists: the
 // run controller behind the start button, the script runner with its
@@ -36,6 +39,7 @@ class PortalAutomation {
   std::unique_ptr<ScriptRunner> runner_;
   std::unique_ptr<WaitRules> wait_rules_;
   std::unique_ptr<portal::BridgeMessages> bridge_;
+  std::unique_ptr<matching::ProgramMatching> matching_;
   std::unique_ptr<portal::TabHostResultsView> results_;
   std::unique_ptr<portal::PremiumRefresh> refresh_;
   portal::QtQuoteRunHost* run_host_ = nullptr;  // owned by the window (QObject)

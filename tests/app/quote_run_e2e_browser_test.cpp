@@ -1,0 +1,329 @@
+// The agent's main job from end to end, on the demo catalogue: the program's
+// main window with its browser, a filled quote, five demo insurers ticked,
+// the start button pressed. Every tab signs in to its demo portal, fills the
+// calculator from the quote and reads its premiums back; the insurer grid
+// lists them cheapest first with the tab icons cleared, and the refresh
+// button picks up a premium that a portal changed later.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/browser_runtime.h"
+#include "app/date_serial.h"
+#include "app/main_window.h"
+#include "app/memtable/memtable.h"
+#include "app/store/auth.h"
+#include "app/store/store_set.h"
+#include "app/text_routines.h"
+#include "browser/browser_test_rig.h"
+#include "platform/app_paths.h"
+#include "platform/ini_file.h"
+#include "portal/browser_tab_host.h"
+#include "portal/insurer_grid.h"
+#include "portal/insurer_list.h"
+#include "portal/insurer_list_catalogue.h"
+#include "portal/run_slot.h"
+#include "support/event_loop_wait.h"
+#include "support/fixture_http_server.h"
+
+namespace {
+
+const QString kAdminPassword = QStringLiteral("tajne");
+
+QString demo_dir(const char* sub) {
+  return QFileInfo(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../demo/") + sub))
+      .absoluteFilePath();
+}
+
+store::StoreKeys test_keys() {
+  store::StoreKeys keys;
+  keys.quote_store_key = QStringLiteral("quote-key");
+  keys.options_store_key = QStringLiteral("options-key");
+  keys.logins_store_key = QStringLiteral("logins-key");
+  keys.admin_password_hash = store::password_hash(kAdminPassword);
+  return keys;
+}
+
+const QStringList kInsurers = {"Balcia", "Compensa", "InterRisk", "Link4", "Warta"};
+
+// A message box would wait for a click that never comes: it is noted and closed.
+class ModalBoxWatch {
+ public:
+  ModalBoxWatch() {
+    timer_.setInterval(200);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->done(QMessageBox::Ok);
+      }
+    });
+    timer_.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+// The program folder of one run: the demo catalogue with its addresses on the
+// in-process portal server, the insurers ticked in "wait.ini", the main window
+// with its browser, signed in.
+struct DemoProgram {
+  test_support::TempFolder& dir = browser_tests::folder_kept_until_exit();
+  test_support::FixtureHttpServer server;
+  std::unique_ptr<BrowserRuntime> runtime;
+  std::unique_ptr<TMainForm> window;
+  QStringList warnings;
+
+  QStringList ticked;
+
+  // `edit` may change the catalogue before it is built.
+  void start(const QStringList& ticked_insurers,
+             const std::function<void(std::vector<portal::CatalogueEntry>&)>& edit = {}) {
+    ticked = ticked_insurers;
+    server.serve_folder(demo_dir("portals"));
+    QString error;
+    auto entries = portal::read_catalogue(demo_dir("catalogue"), QString::fromStdString(server.origin()), &error);
+    ASSERT_TRUE(entries) << error.toStdString();
+    if (edit) edit(*entries);
+    ASSERT_TRUE(portal::write_catalogue(*entries, dir.file("serwery.db"), &error)) << error.toStdString();
+    {
+      platform::IniFile ini(portal::wait_ini_path(dir.path()));
+      for (const QString& nazwa : kInsurers) {
+        ini.write_bool(nazwa, "Tak", ticked.contains(nazwa));
+        ini.write_string("Wait", nazwa, "1");  // a light speed factor: the scripts' pauses stay short
+      }
+      ASSERT_TRUE(ini.save());
+    }
+    platform::set_program_dir(dir.path());
+    auto stores =
+        std::make_unique<store::StoreSet>(dir.path(), test_keys(), [this](const QString& t) { warnings << t; });
+    window = std::make_unique<TMainForm>(std::move(stores));
+    window->show_warning = [this](const QString& t) { warnings << t; };
+    window->stores().set_warning([this](const QString& t) { warnings << t; });
+    ASSERT_TRUE(window->quote_store_open());
+    ASSERT_TRUE(window->stores().open_catalogue());
+    ASSERT_TRUE(store::sign_in(*window->stores().Db_dane, "Admin", kAdminPassword));
+    runtime = std::make_unique<BrowserRuntime>(dir.path());
+    window->attach_browser(*runtime);
+    window->resize(1280, 800);
+    window->show();
+    QApplication::processEvents();
+    ASSERT_EQ(window->ttu.row_count(), kInsurers.size());
+  }
+
+  ~DemoProgram() {
+    // Pages go before their profile.
+    if (window) window->close_program();
+    window.reset();
+    runtime.reset();
+  }
+
+  // The quote the agent typed: a 2015 car of 1598 cm3 (engine class 2), a
+  // make and model that the demo portals' own vehicle catalogue lists.
+  void fill_quote() {
+    MemTable& tt = window->tt;
+    ASSERT_EQ(tt.row_count(), 1);
+    const std::pair<const char*, const char*> texts[] = {
+        {"nazwisko", "Wiśniewska"}, {"imie", "Anna"},       {"kod", "00-950"},   {"miasto", "Warszawa"},
+        {"pesel", "85010112345"},   {"nr_rej", "WX 4711A"}, {"marka", "Skoda"},  {"model", "Octavia"}};
+    for (const auto& [name, value] : texts) tt.set_value(0, QString::fromLatin1(name), QString::fromUtf8(value));
+    tt.set_value(0, u"rodzaj_poj", qint64(1));
+    tt.set_value(0, u"rok_prod", qint64(2015));
+    tt.set_value(0, u"pojemnosc", qint64(1598));
+    tt.set_value(0, u"mockw", 77.0);
+    tt.set_value(0, u"drzwi", qint64(5));
+    tt.set_value(0, u"przebieg2", qint64(123000));
+    tt.set_value(0, u"data_od", to_serial(QDate::currentDate().addDays(1)));
+    tt.set_value(0, u"data1_rej", to_serial(QDate(2015, 6, 18)));
+  }
+
+  int row_of(const QString& nazwa) const {
+    for (int r = 0; r < window->ttu.row_count(); ++r)
+      if (window->ttu.text(r, u"nazwa") == nazwa) return r;
+    return -1;
+  }
+  int id_of(const QString& nazwa) const { return static_cast<int>(window->ttu.integer(row_of(nazwa), u"id")); }
+  double premium_of(const QString& nazwa) const { return window->ttu.number(row_of(nazwa), u"oc"); }
+  const aa_rec& slot_of(const QString& nazwa) {
+    SlotTable& table = window->slot_table();
+    return table.aa[table.aa_by_id(id_of(nazwa))];
+  }
+
+  // The insurers as the grid shows them, top to bottom.
+  QStringList grid_order() const {
+    QStringList names;
+    for (int v = 0;; ++v) {
+      const int row = window->cxGrid1->table_row_at(v);
+      if (row < 0) break;
+      names << window->ttu.text(row, u"nazwa");
+    }
+    return names;
+  }
+
+  QString missing_premiums() const {
+    QStringList names;
+    for (const QString& nazwa : ticked)
+      if (premium_of(nazwa) <= 0) names << nazwa;
+    return names.join(", ");
+  }
+
+  bool every_premium_in() const {
+    for (const QString& nazwa : ticked)
+      if (premium_of(nazwa) <= 0) return false;
+    return true;
+  }
+
+  // A value of the insurer's page, read in its tab.
+  QString page_value(const QString& nazwa, const QString& element_id) {
+    QWebEngineView* view = window->tab_host()->SearchChromium_id(id_of(nazwa));
+    if (!view) return QStringLiteral("<no tab>");
+    bool answered = false;
+    QString value;
+    view->page()->runJavaScript(
+        QStringLiteral("document.getElementById('%1').value").arg(element_id), [&](const QVariant& v) {
+          value = v.toString();
+          answered = true;
+        });
+    test_support::wait_until([&] { return answered; }, 10000);
+    return value;
+  }
+};
+
+bool same_amount(double a, double b) { return std::abs(a - b) < 0.005; }
+
+}  // namespace
+
+TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSeesTheChange) {
+  ModalBoxWatch boxes;
+  DemoProgram program;
+  ASSERT_NO_FATAL_FAILURE(program.start(kInsurers));
+  ASSERT_NO_FATAL_FAILURE(program.fill_quote());
+  TMainForm& window = *program.window;
+
+  window.btn_go->click();
+  // The demo portals answer within seconds; Link4 only after five.
+  const bool all_in = test_support::wait_until([&] { return program.every_premium_in(); }, 45000);
+  ASSERT_TRUE(all_in) << "no premium from " << program.missing_premiums().toStdString() << "; boxes: " << boxes.texts.join(" / ").toStdString()
+                      << "; warnings: " << program.warnings.join(" / ").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(program.warnings.isEmpty()) << program.warnings.join('\n').toStdString();
+
+  // Engine class 2, ten years of age by the demo tariff.
+  const std::map<QString, double> expected = {
+      {"Balcia", 915.00},     // three variants 970, 1115 and 915: the cheaper third one counts
+      {"Compensa", 930.40},
+      {"InterRisk", 980.00},  // two variants 980 and 1040: the first stays
+      {"Link4", 940.00},
+      {"Warta", 1000.00}};
+  for (const auto& [nazwa, oc] : expected)
+    EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
+
+  EXPECT_EQ(program.grid_order(), (QStringList{"Balcia", "Compensa", "Link4", "InterRisk", "Warta"}));
+
+  // The scripts that pick the vehicle in the portal's own catalogue leave its
+  // description beside the premium; the others leave none.
+  for (const QString& nazwa : {"Balcia", "Compensa", "InterRisk"}) {
+    const QString pojazd = program.window->ttu.text(program.row_of(nazwa), u"pojazd");
+    EXPECT_TRUE(pojazd.startsWith("SKODA Octavia")) << nazwa.toStdString() << ": " << pojazd.toStdString();
+  }
+  for (const QString& nazwa : {"Link4", "Warta"})
+    EXPECT_TRUE(program.window->ttu.text(program.row_of(nazwa), u"pojazd").isEmpty()) << nazwa.toStdString();
+
+  // The texts as the pages showed them, and which variants were read.
+  const aa_rec& balcia = program.slot_of("Balcia");
+  EXPECT_EQ(parse_amount(balcia.kwota_oc), 970.0);
+  EXPECT_EQ(parse_amount(balcia.kwota2_oc), 1115.0);
+  EXPECT_EQ(parse_amount(balcia.kwota3_oc), 915.0);
+  EXPECT_EQ(balcia.kwota_oc, QStringLiteral("970,00\u00a0zł"));
+  const aa_rec& interrisk = program.slot_of("InterRisk");
+  EXPECT_EQ(interrisk.kwota_oc, "980.00 PLN");
+  EXPECT_EQ(interrisk.kwota2_oc, "1040.00 PLN");
+  EXPECT_TRUE(interrisk.kwota3_oc.isEmpty());
+  // Warta's premium came with its own script: the built-in second script did not run.
+  EXPECT_EQ(program.slot_of("Warta").ozn, "Warta");
+  EXPECT_EQ(program.slot_of("Warta").kwota_oc, QStringLiteral("1\u00a0000,00\u00a0zł"));
+
+  // The calculators got the quote: keys typed into the focused field, values set directly.
+  EXPECT_EQ(program.page_value("Compensa", "nazwisko"), QStringLiteral("Wiśniewska"));
+  EXPECT_EQ(program.page_value("Link4", "nr_rej"), "WX 4711A");
+  EXPECT_EQ(program.page_value("Balcia", "kod"), "00950");
+  EXPECT_EQ(program.page_value("InterRisk", "data_od"),
+            QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+  EXPECT_EQ(program.page_value("Warta", "data1_rej"), "18.06.2015");
+
+  // Every insurer tab has lost its calculation-in-progress icon.
+  QTabBar* tabs = window.tab_host()->tab_bar();
+  ASSERT_EQ(tabs->count(), kInsurers.size() + 1);
+  for (int i = 1; i < tabs->count(); ++i) EXPECT_TRUE(tabs->tabIcon(i).isNull()) << tabs->tabText(i).toStdString();
+
+  // The last first premium to arrive was Link4's, the slow one.
+  platform::IniFile wait_ini(portal::wait_ini_path(program.dir.path()));
+  EXPECT_EQ(wait_ini.read_string("OC", "s", ""), QStringLiteral("940,00\u00a0zł"));
+
+  // Compensa grants its discount on the page seconds later; the refresh reads it.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 next_press = 0;
+  const bool refreshed = test_support::wait_until(
+      [&] {
+        if (clock.elapsed() >= next_press && window.btn_refr->isEnabled()) {
+          window.btn_refr->click();
+          next_press = clock.elapsed() + 1500;  // after the one-second rewrite
+        }
+        return same_amount(program.premium_of("Compensa"), 883.88);
+      },
+      20000);
+  EXPECT_TRUE(refreshed) << program.premium_of("Compensa");
+  for (const auto& [nazwa, oc] : expected)
+    if (nazwa != "Compensa") EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
+  EXPECT_EQ(program.grid_order(), (QStringList{"Compensa", "Balcia", "Link4", "InterRisk", "Warta"}));
+  // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
+  EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""),
+            QStringLiteral("940,00\u00a0zł"));
+}
+
+// A Warta script that ends without a premium hands over to the program's
+// built-in second Warta script, which ticks the variants on the page,
+// recalculates and reads the variant grid.
+TEST(QuoteRunEndToEnd, WartaWithoutAPremiumFallsBackToItsVariantGrid) {
+  ModalBoxWatch boxes;
+  DemoProgram program;
+  ASSERT_NO_FATAL_FAILURE(program.start({"Warta"}, [](std::vector<portal::CatalogueEntry>& entries) {
+    for (portal::CatalogueEntry& e : entries) {
+      if (e.nazwa != "Warta") continue;
+      // The calculator is filled, but the premium is never read.
+      const qsizetype cut = e.Sek.indexOf(QStringLiteral("click[#oblicz]"));
+      ASSERT_GT(cut, 0);
+      e.Sek = e.Sek.left(cut) + QStringLiteral("wait[100]");
+    }
+  }));
+  ASSERT_NO_FATAL_FAILURE(program.fill_quote());
+
+  program.window->btn_go->click();
+  ASSERT_TRUE(test_support::wait_until([&] { return program.every_premium_in(); }, 45000))
+      << boxes.texts.join(" / ").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+
+  const aa_rec& warta = program.slot_of("Warta");
+  EXPECT_EQ(warta.ozn, "Warta1");
+  // The grid's three variants: OC alone, with both extras, and in instalments.
+  EXPECT_EQ(parse_amount(warta.kwota_oc), 1000.0);
+  EXPECT_EQ(parse_amount(warta.kwota2_oc), 1075.0);
+  EXPECT_EQ(parse_amount(warta.kwota3_oc), 1105.0);
+  EXPECT_TRUE(same_amount(program.premium_of("Warta"), 1000.0));
+  EXPECT_TRUE(program.window->tab_host()->tab_bar()->tabIcon(1).isNull());
+}
