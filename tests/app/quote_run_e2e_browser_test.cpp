@@ -294,6 +294,18 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""),
             QStringLiteral("940,00\u00a0zł"));
+
+  // Closing the window with every tab open: the first request saves and
+  // frees the stores and hides the window; the window may close once the
+  // last browser has gone.
+  window.close();
+  EXPECT_EQ(window.stores().Database, nullptr);
+  EXPECT_EQ(window.stores().Db_dane, nullptr);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(test_support::wait_until([&] { return window.tab_host()->FCanClose(); }, 20000));
+  EXPECT_TRUE(window.tab_host()->AllTabsMarked());
+  // The speed factors and ticks went to "wait.ini" on the way out.
+  EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("Link4", "Tak", ""), "1");
 }
 
 // A Warta script that ends without a premium hands over to the program's
