@@ -73,6 +73,14 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
 TMainForm::~TMainForm() {
   // The automation refers to the window's tables and the tab host: it goes first.
   automation_.reset();
+  // The tab host is a child widget, freed only after this window's members;
+  // its hooks into those members (and into the slot table) go before them.
+  if (PageControl1) {
+    PageControl1->hooks() = {};
+    auto& downloads = PageControl1->downloads().hooks();
+    downloads.initial_folder = nullptr;
+    downloads.set_initial_folder = nullptr;
+  }
 }
 
 void TMainForm::build_layout() {
@@ -356,16 +364,19 @@ void TMainForm::btn_aztecClick() { open_scan_dialog(); }
 
 void TMainForm::btn_clsClick() { quote::btn_clsClick(tt); }
 
-// Later parts of the program fill these steps.
+// The start button takes no focus: the value still in the grid's editor is
+// written first, so the run sees what the agent typed last.
 void TMainForm::btn_goClick() {
   cxDBVerticalGrid1->commit_editor();
   if (automation_) automation_->btn_goClick();
 }
-void TMainForm::btn_saveClick() {}
-void TMainForm::btn_briskoClick() {}
 void TMainForm::btn_refrClick() {
   if (automation_) automation_->btn_refrClick();
 }
+// Not in the program yet: saving quotes, intake from the sibling program and
+// the dialogs behind the tiles. A click does nothing.
+void TMainForm::btn_saveClick() {}
+void TMainForm::btn_briskoClick() {}
 void TMainForm::open_portal_logins_dialog() {}
 void TMainForm::open_users_dialog() {}
 void TMainForm::open_invoices_dialog() {}

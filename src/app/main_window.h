@@ -145,7 +145,8 @@ class TMainForm : public QMainWindow {
   void dx_fakturyClick();
   void dx_pomocClick();
 
-  // Steps that later parts of the program fill in.
+  // Dialogs and checks the program does not have yet: their buttons and tiles
+  // are in place, so a click is accepted and does nothing.
   void open_portal_logins_dialog();
   void open_users_dialog();
   void open_invoices_dialog();

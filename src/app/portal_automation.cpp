@@ -52,19 +52,19 @@ PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& ta
   matching_->attach_to(*bridge_);
   runner_host_->set_auto_hook = [this](int n) { matching_->set_auto(n); };
 
-  QObject::connect(&tabs, &portal::BrowserTabHost::bridge_message, &window,
+  QObject::connect(&tabs, &portal::BrowserTabHost::bridge_message, &signal_context_,
                    [this](int id, const QString& tag, const QString& value) {
                      bridge_->on_bridge_message(id, tag, value);
                    });
-  QObject::connect(&tabs, &portal::BrowserTabHost::load_finished, &window,
+  QObject::connect(&tabs, &portal::BrowserTabHost::load_finished, &signal_context_,
                    [this](int id, bool, int status, const QUrl&) { wait_rules_->BrowserLoadEnd(id, status); });
-  QObject::connect(&tabs, &portal::BrowserTabHost::address_changed, &window,
+  QObject::connect(&tabs, &portal::BrowserTabHost::address_changed, &signal_context_,
                    [this](int id, const QUrl& url) { wait_rules_->BrowserAddressChange(id, url); });
-  QObject::connect(&tabs, &portal::BrowserTabHost::title_changed, &window,
+  QObject::connect(&tabs, &portal::BrowserTabHost::title_changed, &signal_context_,
                    [this](int id, const QString& title) { wait_rules_->BrowserTitleChange(id, title); });
 
-  run_host_ = new portal::QtQuoteRunHost(tabs, &runtime, window.stores(), window.btn_go, &window, &window);
-  run_ = new portal::QuoteRun(*run_host_, table, window.stop_work, window.ttu, window.tt, &window);
+  run_host_ = std::make_unique<portal::QtQuoteRunHost>(tabs, &runtime, window.stores(), window.btn_go, &window);
+  run_ = std::make_unique<portal::QuoteRun>(*run_host_, table, window.stop_work, window.ttu, window.tt);
   run_host_->attach(*run_);
   run_->slot_timer_handler = [this](int id) { wait_rules_->T_onTimer(id); };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <memory>
 
 class TMainForm;
@@ -42,6 +43,13 @@ class PortalAutomation {
   std::unique_ptr<matching::ProgramMatching> matching_;
   std::unique_ptr<portal::TabHostResultsView> results_;
   std::unique_ptr<portal::PremiumRefresh> refresh_;
-  portal::QtQuoteRunHost* run_host_ = nullptr;  // owned by the window (QObject)
-  portal::QuoteRun* run_ = nullptr;             // owned by the window (QObject)
+  // Owned here, not by the window: they hold references to the window's
+  // tables and to the parts above, and the window frees its children only
+  // after its tables are gone.
+  std::unique_ptr<portal::QtQuoteRunHost> run_host_;
+  std::unique_ptr<portal::QuoteRun> run_;
+  // The receiver of the tab host's signals. Declared last, so it goes first:
+  // no signal can reach the handlers below once the parts they use are gone,
+  // even while the window (which outlives this object) is still tearing down.
+  QObject signal_context_;
 };

@@ -54,6 +54,17 @@ std::optional<ResolvedSkin> resolve(const QString& skin_name, const QString& pal
   return ResolvedSkin{skin, *it};
 }
 
+// Every skin of the program has one palette, which is also its default.
+Skin single_palette_skin(const QString& name, const QString& palette_name, const PaletteColours& colours,
+                         const QString& style_sheet = QString()) {
+  Skin skin;
+  skin.name = name;
+  skin.default_palette = palette_name;
+  skin.palettes.insert(palette_name, make_palette(colours));
+  skin.style_sheet = style_sheet;
+  return skin;
+}
+
 }  // namespace
 
 bool SkinRegistry::register_skin(Skin skin) {
@@ -84,76 +95,60 @@ SkinRegistry& skin_registry() {
 }
 
 Skin the_bezier_skin() {
-  Skin skin;
-  skin.name = kApplicationSkin;
-  skin.default_palette = kApplicationPalette;
-  skin.palettes.insert(kApplicationPalette,
-                       make_palette({QColor(0x2d, 0x2f, 0x33), QColor(0xe6, 0xe6, 0xe6),
-                                     QColor(0x1f, 0x21, 0x24), QColor(0x29, 0x2b, 0x2f),
-                                     QColor(0x3a, 0x3d, 0x42), QColor(0xf0, 0xf0, 0xf0),
-                                     QColor(0xe6, 0xe6, 0xe6), QColor(0x36, 0x39, 0x3e),
-                                     QColor(0xe6, 0xe6, 0xe6), QColor(0xff, 0x6b, 0x6b),
-                                     QColor(0x6c, 0xb4, 0xff), QColor(0x4a, 0x90, 0xd9),
-                                     QColor(0xff, 0xff, 0xff), QColor(0x8a, 0x8d, 0x91),
-                                     QColor(0x7a, 0x7d, 0x82)}));
-  skin.style_sheet = QStringLiteral(
-      "QToolTip { border: 1px solid #4a90d9; }\n"
-      "QPushButton { border: 1px solid #4b4f55; border-radius: 4px; padding: 3px 10px; }\n"
-      "QPushButton:hover { border-color: #4a90d9; }\n");
-  return skin;
+  return single_palette_skin(kApplicationSkin, kApplicationPalette,
+      {QColor(0x2d, 0x2f, 0x33), QColor(0xe6, 0xe6, 0xe6),
+       QColor(0x1f, 0x21, 0x24), QColor(0x29, 0x2b, 0x2f),
+       QColor(0x3a, 0x3d, 0x42), QColor(0xf0, 0xf0, 0xf0),
+       QColor(0xe6, 0xe6, 0xe6), QColor(0x36, 0x39, 0x3e),
+       QColor(0xe6, 0xe6, 0xe6), QColor(0xff, 0x6b, 0x6b),
+       QColor(0x6c, 0xb4, 0xff), QColor(0x4a, 0x90, 0xd9),
+       QColor(0xff, 0xff, 0xff), QColor(0x8a, 0x8d, 0x91),
+       QColor(0x7a, 0x7d, 0x82)},
+      QStringLiteral(
+          "QToolTip { border: 1px solid #4a90d9; }\n"
+          "QPushButton { border: 1px solid #4b4f55; border-radius: 4px; padding: 3px 10px; }\n"
+          "QPushButton:hover { border-color: #4a90d9; }\n"));
 }
 
 Skin whiteprint_skin() {
-  Skin skin;
-  skin.name = kSidePagesSkin;
-  skin.default_palette = QStringLiteral("Default");
-  skin.palettes.insert(skin.default_palette,
-                       make_palette({QColor(0xf7, 0xf9, 0xfc), QColor(0x1b, 0x2a, 0x3a),
-                                     QColor(0xff, 0xff, 0xff), QColor(0xee, 0xf2, 0xf7),
-                                     QColor(0xff, 0xff, 0xe8), QColor(0x1b, 0x2a, 0x3a),
-                                     QColor(0x1b, 0x2a, 0x3a), QColor(0xee, 0xf2, 0xf7),
-                                     QColor(0x1b, 0x2a, 0x3a), QColor(0xc0, 0x39, 0x2b),
-                                     QColor(0x2f, 0x6f, 0xb3), QColor(0x2f, 0x6f, 0xb3),
-                                     QColor(0xff, 0xff, 0xff), QColor(0x8a, 0x96, 0xa3),
-                                     QColor(0xa0, 0xa8, 0xb2)}));
-  skin.style_sheet = QStringLiteral(
-      "QTabBar::tab { background: #eef2f7; color: #1b2a3a; border: 1px solid #c9d3de; }\n"
-      "QTabBar::tab:selected { background: #ffffff; border-color: #2f6fb3; }\n");
-  return skin;
+  return single_palette_skin(kSidePagesSkin, QStringLiteral("Default"),
+      {QColor(0xf7, 0xf9, 0xfc), QColor(0x1b, 0x2a, 0x3a),
+       QColor(0xff, 0xff, 0xff), QColor(0xee, 0xf2, 0xf7),
+       QColor(0xff, 0xff, 0xe8), QColor(0x1b, 0x2a, 0x3a),
+       QColor(0x1b, 0x2a, 0x3a), QColor(0xee, 0xf2, 0xf7),
+       QColor(0x1b, 0x2a, 0x3a), QColor(0xc0, 0x39, 0x2b),
+       QColor(0x2f, 0x6f, 0xb3), QColor(0x2f, 0x6f, 0xb3),
+       QColor(0xff, 0xff, 0xff), QColor(0x8a, 0x96, 0xa3),
+       QColor(0xa0, 0xa8, 0xb2)},
+      QStringLiteral(
+          "QTabBar::tab { background: #eef2f7; color: #1b2a3a; border: 1px solid #c9d3de; }\n"
+          "QTabBar::tab:selected { background: #ffffff; border-color: #2f6fb3; }\n"));
 }
 
 Skin brisko_skin() {
-  Skin skin;
-  skin.name = kBriskoSkin;
-  skin.default_palette = QStringLiteral("Default");
-  skin.palettes.insert(skin.default_palette,
-                       make_palette({QColor(0xf4, 0xf6, 0xf2), QColor(0x22, 0x2b, 0x22),
-                                     QColor(0xff, 0xff, 0xff), QColor(0xec, 0xf1, 0xe8),
-                                     QColor(0xfd, 0xfd, 0xe9), QColor(0x22, 0x2b, 0x22),
-                                     QColor(0x22, 0x2b, 0x22), QColor(0xe6, 0xec, 0xe1),
-                                     QColor(0x22, 0x2b, 0x22), QColor(0xc0, 0x39, 0x2b),
-                                     QColor(0x2e, 0x7d, 0x4f), QColor(0x3b, 0x8b, 0x5a),
-                                     QColor(0xff, 0xff, 0xff), QColor(0x8c, 0x95, 0x8a),
-                                     QColor(0xa3, 0xaa, 0xa1)}));
-  skin.style_sheet = QStringLiteral(
-      "QPushButton { border: 1px solid #3b8b5a; border-radius: 3px; padding: 3px 10px; }\n");
-  return skin;
+  return single_palette_skin(kBriskoSkin, QStringLiteral("Default"),
+      {QColor(0xf4, 0xf6, 0xf2), QColor(0x22, 0x2b, 0x22),
+       QColor(0xff, 0xff, 0xff), QColor(0xec, 0xf1, 0xe8),
+       QColor(0xfd, 0xfd, 0xe9), QColor(0x22, 0x2b, 0x22),
+       QColor(0x22, 0x2b, 0x22), QColor(0xe6, 0xec, 0xe1),
+       QColor(0x22, 0x2b, 0x22), QColor(0xc0, 0x39, 0x2b),
+       QColor(0x2e, 0x7d, 0x4f), QColor(0x3b, 0x8b, 0x5a),
+       QColor(0xff, 0xff, 0xff), QColor(0x8c, 0x95, 0x8a),
+       QColor(0xa3, 0xaa, 0xa1)},
+      QStringLiteral(
+          "QPushButton { border: 1px solid #3b8b5a; border-radius: 3px; padding: 3px 10px; }\n"));
 }
 
 Skin brisko_classic_skin() {
-  Skin skin;
-  skin.name = kBriskoClassicSkin;
-  skin.default_palette = QStringLiteral("Default");
-  skin.palettes.insert(skin.default_palette,
-                       make_palette({QColor(0xec, 0xec, 0xec), QColor(0x1e, 0x1e, 0x1e),
-                                     QColor(0xff, 0xff, 0xff), QColor(0xf3, 0xf3, 0xf3),
-                                     QColor(0xff, 0xff, 0xe1), QColor(0x1e, 0x1e, 0x1e),
-                                     QColor(0x1e, 0x1e, 0x1e), QColor(0xe1, 0xe1, 0xe1),
-                                     QColor(0x1e, 0x1e, 0x1e), QColor(0xc0, 0x00, 0x00),
-                                     QColor(0x33, 0x66, 0xaa), QColor(0x33, 0x66, 0xaa),
-                                     QColor(0xff, 0xff, 0xff), QColor(0x90, 0x90, 0x90),
-                                     QColor(0xa0, 0xa0, 0xa0)}));
-  return skin;
+  return single_palette_skin(kBriskoClassicSkin, QStringLiteral("Default"),
+      {QColor(0xec, 0xec, 0xec), QColor(0x1e, 0x1e, 0x1e),
+       QColor(0xff, 0xff, 0xff), QColor(0xf3, 0xf3, 0xf3),
+       QColor(0xff, 0xff, 0xe1), QColor(0x1e, 0x1e, 0x1e),
+       QColor(0x1e, 0x1e, 0x1e), QColor(0xe1, 0xe1, 0xe1),
+       QColor(0x1e, 0x1e, 0x1e), QColor(0xc0, 0x00, 0x00),
+       QColor(0x33, 0x66, 0xaa), QColor(0x33, 0x66, 0xaa),
+       QColor(0xff, 0xff, 0xff), QColor(0x90, 0x90, 0x90),
+       QColor(0xa0, 0xa0, 0xa0)});
 }
 
 void RegisterBriskoSkin() { skin_registry().register_skin(brisko_skin()); }

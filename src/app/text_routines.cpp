@@ -1,5 +1,6 @@
 #include "app/text_routines.h"
 
+#include <QLocale>
 #include <QStandardPaths>
 #include <charconv>
 #include <limits>
@@ -102,6 +103,26 @@ QString strip_nbsp_char(const QString& text) {
   QString out = text;
   out.remove(kNoBreakSpace);
   return out;
+}
+
+bool equal_ignoring_ascii_case(QStringView a, QStringView b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
+    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+QString polish_number_text(double value) {
+  static const QLocale polish = [] {
+    QLocale l(QLocale::Polish, QLocale::Poland);
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+  }();
+  return polish.toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString text_before_char(const QString& text, QChar ch) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 // Small text helpers shared by every part of the program: trimming, splitting
 // scripts and lists into tokens, reading numbers, amounts and dates out of
@@ -21,6 +22,16 @@ QString remove_spaces(const QString& text);
 QString strip_nbsp_entity(const QString& text);
 // Removes every U+00A0.
 QString strip_nbsp_char(const QString& text);
+
+// Equal when ASCII letters are compared without case; every other character
+// must match exactly. Column and table names follow this rule, so a Polish
+// letter never matches another by accident of Unicode case folding.
+bool equal_ignoring_ascii_case(QStringView a, QStringView b);
+
+// A number as the grids and editors show it: Polish decimal comma, the
+// shortest form that reads back to the same value, no digit grouping (a
+// grouped "1 234,5" would not be read back by the editors).
+QString polish_number_text(double value);
 
 // The characters before the first `ch`; the whole text when `ch` does not occur.
 QString text_before_char(const QString& text, QChar ch);

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include "matching/page_port.h"
+#include "portal/bridge_messages.h"
 #include "portal/slot_timer.h"
 
 Q_LOGGING_CATEGORY(lcMatching, "velmaro.matching", QtInfoMsg)
@@ -11,8 +12,17 @@ namespace matching {
 
 namespace {
 
-QString list_tag(int n, const QString& kind, int step) {
-  return QStringLiteral("msg_%1_%2_%3").arg(n).arg(kind).arg(step);
+// A list request answered under "msg_" n "_" kind "_" step; no delay means 500 ms.
+ListRequest list_request(int n, ListRequest::Finder finder, const QString& target, const QString& kind, int step,
+                         const QString& delay) {
+  ListRequest request;
+  request.finder = finder;
+  request.target = target;
+  request.kind = kind;
+  request.step = step;
+  request.delay = delay.isEmpty() ? QStringLiteral("500") : delay;
+  request.tag = portal::msg_tag(n, kind, QString::number(step));
+  return request;
 }
 
 }  // namespace
@@ -52,45 +62,25 @@ void MatchingEngine::set_auto(int n) {
 }
 
 void MatchContext::request_list(const QString& selector, const QString& kind, int step, const QString& delay) {
-  ListRequest request;
-  request.finder = ListRequest::Finder::Selector;
-  request.target = selector;
-  request.kind = kind;
-  request.step = step;
-  request.delay = delay.isEmpty() ? QStringLiteral("500") : delay;
-  request.tag = list_tag(n, kind, step);
-  engine_.set_auto_wait_ = true;
-  engine_.outcomes_[n] = MatchOutcome::Waiting;
-  qCDebug(lcMatching) << "slot" << n << "requests" << kind << "from" << selector;
-  engine_.page_.request_list(slot.id, request);
+  send_list_request(list_request(n, ListRequest::Finder::Selector, selector, kind, step, delay));
 }
 
 void MatchContext::request_list_id(const QString& element_id, const QString& kind, int step,
                                    const QString& delay) {
-  ListRequest request;
-  request.finder = ListRequest::Finder::ElementId;
-  request.target = element_id;
-  request.kind = kind;
-  request.step = step;
-  request.delay = delay.isEmpty() ? QStringLiteral("500") : delay;
-  request.tag = list_tag(n, kind, step);
-  engine_.set_auto_wait_ = true;
-  engine_.outcomes_[n] = MatchOutcome::Waiting;
-  engine_.page_.request_list(slot.id, request);
+  send_list_request(list_request(n, ListRequest::Finder::ElementId, element_id, kind, step, delay));
 }
 
 void MatchContext::request_list_attr(const QString& attribute, const QString& value, const QString& kind, int step,
                                      const QString& delay) {
-  ListRequest request;
-  request.finder = ListRequest::Finder::Attribute;
-  request.target = attribute;
+  ListRequest request = list_request(n, ListRequest::Finder::Attribute, attribute, kind, step, delay);
   request.attribute_value = value;
-  request.kind = kind;
-  request.step = step;
-  request.delay = delay.isEmpty() ? QStringLiteral("500") : delay;
-  request.tag = list_tag(n, kind, step);
+  send_list_request(request);
+}
+
+void MatchContext::send_list_request(const ListRequest& request) {
   engine_.set_auto_wait_ = true;
   engine_.outcomes_[n] = MatchOutcome::Waiting;
+  qCDebug(lcMatching) << "slot" << n << "requests" << request.kind << "from" << request.target;
   engine_.page_.request_list(slot.id, request);
 }
 

@@ -12,6 +12,7 @@
 namespace matching {
 
 class PagePort;
+struct ListRequest;
 class MatchingEngine;
 
 enum class MatchOutcome {
@@ -52,6 +53,8 @@ class MatchContext {
   void clear_wait();
 
  private:
+  void send_list_request(const ListRequest& request);
+
   MatchingEngine& engine_;
 };
 

@@ -1,6 +1,7 @@
 #include "matching/matching_scripts.h"
 
 #include "portal/js_literal.h"
+#include "portal/page_commands.h"
 
 namespace matching::scripts {
 
@@ -11,12 +12,8 @@ QString sq(const QString& text) { return js_literal(text, u'\''); }
 
 // The part shared by the three list requests, from the null test on.
 QString list_reader_tail(const QString& tag, const QString& delay) {
-  return QStringLiteral("if (x!=null) { ") + QStringLiteral("var testhtml = \"\";") + QStringLiteral("var i;") +
-         QStringLiteral("for (i = 0; i < x.length; i++) {") +
-         QStringLiteral("testhtml = testhtml + x.options[i].text +\"|\"+ x.options[i].value+ \"|\";}") +
-         QStringLiteral("} else {") + QStringLiteral("var testhtml = \"none\";}") +
-         QStringLiteral("myextension.sendresulttobrowser(testhtml, ") + sq(tag) + QStringLiteral(")},") +
-         delay_or_default(delay) + QStringLiteral(");");
+  return page_commands::option_list_reply(tag) + QStringLiteral("},") + delay_or_default(delay) +
+         QStringLiteral(");");
 }
 
 QString event_piece(const QString& finder, const char* event) {
@@ -49,11 +46,8 @@ QString list_by_id(const QString& element_id, const QString& tag, const QString&
 
 QString list_by_attribute(const QString& attribute, const QString& value, const QString& tag,
                           const QString& delay) {
-  return QStringLiteral(
-             "function getElementsWithAttributeValue(attribute, value) {return "
-             "[].slice.call(document.getElementsByTagName('*')).filter(elem => elem.getAttribute(attribute) === "
-             "value);} setTimeout(function(){var xx=getElementsWithAttributeValue(") +
-         dq(attribute) + u',' + dq(value) + QStringLiteral("); ") + QStringLiteral("var x=xx[0]; ") +
+  return page_commands::attribute_finder() +
+         QStringLiteral("setTimeout(function(){var xx=getElementsWithAttributeValue(") + dq(attribute) + u',' + dq(value) + QStringLiteral("); ") + QStringLiteral("var x=xx[0]; ") +
          list_reader_tail(tag, delay);
 }
 
@@ -81,15 +75,7 @@ QStringList set_option(const QString& selector, const QString& value) {
   return pieces;
 }
 
-QStringList click(const QString& selector) {
-  return {QStringLiteral("var anchorObj=document.querySelector(") + dq(selector) + QStringLiteral("); ") +
-          QStringLiteral("if (anchorObj.click) {") + QStringLiteral("anchorObj.click()") +
-          QStringLiteral("} else if(document.createEvent) {") +
-          QStringLiteral("var evt = document.createEvent(\"MouseEvents\");") +
-          QStringLiteral("evt.initMouseEvent(\"click\", true, true, window,") +
-          QStringLiteral("0, 0, 0, 0, 0, false, false, false, false, 0, null);") +
-          QStringLiteral("var allowDefault = anchorObj.dispatchEvent(evt);}")};
-}
+QStringList click(const QString& selector) { return page_commands::click(selector); }
 
 QStringList search_pick(const QString& box, const QString& item, const QString& value) {
   const QString x = by_selector(box);

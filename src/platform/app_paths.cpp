@@ -26,6 +26,9 @@ void set_program_dir(const QString& dir) {
 QString join_path(const QString& dir, const QString& name) {
   QString clean_name = name;
   while (clean_name.startsWith('/')) clean_name.remove(0, 1);
+  // No folder is no folder: "" + "/" + name would land the file in the file
+  // system's root (and the browser cache wipe would run there).
+  if (dir.isEmpty()) return clean_name;
   if (dir.endsWith('/')) return dir + clean_name;
   return dir + '/' + clean_name;
 }

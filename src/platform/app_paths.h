@@ -15,6 +15,7 @@ void set_program_dir(const QString& dir);
 QString app_path(const QString& name);
 
 // The same join for an explicit folder, for code that is handed its folder.
+// Leading "/" of `name` are dropped; an empty folder gives `name` alone.
 QString join_path(const QString& dir, const QString& name);
 
 }  // namespace platform

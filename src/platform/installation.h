@@ -17,8 +17,8 @@ struct Installation {
   QString admin_password_hash;
   QString customer_number;
   std::array<QString, 3> agency_lines;
-  // Every key of the section, for settings that later parts of the program read
-  // (service hosts, scanner masks). Keys are lower-cased.
+  // Every key of the section, for settings read where they are used (service
+  // hosts, scanner masks). Keys are lower-cased.
   QMap<QString, QString> values;
 
   QString value(const QString& key, const QString& def = {}) const;
@@ -26,8 +26,7 @@ struct Installation {
 
 inline constexpr const char* kInstallationFileName = "instalacja.ini";
 
-// Optional keys of the section that later parts of the program read through
-// Installation::value():
+// Optional keys of the section, read through Installation::value():
 //   default_portal_address  the agent portal address given to the two rows the
 //                           insurer grid shows when the catalogue has no
 //                           visible insurer (empty: those rows load nothing)

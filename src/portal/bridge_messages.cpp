@@ -62,6 +62,10 @@ bool read_list_kind(aa_rec& slot, const QString& kind, const QString& value) {
 
 }  // namespace
 
+QString msg_tag(int slot, const QString& kind, const QString& last) {
+  return QStringLiteral("msg_%1_%2_%3").arg(slot).arg(kind, last);
+}
+
 BridgeTag parse_bridge_tag(const QString& name) {
   BridgeTag tag;
   if (name.startsWith(QLatin1String("match"))) {

@@ -25,6 +25,10 @@ struct BridgeTag {
   QString k_text;        // msg only; the last token as written
 };
 
+// The tag "msg_" n "_" kind "_" last. Every piece of page code the program
+// sends answers under a tag built here, so its reading below always fits.
+QString msg_tag(int slot, const QString& kind, const QString& last);
+
 // Splits a tag with take_token at "_". "match" is tested before "msg", each
 // as a case-sensitive prefix. Numbers are plain decimal digits (at most nine).
 BridgeTag parse_bridge_tag(const QString& name);

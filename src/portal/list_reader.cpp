@@ -18,30 +18,13 @@ std::vector<ListEntry> read_list(QString value, QChar separator, int capacity) {
   return entries;
 }
 
-namespace {
-
-template <int N>
-int read_weighted(OneBased<mdl_rec, N>& list, const QString& value, QChar separator, bool number_entries) {
-  const std::vector<ListEntry> entries = read_list(value, separator, N);
-  int i = 0;
-  for (const ListEntry& entry : entries) {
-    ++i;
-    list[i].n = entry.n;
-    list[i].v = entry.v;
-    if (number_entries) list[i].idx = i;
-  }
-  return i;
-}
-
-}  // namespace
-
-int read_list_into(OneBased<mdl_rec, kMarCapacity>& list, const QString& value, QChar separator) {
-  return read_weighted(list, value, separator, false);
-}
-
 int read_list_into(OneBased<mdl_rec, kMdlCapacity>& list, const QString& value, QChar separator,
                    bool number_entries) {
-  return read_weighted(list, value, separator, number_entries);
+  const int count = read_list_into(list, value, separator);
+  if (number_entries) {
+    for (int i = 1; i <= count; ++i) list[i].idx = i;
+  }
+  return count;
 }
 
 }  // namespace portal

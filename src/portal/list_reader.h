@@ -30,13 +30,9 @@ std::vector<ListEntry> read_list(QString value, QChar separator, int capacity);
 
 // Reads `value` into a slot list: entries 1..count get their `n` and `v`,
 // other fields and the entries after the count keep what they had. Returns
-// the count. For models, `number_entries` also sets each entry's `idx` to its
-// position 1, 2, ... (the Allianz model list leaves `idx` alone).
-int read_list_into(OneBased<mdl_rec, kMarCapacity>& list, const QString& value, QChar separator);
-int read_list_into(OneBased<mdl_rec, kMdlCapacity>& list, const QString& value, QChar separator,
-                   bool number_entries);
-template <int N>
-int read_list_into(OneBased<opcja_rec, N>& list, const QString& value, QChar separator) {
+// the count.
+template <typename Entry, int N>
+int read_list_into(OneBased<Entry, N>& list, const QString& value, QChar separator) {
   const std::vector<ListEntry> entries = read_list(value, separator, N);
   int i = 0;
   for (const ListEntry& entry : entries) {
@@ -46,5 +42,9 @@ int read_list_into(OneBased<opcja_rec, N>& list, const QString& value, QChar sep
   }
   return i;
 }
+// The same for models; `number_entries` also sets each entry's `idx` to its
+// position 1, 2, ... (the Allianz model list leaves `idx` alone).
+int read_list_into(OneBased<mdl_rec, kMdlCapacity>& list, const QString& value, QChar separator,
+                   bool number_entries);
 
 }  // namespace portal

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "app/text_routines.h"
+#include "portal/bridge_messages.h"
 #include "portal/js_literal.h"
 
 namespace page_commands {
@@ -49,9 +50,9 @@ std::optional<double> read_bound(const QString& text) {
 
 }  // namespace
 
-QString premium_tag(int slot, int id) { return QStringLiteral("msg_%1_oc_%2").arg(slot).arg(id); }
-QString premium2_tag(int slot, int id) { return QStringLiteral("msg_%1_2oc_%2").arg(slot).arg(id); }
-QString premium3_tag(int slot, int id) { return QStringLiteral("msg_%1_3oc_%2").arg(slot).arg(id); }
+QString premium_tag(int slot, int id) { return portal::msg_tag(slot, QStringLiteral("oc"), QString::number(id)); }
+QString premium2_tag(int slot, int id) { return portal::msg_tag(slot, QStringLiteral("2oc"), QString::number(id)); }
+QString premium3_tag(int slot, int id) { return portal::msg_tag(slot, QStringLiteral("3oc"), QString::number(id)); }
 QString match_tag(int slot) { return QStringLiteral("match_%1_mat_").arg(slot); }
 
 QString attribute_finder() {
@@ -71,6 +72,13 @@ QString click_code() {
 QString reading_code(const QString& tag) {
   return QStringLiteral("var testhtml = \"\";testhtml = x.textContent;myextension.sendresulttobrowser(testhtml, ") +
          sq(tag) + QStringLiteral(");");
+}
+
+QString option_list_reply(const QString& tag) {
+  return QStringLiteral("if (x!=null) { var testhtml = \"\";var i;for (i = 0; i < x.length; i++) {"
+                        "testhtml = testhtml + x.options[i].text +\"|\"+ x.options[i].value+ \"|\";}"
+                        "} else {var testhtml = \"none\";}myextension.sendresulttobrowser(testhtml, ") +
+         sq(tag) + QStringLiteral(")");
 }
 
 QStringList qtext(const QString& selector, const QString& value) {
@@ -163,10 +171,7 @@ QStringList attr_skladka_oc(const QString& attribute, const QString& attribute_v
 
 QStringList match(const QString& selector, const QString& tag) {
   return {QStringLiteral("setTimeout(function(){var x = document.querySelector(") + sq(selector) +
-          QStringLiteral(");if (x!=null) { var testhtml = \"\";var i;for (i = 0; i < x.length; i++) {"
-                         "testhtml = testhtml + x.options[i].text +\"|\"+ x.options[i].value+ \"|\";}"
-                         "} else {var testhtml = \"none\";}myextension.sendresulttobrowser(testhtml, ") +
-          sq(tag) + QStringLiteral(")},500);")};
+          QStringLiteral(");") + option_list_reply(tag) + QStringLiteral("},500);")};
 }
 
 }  // namespace page_commands

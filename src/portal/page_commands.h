@@ -21,6 +21,9 @@ QString match_tag(int slot);             // "match_<n>_mat_"
 QString attribute_finder();
 QString click_code();
 QString reading_code(const QString& tag);
+// With the element in `x`, sends its options as "text|value|text|value|..."
+// under `tag`, or "none" when there is no element.
+QString option_list_reply(const QString& tag);
 
 // qtext: one piece; the runner presses Tab after it. Runs for an empty value too.
 QStringList qtext(const QString& selector, const QString& value);

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/strict_int.h"
+#include "portal/bridge_messages.h"
 #include "portal/js_literal.h"
 
 namespace probe {
@@ -20,7 +21,7 @@ QString wrapped(const QString& wanted, const QString& test, const QString& tag) 
 }  // namespace
 
 QString probe_tag(int slot, quint64 token) {
-  return QStringLiteral("msg_%1_%2_%3").arg(slot).arg(QLatin1String(kKind)).arg(token);
+  return portal::msg_tag(slot, QLatin1String(kKind), QString::number(token));
 }
 
 std::optional<ProbeTag> parse_probe_tag(const QString& tag) {

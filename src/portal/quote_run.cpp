@@ -54,12 +54,13 @@ void QuoteRun::refuse_warning(const QString& text) {
 void QuoteRun::start_quote_run() {
   if (closing_) return;  // the previous tabs are still going
   starting_ = true;
-  // (1) Every script stops.
+  // Every script stops first: nothing may act on the tabs about to close.
   stop_work_ = true;
   for (int k = 1; k <= slots_.ile_aa && k <= kMaxSlots; ++k)
     if (slots_.aa[k].t) slots_.aa[k].t->set_enabled(false);
 
-  // (2) The previous results go, selected or not, before any check.
+  // The previous results go, selected or not, before any check, so a refused
+  // start never leaves old premiums that look like this quote's.
   clear_results(ttu_);
 
   // More insurers than slots: refused before anything is closed.
@@ -68,29 +69,29 @@ void QuoteRun::start_quote_run() {
     finish();
     return;
   }
-  // (3) Data each selected insurer requires.
+  // Data each selected insurer requires.
   const QString report = missing_data_report(ttu_, tt_);
   if (!report.isEmpty()) {
     refuse_warning(missing_data_message(report));
     return;
   }
-  // (4)-(6) Start date, doors, mileage.
+  // Start date, doors, mileage.
   if (const std::optional<QString> refusal = quote_refusal(tt_, host_.today())) {
     refuse_warning(*refusal);
     return;
   }
-  // (7) The logins store; it has told the agent why it failed.
+  // The logins store; it has told the agent why it failed.
   if (!host_.start_login()) {
     finish();
     return;
   }
-  // (8) Close the previous tabs, then fill the slots and open the new ones.
+  // Close the previous tabs, then fill the slots and open the new ones.
   del_all_tabs([this] { after_tabs_closed(); });
 }
 
 void QuoteRun::after_tabs_closed() {
   zeruj_aa();
-  // (9) Nothing selected: said only now that the previous tabs are closed.
+  // Nothing selected: said only now that the previous tabs are closed.
   if (slots_.ile_aa == 0) {
     host_.show_information(QString::fromUtf8(kNoInsurerText));
     finish();
@@ -101,7 +102,7 @@ void QuoteRun::after_tabs_closed() {
 }
 
 void QuoteRun::open_tabs() {
-  // (10) One tab per selected insurer, each to the right of the previous
+  // One tab per selected insurer, each to the right of the previous
   // one; its runner lines are read right after, before its page exists.
   for (int r = 0; r < ttu_.row_count(); ++r) {
     if (!takes_part(ttu_, r)) continue;

@@ -1,5 +1,6 @@
 #include "portal/refresh.h"
 
+#include "portal/bridge_messages.h"
 #include "portal/page_commands.h"
 #include "portal/premiums.h"
 #include "portal/run_slot.h"
@@ -9,7 +10,7 @@ namespace portal {
 
 QString refresh_tag(int variant, int slot, int id) {
   const char* kind = variant == 3 ? "w3oc" : variant == 2 ? "w2oc" : "woc";
-  return QStringLiteral("msg_%1_%2_%3").arg(slot).arg(QLatin1String(kind)).arg(id);
+  return msg_tag(slot, QLatin1String(kind), QString::number(id));
 }
 
 QString refresh_script(const QString& selector, const QString& tag) {

@@ -1,45 +1,38 @@
 #include "portal/run_params.h"
 
 #include "app/text_routines.h"
+#include "portal/script_runner_text.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A bound or an index as the runner reads it: leading spaces, then digits.
-std::optional<int> read_number(const QString& text) {
-  const QString t = trim_left_spaces(text);
-  if (t.isEmpty() || !t[0].isDigit() || t[0].unicode() > '9') return std::nullopt;
-  return leading_int(t);
-}
-
-template <int N>
-void read_range(QString rest, OneBased<zakres_rec, N>& table) {
-  const std::optional<int> k = read_number(take_token(rest, '['));
-  const int a = leading_int(take_token(rest, '-'));
-  const int b = leading_int(take_token(rest, ']'));
-  take_token(rest, '=');
-  if (!k || *k < 1 || *k > N) return;
-  table[*k] = zakres_rec{a, b, trim_spaces(rest)};
-}
-
 }  // namespace
+
+RangeLine read_range_line(QString rest, int size) {
+  const QString index_text = trim_left_spaces(take_token(rest, u'['));
+  const int a = script_int(take_token(rest, u'-'));
+  const int b = script_int(take_token(rest, u']'));
+  take_token(rest, u'=');
+  // Only digits make an index: a sign or a letter first names no entry.
+  const bool digit_first = !index_text.isEmpty() && index_text[0] >= u'0' && index_text[0] <= u'9';
+  const int k = digit_first ? script_int(index_text) : 0;
+  return RangeLine{(k >= 1 && k <= size) ? k : 0, zakres_rec{a, b, trim_spaces(rest)}};
+}
 
 void parse_params(aa_rec& slot) {
   QString text = slot.params;
   while (!text.isEmpty()) {
-    QString line = take_token_str(text, kCrLf);
-    while (line.startsWith(';') && !text.isEmpty()) line = take_token_str(text, kCrLf);
-    if (line.startsWith(';')) break;
-
+    const QString line = take_token_str(text, kCrLf);
+    if (line.startsWith(u';')) continue;
     if (line.startsWith(QStringLiteral("format_daty"))) {
       QString rest = line;
-      take_token(rest, '[');
-      slot.format_daty = take_token(rest, ']');
+      take_token(rest, u'[');
+      slot.format_daty = take_token(rest, u']');
     } else if (line.startsWith(QStringLiteral("pojemnosc"))) {
-      read_range(line.mid(9), slot.pojemnosc);
+      read_range_into(line.mid(9), slot.pojemnosc);
     } else if (line.startsWith(QStringLiteral("drzwi"))) {
-      read_range(line.mid(5), slot.drzwi);
+      read_range_into(line.mid(5), slot.drzwi);
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "app/text_routines.h"
 #include "portal/page_commands.h"
+#include "portal/run_params.h"
 #include "portal/run_slot.h"
 #include "portal/runner_host.h"
 #include "portal/script_runner_text.h"
@@ -59,24 +60,11 @@ QString last_argument(QString& buffer) { return take_token(buffer, u']'); }
 // rest without its last character (meant to be the "]"), so it may hold "]" and ",".
 QString whole_rest_argument(const QString& buffer) { return buffer.isEmpty() ? QString() : buffer.chopped(1); }
 
-// A table index as written in a script: a number in 1..N, else no index.
-int table_index(const QString& text, int size) {
-  const QString t = trim_left_spaces(text);
-  if (t.isEmpty() || t[0] < u'0' || t[0] > u'9') return 0;
-  const int k = script_int(t);
-  return (k >= 1 && k <= size) ? k : 0;
-}
-
+// A range line of the script; its value is what the later keyword tests of
+// the line look at.
 template <int N>
-void read_range_line(QString& buffer, int keyword_length, OneBased<zakres_rec, N>& table) {
-  buffer.remove(0, keyword_length);
-  const int k = table_index(take_token(buffer, u'['), N);
-  const int a = script_int(take_token(buffer, u'-'));
-  const int b = script_int(take_token(buffer, u']'));
-  take_token(buffer, u'=');
-  buffer = trim_spaces(buffer);
-  // An index outside the table is ignored: nothing is written past it.
-  if (k != 0) table[k] = zakres_rec{a, b, buffer};
+void read_range_command(QString& buffer, int keyword_length, OneBased<zakres_rec, N>& table) {
+  buffer = read_range_into(buffer.mid(keyword_length), table).entry.v;
 }
 
 void set_timer(aa_rec& slot, int interval, std::optional<bool> enabled) {
@@ -271,12 +259,12 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
 
     case kPojemnosc:
       slot.s = call.rest;
-      read_range_line(buffer, 9, slot.pojemnosc);
+      read_range_command(buffer, 9, slot.pojemnosc);
       return Then::On;
 
     case kDrzwi:
       slot.s = call.rest;
-      read_range_line(buffer, 5, slot.drzwi);
+      read_range_command(buffer, 5, slot.drzwi);
       return Then::On;
 
     case kSetAuto:

@@ -4,6 +4,7 @@
 #include "portal/run_slot.h"
 #include "portal/runner_host.h"
 #include "portal/script_runner.h"
+#include "portal/script_runner_text.h"
 #include "portal/slot_timer.h"
 
 namespace {
@@ -16,9 +17,6 @@ void timer_on(aa_rec& slot) {
 void timer_off(aa_rec& slot) {
   if (slot.t) slot.t->set_enabled(false);
 }
-
-// Case-sensitive; an empty text is contained nowhere.
-bool holds(const QString& text, const QString& wanted) { return !wanted.isEmpty() && text.contains(wanted); }
 
 }  // namespace
 
@@ -139,7 +137,7 @@ void WaitRules::BrowserAddressChange(int id, const QString& url) {
   if (n == 0) return;
   aa_rec& slot = table.aa[n];
   slot.lastpage = url;
-  if (holds(url, slot.pagewait) && !host_.stop_work()) {
+  if (script_contains(url, slot.pagewait) && !host_.stop_work()) {
     slot.working = true;
     timer_on(slot);
     slot.inwait = false;
@@ -154,7 +152,7 @@ void WaitRules::BrowserTitleChange(int id, const QString& title) {
   aa_rec& slot = table.aa[n];
   slot.lasttitle = title;
   if (is_closing()) return;
-  if (holds(title, slot.titlewait) && !host_.stop_work()) {
+  if (script_contains(title, slot.titlewait) && !host_.stop_work()) {
     slot.working = true;
     slot.inwait = false;
     timer_on(slot);

@@ -6,27 +6,18 @@
 #include <limits>
 
 #include "app/store/value_rules.h"
+#include "app/text_routines.h"
 
 namespace quote {
 
 using memtable::ColumnType;
-
-namespace {
-
-QString ascii_lower(QString s) {
-  for (QChar& c : s)
-    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
-  return s;
-}
-
-}  // namespace
 
 std::optional<ColumnType> orm_column_type(const QString& name, store::FieldKind kind, bool known) {
   if (!known) kind = store::FieldKind::Text;
   switch (kind) {
     case store::FieldKind::Text: {
       const bool memo = name.startsWith(QLatin1String("m_")) || name == QLatin1String("Kom") ||
-                        ascii_lower(name) == QLatin1String("opis");
+                        equal_ignoring_ascii_case(name, u"opis");
       return memo ? ColumnType::Memo : ColumnType::Text;
     }
     case store::FieldKind::Id:

@@ -10,7 +10,7 @@
 #include "quote/quote_grid_rows.h"
 
 QuoteGrid::QuoteGrid(MemTable* tt, QWidget* parent)
-    : QTreeView(parent), tt_(tt), model_(new QuoteGridModel(tt, this)), delegate_(new QuoteGridDelegate(this)) {
+    : QTreeView(parent), model_(new QuoteGridModel(tt, this)), delegate_(new QuoteGridDelegate(this)) {
   setObjectName(QStringLiteral("cxDBVerticalGrid1"));
   setModel(model_);
   setItemDelegateForColumn(QuoteGridModel::kValueColumn, delegate_);
@@ -139,26 +139,20 @@ void QuoteGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
   QTreeView::currentChanged(current, previous);
 }
 
+// The written power changes the record, which refreshes the other power's
+// editor; the flag keeps that refresh from converting back. The record is
+// asked of the model, which hears when the record is destroyed.
 void QuoteGrid::power_edited(quote::PowerColumn changed) {
-  if (changed == quote::PowerColumn::Kw)
-    v_mockwEditPropertiesEditValueChanged();
-  else
-    v_mockmEditPropertiesEditValueChanged();
-}
-
-void QuoteGrid::v_mockwEditPropertiesEditValueChanged() {
-  if (moc_edit_ || !tt_) return;
+  MemTable* tt = model_->table();
+  if (moc_edit_ || !tt) return;
   moc_edit_ = true;
-  quote::convert_power(*tt_, quote::PowerColumn::Kw);
+  quote::convert_power(*tt, changed);
   moc_edit_ = false;
 }
 
-void QuoteGrid::v_mockmEditPropertiesEditValueChanged() {
-  if (moc_edit_ || !tt_) return;
-  moc_edit_ = true;
-  quote::convert_power(*tt_, quote::PowerColumn::Km);
-  moc_edit_ = false;
-}
+void QuoteGrid::v_mockwEditPropertiesEditValueChanged() { power_edited(quote::PowerColumn::Kw); }
+
+void QuoteGrid::v_mockmEditPropertiesEditValueChanged() { power_edited(quote::PowerColumn::Km); }
 
 // Grid lines, as a data grid has them: under every row and between the
 // caption and the value.

@@ -52,7 +52,6 @@ class QuoteGrid : public QTreeView {
   void apply_row_layout();
   void restore_current();
 
-  MemTable* tt_;
   QuoteGridModel* model_;
   QuoteGridDelegate* delegate_;
   bool moc_edit_ = false;

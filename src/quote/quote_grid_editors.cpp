@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/text_routines.h"
+
 namespace {
 
 const QLocale& polish() {
@@ -171,9 +173,7 @@ std::optional<double> DecimalEdit::parse(const QString& text, bool* ok) {
   return v;
 }
 
-QString DecimalEdit::format(double value) {
-  return polish().toString(value, 'g', QLocale::FloatingPointShortest).remove(QChar(0x00A0));
-}
+QString DecimalEdit::format(double value) { return polish_number_text(value); }
 
 std::optional<double> DecimalEdit::number(bool* ok) const { return parse(text(), ok); }
 

@@ -4,11 +4,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QSize>
-#include <QLocale>
 #include <QPalette>
 #include <QGuiApplication>
 
 #include "app/date_serial.h"
+#include "app/text_routines.h"
 #include "quote/quote_record.h"
 #include "quote/vehicle_kinds.h"
 
@@ -50,9 +50,7 @@ QString QuoteGridModel::display_text(int row) const {
     case EditorKind::YesNo:
       return tt_->boolean(kQuoteRow, column) ? QStringLiteral("TAK") : QStringLiteral("NIE");
     case EditorKind::Calc:
-      return QLocale(QLocale::Polish, QLocale::Poland)
-          .toString(tt_->number(kQuoteRow, column), 'g', QLocale::FloatingPointShortest)
-          .remove(QChar(0x00A0));
+      return polish_number_text(tt_->number(kQuoteRow, column));
     case EditorKind::Spin:
       return QString::number(tt_->integer(kQuoteRow, column));
     default:

@@ -1,5 +1,7 @@
 #include "quote/quote_grid_rows.h"
 
+#include "app/text_routines.h"
+
 namespace quote {
 
 using K = EditorKind;
@@ -37,26 +39,12 @@ const std::array<QuoteGridRow, kQuoteGridRowCount> kQuoteGridRows = {{
     {"v_data_badan", "Data następnych badań technicznych", "data_badan", K::Date, false, true},
 }};
 
-namespace {
-
-bool ascii_iequal(QStringView a, const char* b) {
-  const QString bs = QString::fromUtf8(b);
-  if (a.size() != bs.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    char16_t x = a[i].unicode(), y = bs[i].unicode();
-    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int quote_grid_row_of_column(QStringView column) {
   if (column.isEmpty()) return -1;
-  for (int i = 0; i < kQuoteGridRowCount; ++i)
-    if (!kQuoteGridRows[i].is_category() && ascii_iequal(column, kQuoteGridRows[i].column)) return i;
+  for (int i = 0; i < kQuoteGridRowCount; ++i) {
+    const QuoteGridRow& row = kQuoteGridRows[static_cast<size_t>(i)];
+    if (!row.is_category() && equal_ignoring_ascii_case(column, row.column_name())) return i;
+  }
   return -1;
 }
 

@@ -251,3 +251,26 @@ TEST(TextRoutines, DocumentsDirIsAnAbsolutePath) {
   ASSERT_FALSE(dir.isEmpty());
   EXPECT_TRUE(QDir::isAbsolutePath(dir));
 }
+
+TEST(TextRoutines, EqualIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"opis", "OPIS", true},     {"Rodzaj_Poj", "rodzaj_poj", true}, {"", "", true},
+      {"opis", "opisy", false},   {"Łódź", "łódź", false},            {"Łódź", "Łódź", true},
+      {"a_b", "a-b", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(equal_ignoring_ascii_case(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.equal)
+        << c.a << " / " << c.b;
+}
+
+TEST(TextRoutines, PolishNumberTextHasADecimalCommaAndNoGrouping) {
+  EXPECT_EQ(polish_number_text(77.2), "77,2");
+  EXPECT_EQ(polish_number_text(105), "105");
+  EXPECT_EQ(polish_number_text(1234567.25), "1234567,25");
+  EXPECT_EQ(polish_number_text(-0.5), "-0,5");
+}

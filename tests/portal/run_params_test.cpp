@@ -74,3 +74,33 @@ TEST(SlotTable, AaByIdLooksOnlyAtSlotsInUse) {
   table->aa[30].id = 5;
   EXPECT_EQ(table->aa[30].id, 0);
 }
+
+// The parameter text and the script's own range lines read "<k>[a-b]=value"
+// through one routine, so a range means the same in both places.
+TEST(ReadRangeLine, IndexBoundsAndValue) {
+  struct Case {
+    const char* rest;
+    int size;
+    int index;
+    int i1;
+    int i2;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"1[0-1000]= 1 ", 20, 1, 0, 1000, "1"},
+      {" 2[ 1001-1400]=2", 20, 2, 1001, 1400, "2"},
+      {"5[+4-5]=5d", 5, 5, 4, 5, "5d"},  // bounds read as the runner's integers
+      {"6[1-2]=x", 5, 0, 1, 2, "x"},     // past the table
+      {"0[1-2]=x", 5, 0, 1, 2, "x"},
+      {"+1[1-2]=x", 5, 0, 1, 2, "x"},    // an index begins with a digit
+      {"X[1-2]=x", 5, 0, 1, 2, "x"},
+      {"", 5, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const RangeLine line = read_range_line(QString::fromUtf8(c.rest), c.size);
+    EXPECT_EQ(line.index, c.index) << c.rest;
+    EXPECT_EQ(line.entry.i1, c.i1) << c.rest;
+    EXPECT_EQ(line.entry.i2, c.i2) << c.rest;
+    EXPECT_EQ(line.entry.v, QString::fromUtf8(c.value)) << c.rest;
+  }
+}

@@ -6,21 +6,11 @@
 #include <cmath>
 
 #include "app/date_serial.h"
+#include "app/text_routines.h"
 
 namespace memtable {
 
 namespace {
-
-bool ascii_iequal(QStringView a, QStringView b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool is_whole_number_type(int type_id) {
   switch (type_id) {
@@ -169,7 +159,7 @@ MemTable& MemTable::operator=(const MemTable& other) {
 
 int MemTable::column_index(QStringView name) const {
   for (size_t i = 0; i < columns_.size(); ++i)
-    if (ascii_iequal(columns_[i].name, name)) return static_cast<int>(i);
+    if (equal_ignoring_ascii_case(columns_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 

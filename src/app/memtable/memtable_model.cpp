@@ -1,10 +1,10 @@
 #include "app/memtable/memtable_model.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 
 #include "app/date_serial.h"
+#include "app/text_routines.h"
 
 using memtable::Cell;
 using memtable::Column;
@@ -41,9 +41,7 @@ QString MemTableModel::display_text(const Column& column, const Cell& cell) {
     case ColumnType::Blob:
       return {};
     case ColumnType::Float:
-      return QLocale(QLocale::Polish, QLocale::Poland)
-          .toString(v.toDouble(), 'g', QLocale::FloatingPointShortest)
-          .remove(QChar(0x00A0));
+      return polish_number_text(v.toDouble());
     case ColumnType::DateTime: {
       const double serial = v.toDouble();
       const QDateTime dt = datetime_from_serial(serial);
@@ -65,9 +63,13 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
     case kRawValueRole:
       return memtable::to_variant(cell);
-    case Qt::CheckStateRole:
+    case Qt::CheckStateRole: {
       if (col.type != ColumnType::Boolean) return {};
-      return (cell && std::get<bool>(*cell)) ? Qt::Checked : Qt::Unchecked;
+      // set_cell takes any value: a cell of another alternative reads as
+      // unchecked rather than throwing out of a paint.
+      const bool* checked = cell ? std::get_if<bool>(&*cell) : nullptr;
+      return (checked && *checked) ? Qt::Checked : Qt::Unchecked;
+    }
     case Qt::TextAlignmentRole:
       if (col.type == ColumnType::Integer || col.type == ColumnType::Float)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -78,7 +80,7 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const {
 }
 
 bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!editable_ || !table_ || !index.isValid()) return false;
+  if (!editable_ || !table_ || !index.isValid() || index.column() >= columnCount()) return false;
   if (role == Qt::CheckStateRole) {
     const Column& col = table_->columns()[static_cast<size_t>(index.column())];
     if (col.type != ColumnType::Boolean) return false;
@@ -98,7 +100,7 @@ QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 Qt::ItemFlags MemTableModel::flags(const QModelIndex& index) const {
-  if (!index.isValid() || !table_) return Qt::NoItemFlags;
+  if (!index.isValid() || !table_ || index.column() >= columnCount()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (editable_) {
     const Column& col = table_->columns()[static_cast<size_t>(index.column())];

@@ -46,5 +46,8 @@ bool Options::set_opc_int(const QString& nazwa, int v) {
 
 bool Options::zapisz_opc() {
   if (!loaded_ || !store_.update || id_ == 0) return false;
+  // A stored text that is no JSON object loads as a null document, which no
+  // setter changes; writing it back would only replace that text with "".
+  if (doc_.is_null()) return false;
   return store_.update(OptionsRow{id_, QStringLiteral("opc"), doc_.to_json_text()});
 }

@@ -37,7 +37,9 @@ class Options {
   int get_opc_int(const QString& nazwa, int def) const;
   bool set_opc_str(const QString& nazwa, const QString& v);
   bool set_opc_int(const QString& nazwa, int v);
-  // Writes the record; false when there is nothing to write or the write failed.
+  // Writes the record; false when there is nothing to write or the write
+  // failed. A null document (the stored text is no JSON object) is not
+  // written, so the stored text stays as it was.
   bool zapisz_opc();
 
  private:

@@ -34,7 +34,7 @@ bool expect(const char* data, int size, int& pos, char c) {
 QDateTime to_datetime(double serial) {
   if (!std::isfinite(serial)) return {};
   // The day serial's own rules live in one place; the store keeps whole
-  // seconds and a UTC time spec so that no zone rule shifts a stored value.
+  // seconds and marks the value as UTC so that no zone rule shifts it.
   QDateTime dt = datetime_from_serial(std::round(serial * kSecondsPerDay) / kSecondsPerDay);
   if (!dt.isValid()) return {};
   dt.setTimeSpec(Qt::UTC);

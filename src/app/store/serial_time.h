@@ -9,8 +9,8 @@
 // the store layer.
 namespace store::serial_time {
 
-// Wall-clock date and time of a serial (second resolution), with a UTC time
-// spec so that no zone or daylight-saving rule shifts it.
+// Wall-clock date and time of a serial (second resolution), marked as UTC so
+// that no zone or daylight-saving rule shifts it.
 QDateTime to_datetime(double serial);
 double from_datetime(const QDateTime& dt);
 

@@ -158,3 +158,15 @@ TEST(MemTableModel, SurvivesTheTableGoingFirst) {
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.table(), nullptr);
 }
+
+// set_cell stores a value as given; a Boolean column holding a number must
+// still paint as a check box instead of throwing.
+TEST(MemTableModel, BooleanColumnHoldingAnotherValueShowsUnchecked) {
+  MemTable t = sample_table();
+  MemTableModel model(&t);
+  const int r = t.append_row();
+  ASSERT_TRUE(t.set_cell(r, 3, memtable::Value(qint64(1))));
+  EXPECT_EQ(model.index(r, 3).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  ASSERT_TRUE(t.set_cell(r, 3, memtable::Value(true)));
+  EXPECT_EQ(model.index(r, 3).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
