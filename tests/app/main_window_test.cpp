@@ -12,20 +12,14 @@
 #include "app/toast.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
+#include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 const QString kAdminPassword = QStringLiteral("tajne");
 
-store::StoreKeys test_keys() {
-  store::StoreKeys keys;
-  keys.quote_store_key = QStringLiteral("Vk8d6219ryzaqm$%F");
-  keys.options_store_key = QStringLiteral("Vk8d6219ryzaqm$%O");
-  keys.logins_store_key = QStringLiteral("logins");
-  keys.admin_password_hash = store::password_hash(kAdminPassword);
-  return keys;
-}
+store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }
 
 // A main window on its own folder, signed in as `login`, with its warnings collected.
 struct WindowFixture {

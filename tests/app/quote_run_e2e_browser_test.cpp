@@ -30,6 +30,7 @@
 #include "app/text_routines.h"
 #include "browser/browser_test_rig.h"
 #include "platform/app_paths.h"
+#include "support/store_keys_fixture.h"
 #include "platform/ini_file.h"
 #include "portal/browser_tab_host.h"
 #include "portal/insurer_grid.h"
@@ -48,14 +49,7 @@ QString demo_dir(const char* sub) {
       .absoluteFilePath();
 }
 
-store::StoreKeys test_keys() {
-  store::StoreKeys keys;
-  keys.quote_store_key = QStringLiteral("quote-key");
-  keys.options_store_key = QStringLiteral("options-key");
-  keys.logins_store_key = QStringLiteral("logins-key");
-  keys.admin_password_hash = store::password_hash(kAdminPassword);
-  return keys;
-}
+store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }
 
 const QStringList kInsurers = {"Balcia", "Compensa", "InterRisk", "Link4", "Warta"};
 
