@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -25,9 +26,6 @@ void configure_browser_environment(const QStringList& extra_chromium_flags) {
     if (!flags.contains(flag)) flags << flag;
   }
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toLocal8Bit());
-  // Qt's own report of Chromium's start-up parameters is noise for an agent.
-  if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
 
   if (::geteuid() == 0) {
     std::fprintf(stderr, "Velmaro: running as root, Chromium's sandbox is switched off\n");
@@ -45,6 +43,8 @@ QString BrowserRuntime::storage_folder(const QString& program_dir) {
 }
 
 BrowserRuntime::BrowserRuntime(const QString& program_dir, QObject* parent) : QObject(parent) {
+  // Qt's own report of Chromium's start-up parameters is noise for an agent.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
   // The HTTP cache of the last run goes before Chromium opens it: clearing it
   // through the profile is asynchronous and could race the first loads.
   const QString cache = cache_folder(program_dir);
