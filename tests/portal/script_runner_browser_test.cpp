@@ -120,6 +120,7 @@ TEST(ScriptRunnerBrowser, ScriptSignsInFillsPicksTicksAndClicks) {
       "click[#btn1]\r\n"
       "attrclick[data-act,go-2]\r\n"
       "d_click[100, 200]\r\n"
+      "wait[200]\r\n"  // the click, too, must reach the page before the focus moves
       "idfocus[auto]\r\n"
       "wait[200]\r\n"
       "entertextenter[ab]\r\n"
