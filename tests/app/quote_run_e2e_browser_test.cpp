@@ -227,6 +227,9 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
     EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
 
   EXPECT_EQ(program.grid_order(), (QStringList{"Balcia", "Compensa", "Link4", "InterRisk", "Warta"}));
+  // For a person to look at the result: VELMARO_E2E_SCREENSHOT=<file.png>.
+  if (const QString shot = qEnvironmentVariable("VELMARO_E2E_SCREENSHOT"); !shot.isEmpty())
+    window.grab().save(shot);
 
   // The scripts that pick the vehicle in the portal's own catalogue leave its
   // description beside the premium; the others leave none.
