@@ -180,6 +180,10 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
   // Page commands marked to go on leave their page code in the buffer, which
   // begins with no keyword; without a browser the text after their "]" stays.
   auto leave_code = [&buffer](const QStringList& pieces) { buffer = pieces.isEmpty() ? QString() : pieces.last(); };
+  auto run_and_leave = [&](const QStringList& pieces) {
+    run_code(call, pieces);
+    leave_code(pieces);
+  };
 
   switch (row) {
     case kComment:
@@ -320,9 +324,7 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
       const QString selector = last_argument(buffer);
       call.second_arg = selector;
       if (browser) {
-        const QStringList code = page_commands::check(selector);
-        run_code(call, code);
-        leave_code(code);
+        run_and_leave(page_commands::check(selector));
       }
       return Then::On;
     }
@@ -351,9 +353,7 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
         tag = page_commands::premium3_tag(call.n, call.id);
       }
       if (browser) {
-        const QStringList code = page_commands::skladka_oc(selector, tag);
-        run_code(call, code);
-        leave_code(code);
+        run_and_leave(page_commands::skladka_oc(selector, tag));
       }
       return Then::On;
     }
@@ -366,10 +366,7 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
       slot.skladka_oc.clear();  // a later refresh has no selector to read again
       buffer = value;
       if (browser) {
-        const QStringList code =
-            page_commands::attr_skladka_oc(attribute, value, page_commands::premium_tag(call.n, call.id));
-        run_code(call, code);
-        leave_code(code);
+        run_and_leave(page_commands::attr_skladka_oc(attribute, value, page_commands::premium_tag(call.n, call.id)));
       }
       return Then::On;
     }
@@ -380,9 +377,7 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
       const QString selector = last_argument(buffer);
       call.second_arg = selector;
       if (browser) {
-        const QStringList code = page_commands::select(option_text, selector);
-        run_code(call, code);
-        leave_code(code);
+        run_and_leave(page_commands::select(option_text, selector));
       }
       return Then::On;
     }
