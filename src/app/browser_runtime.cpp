@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/app_paths.h"
-#include "portal/bridge_script.h"
+#include "portal/tabs/bridge_script.h"
 
 namespace {
 // The profile's storage name; its folders are set explicitly below.

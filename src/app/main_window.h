@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/memtable/memtable.h"
-#include "app/options/options.h"
+#include "data/memtable/memtable.h"
+#include "data/options/options.h"
 
 class QTabWidget;
 class QToolButton;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/text_routines.h"
+#include "data/text_routines.h"
 #include "matching/match_text.h"
 #include "matching/matching_steps.h"
 

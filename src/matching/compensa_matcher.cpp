@@ -1,6 +1,6 @@
 #include "matching/compensa_matcher.h"
 
-#include "app/text_routines.h"
+#include "data/text_routines.h"
 #include "matching/match_text.h"
 #include "matching/matching_steps.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "matching/vehicle_quote.h"
-#include "portal/run_slot.h"
+#include "portal/run/run_slot.h"
 
 // The vehicle catalogue matching: `set_auto` hands an insurer's tab to that
 // insurer's matcher, which reads the portal's catalogue lists one by one,

@@ -1,7 +1,7 @@
 #include "matching/matching_scripts.h"
 
-#include "portal/js_literal.h"
-#include "portal/page_commands.h"
+#include "portal/script/js_literal.h"
+#include "portal/script/page_commands.h"
 
 namespace matching::scripts {
 

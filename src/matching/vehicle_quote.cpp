@@ -1,6 +1,6 @@
 #include "matching/vehicle_quote.h"
 
-#include "app/memtable/memtable.h"
+#include "data/memtable/memtable.h"
 #include "quote/quote_record.h"
 
 namespace matching {

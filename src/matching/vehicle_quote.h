@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <utility>
 
-#include "app/memtable/memtable_fwd.h"
+#include "data/memtable/memtable_fwd.h"
 
 // The quote fields the matchers read. They are read afresh on every matcher
 // call, because the agent may edit the quote while a run is going.

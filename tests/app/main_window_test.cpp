@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/store/auth.h"
-#include "app/store/record.h"
-#include "app/store/record_types.h"
-#include "app/store/store_set.h"
+#include "data/store/auth.h"
+#include "data/store/record.h"
+#include "data/store/record_types.h"
+#include "data/store/store_set.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "platform/app_paths.h"

@@ -22,31 +22,31 @@
 #include <memory>
 
 #include "app/browser_runtime.h"
-#include "app/date_serial.h"
+#include "data/date_serial.h"
 #include "app/main_window.h"
-#include "app/memtable/memtable.h"
-#include "app/store/auth.h"
-#include "app/store/store_set.h"
-#include "app/text_routines.h"
-#include "browser/browser_test_rig.h"
+#include "data/memtable/memtable.h"
+#include "data/store/auth.h"
+#include "data/store/store_set.h"
+#include "data/text_routines.h"
+#include "support/browser_test_rig.h"
 #include "platform/app_paths.h"
 #include "support/store_keys_fixture.h"
 #include "platform/ini_file.h"
-#include "portal/browser_tab_host.h"
-#include "portal/insurer_grid.h"
-#include "portal/insurer_list.h"
-#include "portal/insurer_list_catalogue.h"
-#include "portal/run_slot.h"
+#include "portal/tabs/browser_tab_host.h"
+#include "portal/insurers/ui/insurer_grid.h"
+#include "portal/insurers/insurer_list.h"
+#include "portal/insurers/insurer_list_catalogue.h"
+#include "portal/run/run_slot.h"
 #include "support/event_loop_wait.h"
 #include "support/fixture_http_server.h"
+#include "support/demo_folder.h"
 
 namespace {
 
 const QString kAdminPassword = QStringLiteral("tajne");
 
 QString demo_dir(const char* sub) {
-  return QFileInfo(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../demo/") + sub))
-      .absoluteFilePath();
+  return test_support::demo_folder(QString::fromUtf8(sub));
 }
 
 store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }

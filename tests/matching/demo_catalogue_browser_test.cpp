@@ -7,13 +7,14 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
-#include "browser/browser_test_rig.h"
+#include "support/browser_test_rig.h"
 #include "matching/matching_engine.h"
-#include "matching/tab_host_page_port.h"
-#include "portal/bridge_messages.h"
-#include "portal/run_slot.h"
-#include "portal/slot_timer.h"
+#include "matching/ui/tab_host_page_port.h"
+#include "portal/run/bridge_messages.h"
+#include "portal/run/run_slot.h"
+#include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
+#include "support/demo_folder.h"
 
 using matching::MatchOutcome;
 
@@ -23,7 +24,7 @@ constexpr int kId = 11;
 constexpr int kSlot = 2;
 
 QString demo_path(const QString& sub) {
-  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../demo/") + sub);
+  return test_support::demo_folder(sub);
 }
 
 // The parameter text as the catalogue stores it: CR LF line ends.

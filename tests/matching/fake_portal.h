@@ -13,9 +13,9 @@
 
 #include "matching/matching_engine.h"
 #include "matching/page_port.h"
-#include "portal/bridge_messages.h"
-#include "portal/run_slot.h"
-#include "portal/slot_timer.h"
+#include "portal/run/bridge_messages.h"
+#include "portal/run/run_slot.h"
+#include "portal/script/slot_timer.h"
 
 namespace matching_tests {
 

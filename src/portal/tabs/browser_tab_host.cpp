@@ -1,0 +1,309 @@
+#include "portal/tabs/browser_tab_host.h"
+
+#include <QDesktopServices>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+#include "portal/tabs/all_visible_stack.h"
+#include "portal/tabs/bridge_endpoint.h"
+#include "portal/tabs/bridge_script.h"
+#include "portal/tabs/bridge_sender_check.h"
+#include "portal/tabs/download_handler.h"
+#include "portal/tabs/page_script_runner.h"
+#include "portal/tabs/popup_rules.h"
+#include "portal/tabs/portal_view.h"
+
+namespace portal {
+
+BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, QWidget* parent)
+    : QWidget(parent), profile_(profile) {
+  tab_bar_ = new QTabBar(this);
+  tab_bar_->setExpanding(false);
+  tab_bar_->setUsesScrollButtons(true);
+  stack_ = new AllVisibleStack(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tab_bar_);
+  layout->addWidget(stack_, 1);
+
+  downloads_ = new DownloadHandler(profile, this, this);
+  in_progress_icon_ = style()->standardIcon(QStyle::SP_BrowserReload);
+  hooks_.open_external = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+  if (!data_page) data_page = new QWidget;
+  stack_->add_page(data_page);
+  pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr});
+  tab_bar_->addTab(QStringLiteral("Dane"));
+  connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
+}
+
+BrowserTabHost::~BrowserTabHost() {
+  // Browsers go first and without any event reaching this half-destroyed host.
+  quiesce_all();
+  for (Page& page : pages_) {
+    if (page.view) delete page.view.data();
+  }
+}
+
+void BrowserTabHost::AddTab(int id, const QString& nazwa) {
+  if (protocol_.FClosing() || !profile_) return;
+  auto* view = new PortalView(stack_);
+  auto* web_page = new PortalPage(profile_, view);
+  view->setPage(web_page);
+  auto* channel = new QWebChannel(web_page);
+  auto* endpoint = new BridgeEndpoint(
+      id, [this](int sender, const QString& tag, const QString& value) { on_bridge_message(sender, tag, value); },
+      channel);
+  channel->registerObject(QString::fromLatin1(kBridgeObjectName), endpoint);
+  web_page->setWebChannel(channel, QWebEngineScript::MainWorld);
+
+  pages_.push_back(Page{id, view, view, channel, endpoint});
+  stack_->add_page(view);
+  const int index = tab_bar_->addTab(in_progress_icon_, nazwa);
+  tab_bar_->setTabButton(index, QTabBar::RightSide, close_button_for_tab());
+  wire_page(pages_.back());
+  // A new browser lands on top of the stack; the current page goes back up.
+  on_tab_changed(tab_bar_->currentIndex());
+
+  const QString address = hooks_.portal_address ? hooks_.portal_address(id) : QString();
+  if (!address.trimmed().isEmpty()) view->load(QUrl::fromUserInput(address.trimmed()));
+}
+
+QWidget* BrowserTabHost::close_button_for_tab() {
+  auto* button = new QToolButton(tab_bar_);
+  button->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  button->setAutoRaise(true);
+  button->setFixedSize(16, 16);
+  button->setToolTip(QStringLiteral("Zamknij"));
+  connect(button, &QToolButton::clicked, this, &BrowserTabHost::on_close_button);
+  return button;
+}
+
+void BrowserTabHost::on_close_button() {
+  const QObject* button = sender();
+  for (int i = 1; i < tab_bar_->count(); ++i) {
+    if (tab_bar_->tabButton(i, QTabBar::RightSide) == button) {
+      setCurrentIndex(i);
+      RemoveTabBtnClick();
+      return;
+    }
+  }
+}
+
+void BrowserTabHost::wire_page(Page& page) {
+  QWebEnginePage* web_page = page.view ? page.view->page() : nullptr;
+  if (!web_page) return;
+  const int id = page.id;
+  connect(web_page, &QWebEnginePage::loadingChanged, this,
+          [this, id](const QWebEngineLoadingInfo& info) { on_loading_changed(id, info); });
+  connect(web_page, &QWebEnginePage::urlChanged, this, [this, id](const QUrl& url) {
+    if (!protocol_.FClosing()) emit address_changed(id, url);
+  });
+  connect(web_page, &QWebEnginePage::titleChanged, this, [this, id](const QString& title) {
+    if (!protocol_.FClosing()) emit title_changed(id, title);
+  });
+  // A request left unopened is cancelled by Qt: no pop-up ever opens inside
+  // the program.
+  connect(web_page, &QWebEnginePage::newWindowRequested, this,
+          [this, id](QWebEngineNewWindowRequest& request) { on_popup(id, request.requestedUrl()); });
+}
+
+void BrowserTabHost::quiesce(Page& page) {
+  if (page.endpoint) page.endpoint->disconnect_receiver();
+  if (page.channel && page.endpoint) page.channel->deregisterObject(page.endpoint);
+  if (page.view && page.view->page()) disconnect(page.view->page(), nullptr, this, nullptr);
+}
+
+void BrowserTabHost::quiesce_all() {
+  for (Page& page : pages_) quiesce(page);
+}
+
+void BrowserTabHost::on_loading_changed(int id, const QWebEngineLoadingInfo& info) {
+  if (protocol_.FClosing() || info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+  const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+  const int http_status = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0;
+  emit load_finished(id, ok, http_status, info.url());
+}
+
+void BrowserTabHost::on_bridge_message(int id, const QString& tag, const QString& value) {
+  if (protocol_.FClosing()) return;
+  const int slot = hooks_.slot_of ? hooks_.slot_of(id) : 0;
+  if (!bridge_message_allowed(tag, slot)) return;  // another insurer's slot: dropped silently
+  emit bridge_message(id, tag, value);
+}
+
+void BrowserTabHost::on_popup(int id, const QUrl& target) {
+  if (protocol_.FClosing()) return;
+  const bool nopopup = hooks_.take_nopopup ? hooks_.take_nopopup(id) : false;
+  if (popup_action(nopopup, target) == PopupAction::OpenExternally && hooks_.open_external) {
+    hooks_.open_external(target);
+  }
+}
+
+void BrowserTabHost::on_tab_changed(int index) {
+  if (index >= 0 && index < count()) stack_->raise_page(pages_[static_cast<size_t>(index)].widget);
+}
+
+int BrowserTabHost::currentIndex() const { return tab_bar_->currentIndex(); }
+
+void BrowserTabHost::setCurrentIndex(int index) {
+  if (index >= 0 && index < count()) tab_bar_->setCurrentIndex(index);
+}
+
+int BrowserTabHost::insurer_of_tab(int index) const {
+  if (index <= 0 || index >= count()) return 0;
+  return pages_[static_cast<size_t>(index)].id;
+}
+
+QWebEngineView* BrowserTabHost::SearchChromium_id(int id) const {
+  for (const Page& page : pages_) {
+    if (page.view && page.id == id) return page.view.data();
+  }
+  return nullptr;
+}
+
+int BrowserTabHost::SearchTab_id(int id) const {
+  for (int i = 0; i < count(); ++i) {
+    const Page& page = pages_[static_cast<size_t>(i)];
+    if (page.view && page.id == id) return i;
+  }
+  return -1;
+}
+
+int BrowserTabHost::index_of_view(const QObject* view) const {
+  if (!view) return -1;
+  for (int i = 1; i < count(); ++i) {
+    const Page& page = pages_[static_cast<size_t>(i)];
+    if (page.widget == view) return i;
+    if (page.view && page.view->page() == view) return i;
+  }
+  return -1;
+}
+
+bool BrowserTabHost::TabIndexOfBrowser(const QObject* browser, int& index) const {
+  index = index_of_view(browser);
+  return index >= 0;
+}
+
+bool BrowserTabHost::BrowserOfTab(int index, QWebEngineView*& browser) const {
+  browser = nullptr;
+  if (index < 0 || index >= count()) return false;
+  browser = pages_[static_cast<size_t>(index)].view.data();
+  return browser != nullptr;
+}
+
+bool BrowserTabHost::AllTabsMarked() const { return protocol_.AllTabsMarked(); }
+
+bool BrowserTabHost::run_page_script(int id, const QString& code) {
+  if (protocol_.FClosing()) return false;
+  QWebEngineView* view = SearchChromium_id(id);
+  if (!view) return false;
+  portal::run_page_script(view->page(), code);
+  return true;
+}
+
+void BrowserTabHost::set_tab_in_progress(int id, bool in_progress) {
+  const int index = SearchTab_id(id);
+  if (index > 0) tab_bar_->setTabIcon(index, in_progress ? in_progress_icon_ : QIcon());
+}
+
+void BrowserTabHost::RemoveTabBtnClick() {
+  const int index = currentIndex();
+  if (index <= 0 || index >= count() || !pages_[static_cast<size_t>(index)].view) return;
+  if (protocol_.FClosingTab() || protocol_.FClosing()) return;
+  start_closing_tab(index);
+}
+
+bool BrowserTabHost::close_tab_of(int id) {
+  if (protocol_.FClosingTab() || protocol_.FClosing()) return false;
+  const int index = SearchTab_id(id);
+  if (index <= 0) return false;
+  start_closing_tab(index);
+  return true;
+}
+
+void BrowserTabHost::start_closing_tab(int index) {
+  Page& page = pages_[static_cast<size_t>(index)];
+  protocol_.tab_closing_started();
+  tab_bar_->setEnabled(false);
+  quiesce(page);
+  // The tab goes from the event loop, never from inside the handler that asked.
+  QWidget* view = page.widget;
+  QTimer::singleShot(0, this, [this, view] { finish_closing_tab(static_cast<QWebEngineView*>(view)); });
+}
+
+void BrowserTabHost::finish_closing_tab(QWebEngineView* view) {
+  const int index = index_of_view(view);
+  int id = 0;
+  if (index > 0) {
+    Page page = pages_[static_cast<size_t>(index)];
+    id = page.id;
+    stack_->remove_page(page.widget);
+    pages_.erase(pages_.begin() + index);
+    tab_bar_->removeTab(index);
+    if (page.view) delete page.view.data();
+  }
+  protocol_.tab_closing_finished();
+  tab_bar_->setEnabled(true);
+  emit tab_closed(id);
+}
+
+void BrowserTabHost::CloseAllBrowsers() {
+  for (int i = count() - 1; i >= 1; --i) {
+    Page& page = pages_[static_cast<size_t>(i)];
+    quiesce(page);
+    QWidget* view = page.widget;
+    QTimer::singleShot(0, this, [this, view] { finish_closing_browser_of_window(static_cast<QWebEngineView*>(view)); });
+  }
+}
+
+void BrowserTabHost::finish_closing_browser_of_window(QWebEngineView* view) {
+  const int index = index_of_view(view);
+  if (index <= 0) return;
+  Page& page = pages_[static_cast<size_t>(index)];
+  if (page.view) delete page.view.data();
+  if (!protocol_.FClosing()) {
+    // Outside the window's closing the tab goes with its browser.
+    stack_->remove_page(page.widget);
+    pages_.erase(pages_.begin() + index);
+    tab_bar_->removeTab(index);
+    return;
+  }
+  // During the window's closing the page stays and is only marked.
+  if (protocol_.mark_page(index)) emit close_again();
+}
+
+bool BrowserTabHost::FormCloseQuery() {
+  const CloseProtocol::Verdict verdict = protocol_.close_requested(count());
+  if (verdict != CloseProtocol::Verdict::RefuseWhileTabCloses && hooks_.stop_scripts) hooks_.stop_scripts();
+  switch (verdict) {
+    case CloseProtocol::Verdict::RefuseWhileTabCloses:
+    case CloseProtocol::Verdict::RefuseWhileClosing:
+      return false;
+    case CloseProtocol::Verdict::CloseProgramAndAllow:
+      if (hooks_.close_program) hooks_.close_program();
+      return true;
+    case CloseProtocol::Verdict::Allow:
+      return true;
+    case CloseProtocol::Verdict::BeginClosing:
+      // Nothing from a page may reach the program once its stores are freed.
+      quiesce_all();
+      downloads_->set_enabled(false);
+      if (hooks_.close_program) hooks_.close_program();
+      if (hooks_.hide_window) hooks_.hide_window();
+      CloseAllBrowsers();
+      return false;
+  }
+  return false;
+}
+
+}  // namespace portal
