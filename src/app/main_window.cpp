@@ -66,6 +66,7 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
   };
   stores_->set_warning([this](const QString& text) { show_warning(text); });
+  stores_->set_failure_notice([this](const QString& text) { report_store_failure(text); });
   build_layout();
   FormCreate();
 }
@@ -287,6 +288,16 @@ void TMainForm::set_group_rights() {
 }
 
 void TMainForm::notify(const QString& text) { toast2->show_message(QString(), text); }
+
+// A store that fails while the window is in use gets a toast, so a running
+// quote goes on; before the window is shown (sign-in) or once it has begun
+// closing (the options and "wait.ini" are saved then) no toast would be seen.
+void TMainForm::report_store_failure(const QString& text) {
+  if (isVisible() && !closed_)
+    notify(text);
+  else
+    show_warning(text);
+}
 
 // When the quote grid, the buttons and the insurer grid do not fit side by
 // side, the page is shared half and half.

@@ -132,6 +132,7 @@ class TMainForm : public QMainWindow {
   void OnContextReadyMsg();
   void ustaw_width();
   void notify(const QString& text);
+  void report_store_failure(const QString& text);
   void timer_spr_aktTimer();
 
   void btn_goClick();
