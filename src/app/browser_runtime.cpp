@@ -13,6 +13,7 @@
 #include "platform/app_paths.h"
 #include "platform/private_folder.h"
 #include "portal/tabs/bridge_script.h"
+#include "portal/tabs/page_request_filter.h"
 
 namespace {
 // The profile's storage name; its folders are set explicitly below.
@@ -67,6 +68,8 @@ BrowserRuntime::BrowserRuntime(const QString& program_dir, QObject* parent) : QO
   // Qt would hand links with unknown schemes (smb:, custom handlers) to the
   // desktop on a click; no page may start programs outside the browser.
   profile_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  // Nor may a page read the program's own resources or local files.
+  profile_->setUrlRequestInterceptor(new portal::PageRequestFilter(this));
   profile_->scripts()->insert(portal::bridge_script());
 
   QMetaObject::invokeMethod(this, &BrowserRuntime::context_ready, Qt::QueuedConnection);
