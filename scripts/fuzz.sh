@@ -11,8 +11,18 @@ BUILD_DIR=${BUILD_DIR:-build}
 FUZZ_SECONDS=${FUZZ_SECONDS:-6}
 
 if [ "$FUZZ_SECONDS" = 0 ]; then exit 0; fi
-if ! command -v clang++ >/dev/null 2>&1 && ! command -v clang++-14 >/dev/null 2>&1; then
+clang=$(command -v clang++ || command -v clang++-14 || true)
+if [ -z "$clang" ]; then
   echo "fuzz: clang++ not installed, fuzz run skipped"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# clang alone is not enough: libFuzzer and the sanitizers come with its
+# run-time libraries (libclang-rt-*-dev), which may be missing.
+if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    "$clang" -x c++ -fsanitize=fuzzer,address,undefined - -o "$work/probe" >/dev/null 2>&1; then
+  echo "fuzz: clang cannot build libFuzzer programs here, fuzz run skipped"
   exit 0
 fi
 
@@ -20,8 +30,6 @@ cmake --build "$BUILD_DIR" --target velmaro_fuzz
 
 findings="$BUILD_DIR/fuzz/findings"
 mkdir -p "$findings"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 failed=0
 for fuzzer in "$BUILD_DIR"/fuzz/*_fuzz; do

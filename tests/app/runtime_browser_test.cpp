@@ -2,6 +2,7 @@
 // folders under "cef" in the program folder, the ready notice, the trimmed menu.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -35,6 +36,12 @@ TEST(RuntimeBrowser, ProfileLivesUnderCefWithSessionCookiesOnlyAndPolish) {
   EXPECT_EQ(profile->persistentStoragePath(), rig.program_folder.file("cef/User Data"));
   EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
   EXPECT_EQ(profile->settings()->unknownUrlSchemePolicy(), QWebEngineSettings::DisallowUnknownUrlSchemes);
+  // Portal sessions and site storage live there: nobody else may look in.
+  const QFile::Permissions mode_bits(0x7077);
+  for (const char* folder : {"cef", "cef/cache", "cef/User Data"})
+    EXPECT_EQ(QFile::permissions(rig.program_folder.file(folder)) & mode_bits,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        << folder;
 
   rig.server.route_html("/lang.html", "<p>x</p>");
   rig.add_tab(1, "A", rig.server.url("/lang.html"), 1);
