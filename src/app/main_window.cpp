@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QShowEvent>
@@ -25,7 +27,11 @@
 #include "portal/tabs/download_handler.h"
 #include "quote/quote_actions.h"
 #include "quote/ui/quote_grid.h"
+#include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
+#include "quote/saved_quotes.h"
+#include "quote/sibling_link.h"
+#include "quote/ui/saved_quotes_page.h"
 #include "quote/width_split.h"
 #include "app/main_window_stores.h"
 #include "data/store/auth.h"
@@ -64,6 +70,13 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
   resize(1103, 704);
   show_warning = [this](const QString& text) {
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
+  };
+  ask_save_name = [this](const QString& suggested) -> std::optional<QString> {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Podaj nazwę"), QStringLiteral("Nazwa"),
+                                               QLineEdit::Normal, suggested, &ok);
+    if (!ok) return std::nullopt;
+    return name;
   };
   stores_->set_warning([this](const QString& text) { show_warning(text); });
   build_layout();
@@ -106,6 +119,9 @@ void TMainForm::build_layout() {
   tab_save = new QWidget(pg1);
   tab_save->setObjectName(QStringLiteral("tab_save"));
   saved_area = new QVBoxLayout(tab_save);
+  saved_area->setContentsMargins(0, 0, 0, 0);
+  saved_page = new SavedQuotesPage(&td, tab_save);
+  saved_area->addWidget(saved_page);
   pg1->addTab(tab_save, style()->standardIcon(QStyle::SP_DirOpenIcon), QString());
   pg1->setTabToolTip(1, QStringLiteral("Kartoteka zapisanych danych do kalkulacji"));
 
@@ -128,6 +144,8 @@ void TMainForm::build_layout() {
   connect(btn_save, &QToolButton::clicked, this, &TMainForm::btn_saveClick);
   connect(btn_cls, &QToolButton::clicked, this, &TMainForm::btn_clsClick);
   connect(btn_brisko, &QToolButton::clicked, this, &TMainForm::btn_briskoClick);
+  connect(saved_page, &SavedQuotesPage::open_requested, this, &TMainForm::btn_openClick);
+  connect(saved_page, &SavedQuotesPage::delete_requested, this, &TMainForm::btn_delClick);
   connect(btn_aztec, &QToolButton::clicked, this, &TMainForm::btn_aztecClick);
   connect(btn_refr, &QToolButton::clicked, this, &TMainForm::btn_refrClick);
   connect(btn_login, &QToolButton::clicked, this, &TMainForm::btn_loginClick);
@@ -272,7 +290,13 @@ void TMainForm::FormShow() {
   const quote::Notifier notifier = [this](const QString& text) { notify(text); };
   portal::zaladuj_tu(ttu, stores_->Database.get(), platform::program_dir(), notifier);
   cxGrid1->focus_first_row();
-  quote::create_tt(stores_->Db_dane.get(), tt, notifier);
+  if (quote::create_tt(stores_->Db_dane.get(), tt, notifier)) {
+    // Clients from the sibling program are taken from now on, into this record.
+    sibling_ = std::make_unique<quote::SiblingLink>(tt, notifier, quote::SiblingLink::default_own_endpoint(),
+                                                    quote::SiblingLink::default_sibling_endpoint());
+    sibling_->start_listening();
+  }
+  quote::zaladuj_dane(stores_->Db_dane.get(), td, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
   ustaw_width();
@@ -328,9 +352,11 @@ void TMainForm::close_program() {
   } catch (...) {
   }
   try {
+    if (sibling_) sibling_->stop_listening();
     if (automation_) automation_->stop_all();
     ttu.close();
     tt.close();
+    td.close();
     opc_.clear();
   } catch (...) {
   }
@@ -373,10 +399,33 @@ void TMainForm::btn_goClick() {
 void TMainForm::btn_refrClick() {
   if (automation_) automation_->btn_refrClick();
 }
-// Not in the program yet: saving quotes, intake from the sibling program and
-// the dialogs behind the tiles. A click does nothing.
-void TMainForm::btn_saveClick() {}
-void TMainForm::btn_briskoClick() {}
+// The save button takes no focus either: the grid's open editor is written
+// first, so the saved quote holds what the agent typed last.
+void TMainForm::btn_saveClick() {
+  cxDBVerticalGrid1->commit_editor();
+  if (!quote::quote_ready(tt)) return;
+  const std::optional<QString> name = ask_save_name(quote::default_save_name(tt));
+  if (!name) return;
+  quote::btn_saveClick(stores_->Db_dane.get(), tt, td, *name, [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_openClick() {
+  if (!td.is_open() || td.row_count() == 0) return;
+  quote::btn_openClick(stores_->Db_dane.get(), td, saved_page->current_table_row(), tt,
+                       [this](const QString& text) { notify(text); });
+  pg1->setCurrentWidget(tab_www);
+}
+
+void TMainForm::btn_delClick() {
+  quote::btn_delClick(stores_->Db_dane.get(), td, saved_page->current_table_row(),
+                      [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_briskoClick() {
+  if (sibling_) sibling_->btn_briskoClick();
+}
+
+// Not in the program yet: the dialogs behind the tiles. A click does nothing.
 void TMainForm::open_portal_logins_dialog() {}
 void TMainForm::open_users_dialog() {}
 void TMainForm::open_invoices_dialog() {}

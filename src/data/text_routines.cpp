@@ -116,6 +116,22 @@ bool equal_ignoring_ascii_case(QStringView a, QStringView b) {
   return true;
 }
 
+namespace {
+
+QString map_ascii_letters(const QString& text, char16_t first, char16_t last) {
+  QString out = text;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u >= first && u <= last) c = QChar(char16_t(u ^ 0x20));
+  }
+  return out;
+}
+
+}  // namespace
+
+QString ascii_upper_text(const QString& text) { return map_ascii_letters(text, u'a', u'z'); }
+QString ascii_lower_text(const QString& text) { return map_ascii_letters(text, u'A', u'Z'); }
+
 QString polish_number_text(double value) {
   static const QLocale polish = [] {
     QLocale l(QLocale::Polish, QLocale::Poland);

@@ -27,6 +27,9 @@ QString strip_nbsp_char(const QString& text);
 // must match exactly. Column and table names follow this rule, so a Polish
 // letter never matches another by accident of Unicode case folding.
 bool equal_ignoring_ascii_case(QStringView a, QStringView b);
+// Case changes of the ASCII letters only: Polish letters stay as they are.
+QString ascii_upper_text(const QString& text);
+QString ascii_lower_text(const QString& text);
 
 // A number as the grids and editors show it: Polish decimal comma, the
 // shortest form that reads back to the same value, no digit grouping (a
