@@ -16,9 +16,21 @@ constexpr int kProbeMs = 200;
 
 }  // namespace
 
+bool listen_owner_only(QLocalServer& server, const QString& path) {
+  if (path.isEmpty()) return false;
+  if (server.isListening()) return true;
+  server.setSocketOptions(QLocalServer::UserAccessOption);
+  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(kProbeMs)) return false;
+    QLocalServer::removeServer(path);
+  }
+  return server.listen(path);
+}
+
 CopyDataServer::CopyDataServer(QString path, QObject* parent)
     : QObject(parent), path_(std::move(path)), server_(new QLocalServer(this)) {
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, &CopyDataServer::accept_connections);
 }
 
@@ -26,17 +38,7 @@ CopyDataServer::~CopyDataServer() { close(); }
 
 bool CopyDataServer::is_listening() const { return server_->isListening(); }
 
-bool CopyDataServer::listen() {
-  if (path_.isEmpty()) return false;
-  if (server_->isListening()) return true;
-  if (QFileInfo::exists(path_) || QFileInfo(path_).isSymLink()) {
-    QLocalSocket probe;
-    probe.connectToServer(path_);
-    if (probe.waitForConnected(kProbeMs)) return false;
-    QLocalServer::removeServer(path_);
-  }
-  return server_->listen(path_);
-}
+bool CopyDataServer::listen() { return listen_owner_only(*server_, path_); }
 
 void CopyDataServer::close() {
   const QList<QLocalSocket*> sockets = readers_.keys();

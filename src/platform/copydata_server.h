@@ -11,6 +11,11 @@ class QLocalSocket;
 
 namespace platform {
 
+// Makes `server` listen on an owner-only socket at `path`. A socket file left
+// by a program that has ended is replaced; one that still answers is left
+// to its owner and false is returned.
+bool listen_owner_only(QLocalServer& server, const QString& path);
+
 // This program's end of the copy-data exchange: a socket other programs of
 // the same user connect to, as they would send a window message to the main
 // window. It never blocks: frames are read as they arrive on the event loop.
@@ -25,9 +30,7 @@ class CopyDataServer : public QObject {
   ~CopyDataServer() override;
 
   const QString& path() const { return path_; }
-  // Starts listening on an owner-only socket. A socket file left by a
-  // program that has ended is replaced; one that still answers is left to
-  // its owner and false is returned.
+  // Starts listening (see listen_owner_only).
   bool listen();
   // Stops listening, drops every connection and removes the socket file.
   void close();
