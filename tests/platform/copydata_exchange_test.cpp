@@ -70,7 +70,9 @@ int as_nobody(const std::function<int()>& child) {
     _exit(child());
   }
   int status = 0;
-  test_support::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kPeerMs + 5000);
+  bool reaped = false;
+  test_support::wait_until([&] { return reaped = reaped || waitpid(pid, &status, WNOHANG) == pid; },
+                           kPeerMs + 5000);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
