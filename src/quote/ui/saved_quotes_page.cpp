@@ -101,12 +101,16 @@ SavedQuotesPage::SavedQuotesPage(MemTable* td, QWidget* parent)
   v_dane->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   v_dane->horizontalHeader()->setStretchLastSection(true);
   v_dane->horizontalHeader()->setHighlightSections(false);
-  // The selection shows only while the list has the focus.
-  QPalette palette = v_dane->palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
-  v_dane->setPalette(palette);
+  // The selection shows only while the list has the focus (see eventFilter).
+  focused_palette_ = v_dane->palette();
+  unfocused_palette_ = focused_palette_;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    unfocused_palette_.setColor(group, QPalette::Highlight, focused_palette_.color(group, QPalette::Base));
+    unfocused_palette_.setColor(group, QPalette::HighlightedText, focused_palette_.color(group, QPalette::Text));
+  }
+  v_dane->setPalette(unfocused_palette_);
   v_dane->installEventFilter(this);
+  v_dane->viewport()->installEventFilter(this);
 
   auto* search_panel = new QWidget(this);
   search_panel->setObjectName(QStringLiteral("search_panel"));
@@ -204,6 +208,8 @@ void SavedQuotesPage::fit_columns() {
 }
 
 bool SavedQuotesPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == v_dane && event->type() == QEvent::Resize) fit_columns();
+  if (watched == v_dane->viewport() && event->type() == QEvent::Resize) fit_columns();
+  if (watched == v_dane && event->type() == QEvent::FocusIn) v_dane->setPalette(focused_palette_);
+  if (watched == v_dane && event->type() == QEvent::FocusOut) v_dane->setPalette(unfocused_palette_);
   return QWidget::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPalette>
 #include <QWidget>
 
 #include "data/memtable/memtable_fwd.h"
@@ -50,4 +51,6 @@ class SavedQuotesPage : public QWidget {
   MemTableModel* model_;
   SavedQuotesProxy* proxy_;
   QTimer* search_timer_;
+  QPalette focused_palette_;
+  QPalette unfocused_palette_;
 };
