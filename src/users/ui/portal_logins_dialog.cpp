@@ -98,6 +98,8 @@ Topc_dlg::Topc_dlg(store::Store* db_login, store::Store* db_dane, const MemTable
 
   FormCreate(ttu);
   BitBtn1->setFocus();
+  // A fixed border: the size as designed, grown by the dialog font.
+  setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 Topc_dlg::~Topc_dlg() = default;

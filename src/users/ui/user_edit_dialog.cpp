@@ -24,7 +24,9 @@ Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, cons
 
   auto* layout = new QVBoxLayout(this);
   auto* box = new QGroupBox(QStringLiteral("Dane:"), this);
-  auto* fields = new QFormLayout(box);
+  auto* box_layout = new QVBoxLayout(box);
+  auto* fields = new QFormLayout();
+  box_layout->addLayout(fields);
   cx_displayname = new QLineEdit(box);
   cx_displayname->setObjectName(QStringLiteral("cx_displayname"));
   cx_logonname = new QLineEdit(box);
@@ -51,7 +53,7 @@ Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, cons
   fields->addRow(QStringLiteral("Status:"), cx_grupa);
   auto* note = new QLabel(QString::fromUtf8(kAdminLossNote), box);
   note->setWordWrap(true);
-  fields->addRow(note);
+  box_layout->addWidget(note);
   layout->addWidget(box);
 
   auto* bar = new QHBoxLayout();
@@ -75,6 +77,8 @@ Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, cons
 
   FormCreate();
   cx_displayname->setFocus();
+  // A fixed border: the size as designed, grown by the dialog font.
+  setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 Tuser_edit_dlg::~Tuser_edit_dlg() = default;

@@ -96,6 +96,8 @@ Tusers_dlg::Tusers_dlg(store::Store* db_dane, DialogEnv env, QWidget* parent)
           [this](const QModelIndex& now) { list_.current = now.isValid() ? now.row() : -1; });
 
   FormCreate();
+  // A fixed border: the size as designed, grown by the dialog font.
+  setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 Tusers_dlg::~Tusers_dlg() = default;
@@ -109,6 +111,8 @@ void Tusers_dlg::after_load(bool open) {
   if (open) {
     const int id_column = list_.tuser.column_index(u"id");
     if (id_column >= 0) view_usr->setColumnHidden(id_column, true);
+    view_usr->setColumnWidth(list_.tuser.column_index(u"displayname"), 170);
+    view_usr->setColumnWidth(list_.tuser.column_index(u"logonname"), 110);
     select_current();
     return;
   }
