@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
   MemTable ttu;
   ttu.set_columns({{QStringLiteral("id"), memtable::ColumnType::Integer, 0}, memtable::text_column("nazwa")});
   ttu.open();
-  const std::pair<int, const char*> insurers[] = {
-      {1, "Allianz"}, {2, "Balcia"}, {3, "Compensa"}, {4, "InterRisk"}, {5, "Link4"}, {6, "Warta"}};
+  const std::pair<int, const char*> insurers[] = {{1, "Allianz"},   {2, "Balcia"}, {3, "Compensa"},
+                                                  {4, "InterRisk"}, {5, "Link4"},  {6, "Warta"}};
   for (const auto& [id, nazwa] : insurers) {
     const int r = ttu.append_row();
     ttu.set_value(r, u"id", id);

@@ -82,8 +82,7 @@ bool PortalLogins::BitBtn1Click() {
     db_->execute(QStringLiteral("ROLLBACK"));
     return false;
   }
-  for (int r = 0; r < static_cast<int>(stored_.size()); ++r)
-    stored_[r] = {tt.text(r, u"user"), tt.text(r, u"pass")};
+  for (int r = 0; r < static_cast<int>(stored_.size()); ++r) stored_[r] = {tt.text(r, u"user"), tt.text(r, u"pass")};
   ok = true;
   return true;
 }

@@ -9,8 +9,8 @@ std::vector<UserRow> user_rows(const MemTable& tuser) {
   std::vector<UserRow> rows;
   if (!tuser.is_open()) return rows;
   for (int r = 0; r < tuser.row_count(); ++r)
-    rows.push_back({tuser.integer(r, u"id"), tuser.text(r, u"displayname"), tuser.text(r, u"logonname"),
-                    tuser.text(r, u"ident")});
+    rows.push_back(
+        {tuser.integer(r, u"id"), tuser.text(r, u"displayname"), tuser.text(r, u"logonname"), tuser.text(r, u"ident")});
   return rows;
 }
 

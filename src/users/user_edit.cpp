@@ -76,8 +76,8 @@ bool UserEdit::BitBtn1Click(const UserForm& form, Prompts& prompts) {
     return false;
   }
   if (!form.password.isEmpty() && form.status == kStatusAdministrator) {
-    const std::optional<QString> again = prompts.ask_password(QString::fromUtf8(kRepeatPasswordCaption),
-                                                              QString::fromUtf8(kRepeatPasswordPrompt));
+    const std::optional<QString> again =
+        prompts.ask_password(QString::fromUtf8(kRepeatPasswordCaption), QString::fromUtf8(kRepeatPasswordPrompt));
     if (!again) return false;
     if (!store::hashes_match(store::password_hash(*again), store::password_hash(form.password))) {
       prompts.warning(QString::fromUtf8(kPasswordsDifferText));
@@ -99,8 +99,7 @@ bool UserEdit::zapisz_dane(const UserForm& form, QString* failure) {
   };
   const QString save_failed = QString::fromUtf8(kSaveFailedText);
   if (!db_) return fail(save_failed);
-  const QString group_name =
-      QString::fromLatin1(form.status == kStatusAdministrator ? kAdminGroup : kUserGroup);
+  const QString group_name = QString::fromLatin1(form.status == kStatusAdministrator ? kAdminGroup : kUserGroup);
   const std::optional<QVariant> group =
       db_->one_field_value(store::AuthGroup(), u"ID", QStringLiteral("Ident=?"), {group_name});
   // Without its group the user would be stored with no status at all.
@@ -122,7 +121,8 @@ bool UserEdit::zapisz_dane(const UserForm& form, QString* failure) {
   if (!stored) {
     // The store keeps logins unique (without letter case); a login taken
     // since the list was read is refused there.
-    if (db_->last_error().contains(QLatin1String("UNIQUE constraint failed"))) return fail(login_used_text(form.logonname));
+    if (db_->last_error().contains(QLatin1String("UNIQUE constraint failed")))
+      return fail(login_used_text(form.logonname));
     return fail(save_failed);
   }
   if (!edit_) id_ = user->id();

@@ -7,8 +7,7 @@ QString login_used_text(const QString& login) {
 }
 
 QString name_used_text(const QString& display_name) {
-  return QStringLiteral("Nazwisko \"") + display_name +
-         QStringLiteral("\" jest już używane przez innego użytkownika!");
+  return QStringLiteral("Nazwisko \"") + display_name + QStringLiteral("\" jest już używane przez innego użytkownika!");
 }
 
 QString delete_question(const QString& display_name, const QString& login) {

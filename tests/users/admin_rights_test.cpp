@@ -63,8 +63,8 @@ TEST(AdminRights, ConfirmAdminPasswordTable) {
 TEST(AdminRights, ConfirmationReadsTheStoredPasswordNotTheSession) {
   UsersStore s;
   ASSERT_TRUE(s.sign_in("Admin", kAdminPassword));
-  ASSERT_TRUE(s.db().update_field(store::AuthUser(), s.user_id("Admin"), u"PasswordHashHexa",
-                                  store::password_hash("nowe")));
+  ASSERT_TRUE(
+      s.db().update_field(store::AuthUser(), s.user_id("Admin"), u"PasswordHashHexa", store::password_hash("nowe")));
   FakePrompts prompts;
   prompts.passwords = {kAdminPassword, QStringLiteral("nowe")};
   EXPECT_FALSE(confirm_admin_password(&s.db(), prompts));

@@ -53,8 +53,9 @@ struct LoginsStore {
   // Counts the updates of stored logins from now on (for this connection).
   void count_updates() {
     ASSERT_TRUE(db().execute("CREATE TEMP TABLE updates(idtu INTEGER)"));
-    ASSERT_TRUE(db().execute("CREATE TEMP TRIGGER count_updates AFTER UPDATE ON Pass "
-                             "BEGIN INSERT INTO updates VALUES (new.idtu); END"));
+    ASSERT_TRUE(
+        db().execute("CREATE TEMP TRIGGER count_updates AFTER UPDATE ON Pass "
+                     "BEGIN INSERT INTO updates VALUES (new.idtu); END"));
   }
   QList<qint64> updated() {
     QList<qint64> out;

@@ -12,11 +12,11 @@ namespace {
 
 struct Case {
   const char* what;
-  bool second_admin;      // "ewa" is an administrator too
-  const char* edited;     // login of the edited user; empty for a new one
+  bool second_admin;   // "ewa" is an administrator too
+  const char* edited;  // login of the edited user; empty for a new one
   UserForm form;
   std::vector<std::optional<QString>> repeats;  // answers of the repeat box
-  QString warning;        // the one warning expected; empty: none
+  QString warning;                              // the one warning expected; empty: none
   bool stored;
   bool asked_repeat;
 };
@@ -29,6 +29,7 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 // one the agent reads, and only a run that passes them all stores the user.
 TEST(UserEditOk, ChecksInTheirOrder) {
   const QString no_other_admin = u8(kAdminRemainsText);
+  // clang-format off
   const Case cases[] = {
       {"the only administrator made a user", false, "Admin", {"Admin", "Admin", "", kStatusUser}, {},
        no_other_admin, false, false},
@@ -62,6 +63,7 @@ TEST(UserEditOk, ChecksInTheirOrder) {
       {"user's own login and name are his", false, "jan", {"Kowalski Jan", "JAN", "nowe", kStatusUser}, {}, {},
        true, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UsersStore s;
@@ -98,14 +100,12 @@ TEST(UserEditOk, ChecksInTheirOrder) {
     ASSERT_TRUE(user);
     EXPECT_EQ(user->text(u"LogonName"), c.form.logonname);
     EXPECT_EQ(user->text(u"DisplayName"), c.form.displayname);
-    EXPECT_EQ(user->integer(u"GroupRights"),
-              s.group_id(c.form.status == kStatusAdministrator ? "Admin" : "User"));
-    const QString expected_password =
-        !c.form.password.isEmpty() ? c.form.password
-        : !edit                    ? QString()
-        : QString::fromUtf8(c.edited) == "Admin" ? kAdminPassword
-        : QString::fromUtf8(c.edited) == "jan"   ? QStringLiteral("haslo")
-                                                 : QString();
+    EXPECT_EQ(user->integer(u"GroupRights"), s.group_id(c.form.status == kStatusAdministrator ? "Admin" : "User"));
+    const QString expected_password = !c.form.password.isEmpty()               ? c.form.password
+                                      : !edit                                  ? QString()
+                                      : QString::fromUtf8(c.edited) == "Admin" ? kAdminPassword
+                                      : QString::fromUtf8(c.edited) == "jan"   ? QStringLiteral("haslo")
+                                                                               : QString();
     EXPECT_TRUE(s.sign_in(c.form.logonname, expected_password));
     if (edit && !c.form.password.isEmpty()) {
       EXPECT_FALSE(s.sign_in(c.form.logonname, "haslo"));

@@ -50,8 +50,7 @@ class LoginsModel : public MemTableModel {
 
 }  // namespace
 
-Topc_dlg::Topc_dlg(store::Store* db_login, store::Store* db_dane, const MemTable& ttu, DialogEnv env,
-                   QWidget* parent)
+Topc_dlg::Topc_dlg(store::Store* db_login, store::Store* db_dane, const MemTable& ttu, DialogEnv env, QWidget* parent)
     : QDialog(parent), db_dane_(db_dane), env_(std::move(env)), logins_(db_login) {
   setObjectName(QStringLiteral("Topc_dlg"));
   setWindowTitle(QStringLiteral("Ustawienia"));

@@ -6,9 +6,7 @@
 
 namespace users {
 
-void QtPrompts::warning(const QString& text) {
-  QMessageBox::warning(parent_.data(), QStringLiteral("Velmaro"), text);
-}
+void QtPrompts::warning(const QString& text) { QMessageBox::warning(parent_.data(), QStringLiteral("Velmaro"), text); }
 
 bool QtPrompts::ask(const QString& text) {
   return QMessageBox::question(parent_.data(), QStringLiteral("Velmaro"), text, QMessageBox::Yes | QMessageBox::No,

@@ -15,8 +15,8 @@
 
 namespace users {
 
-Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, const MemTable* users_list,
-                               DialogEnv env, QWidget* parent)
+Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, const MemTable* users_list, DialogEnv env,
+                               QWidget* parent)
     : QDialog(parent), env_(std::move(env)), logic_(db_dane, edit, id, users_list, env_.notify) {
   setObjectName(QStringLiteral("Tuser_edit_dlg"));
   setWindowTitle(QString::fromUtf8(kUserCaption));

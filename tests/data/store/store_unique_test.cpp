@@ -5,8 +5,8 @@
 #include "data/store/record_types.h"
 #include "data/store/store.h"
 #include "data/store/store_set.h"
-#include "support/temp_folder.h"
 #include "store_test_util.h"
+#include "support/temp_folder.h"
 
 using namespace store;
 using namespace store_test;
@@ -26,9 +26,7 @@ qint64 add_user(Store& db, const QString& login) {
   return db.add(u);
 }
 
-qint64 count(Store& db, const RecordType& type) {
-  return db.retrieve_list(type, QString()).size();
-}
+qint64 count(Store& db, const RecordType& type) { return db.retrieve_list(type, QString()).size(); }
 
 // A store written before logins were kept unique: the indexes are dropped
 // again after the tables are made.

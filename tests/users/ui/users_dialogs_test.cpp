@@ -1,11 +1,12 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
+#include "../users_test_support.h"
 #include "data/memtable/memtable.h"
 #include "portal/script/template_login.h"
 #include "users/ui/password_delegate.h"
@@ -13,7 +14,6 @@
 #include "users/ui/user_edit_dialog.h"
 #include "users/ui/users_dialog.h"
 #include "users/user_texts.h"
-#include "../users_test_support.h"
 
 using namespace users;
 using namespace users_test;
