@@ -51,8 +51,6 @@ bool SiblingLink::btn_briskoClick() {
   return true;
 }
 
-void SiblingLink::WMCopyData(quint64 dw_data, const QByteArray& data) {
-  if (quote::WMCopyData(tt_, dw_data, data)) emit client_taken();
-}
+void SiblingLink::WMCopyData(quint64 dw_data, const QByteArray& data) { quote::WMCopyData(tt_, dw_data, data); }
 
 }  // namespace quote

@@ -54,10 +54,6 @@ class SiblingLink : public QObject {
   // Every copy-data message from the sibling comes here.
   void WMCopyData(quint64 dw_data, const QByteArray& data);
 
- signals:
-  // The quote record now holds a client from the sibling.
-  void client_taken();
-
  private:
   MemTable& tt_;
   Notifier notify_;
