@@ -36,6 +36,10 @@
 #include "app/toast.h"
 #include "data/version_text.h"
 #include "platform/app_paths.h"
+#include "platform/http_client.h"
+#include "platform/installation.h"
+#include "scanning/scanner_service_client.h"
+#include "scanning/ui/taztec_dlg.h"
 
 namespace {
 
@@ -380,5 +384,10 @@ void TMainForm::btn_briskoClick() {}
 void TMainForm::open_portal_logins_dialog() {}
 void TMainForm::open_users_dialog() {}
 void TMainForm::open_invoices_dialog() {}
-void TMainForm::open_scan_dialog() {}
+void TMainForm::open_scan_dialog() {
+  platform::CurlHttpClient http;
+  scanning::ScannerServiceClient scanner(http, scanning::scanner_service_settings(platform::installation()));
+  Taztec_dlg dialog(scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
+  dialog.exec();
+}
 void TMainForm::run_update_check() {}

@@ -150,8 +150,9 @@ class TMainForm : public QMainWindow {
   void open_portal_logins_dialog();
   void open_users_dialog();
   void open_invoices_dialog();
-  void open_scan_dialog();
   void run_update_check();
+  // The scan dialog, shown modally; it fills the quote from a scanned certificate.
+  void open_scan_dialog();
 
   std::unique_ptr<store::StoreSet> stores_;
   std::unique_ptr<SlotTable> slot_table_;
