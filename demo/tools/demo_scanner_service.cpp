@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
   while (!stop_requested) {
-    struct timespec pause{0, 200 * 1000 * 1000};
+    const timespec pause{0, 200 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
   return 0;

@@ -26,14 +26,14 @@ bool ucl_ready() {
 std::optional<QString> decompressed_text(const QByteArray& code) {
   if (code.size() < 5 || !ucl_ready()) return std::nullopt;
   const auto* bytes = reinterpret_cast<const unsigned char*>(code.constData());
-  const quint32 declared = quint32(bytes[0]) | (quint32(bytes[1]) << 8) | (quint32(bytes[2]) << 16) |
-                           (quint32(bytes[3]) << 24);
+  const quint32 declared =
+      quint32(bytes[0]) | (quint32(bytes[1]) << 8) | (quint32(bytes[2]) << 16) | (quint32(bytes[3]) << 24);
   if (declared == 0 || declared > quint32(kMaxCertificateTextBytes) || declared % 2 != 0) return std::nullopt;
 
   std::vector<unsigned char> out(declared);
   ucl_uint out_len = declared;
-  const int result = ucl_nrv2e_decompress_safe_8(bytes + 4, static_cast<ucl_uint>(code.size() - 4), out.data(),
-                                                 &out_len, nullptr);
+  const int result =
+      ucl_nrv2e_decompress_safe_8(bytes + 4, static_cast<ucl_uint>(code.size() - 4), out.data(), &out_len, nullptr);
   // Codes are padded to fill the printed symbol, so input left over after the
   // end mark is normal.
   if (result != UCL_E_OK && result != UCL_E_INPUT_NOT_CONSUMED) return std::nullopt;
@@ -69,12 +69,57 @@ struct Layout {
   int first_registration;    // B
   int seats;                 // S.1
   int kind;                  // vehicle kind in words
-  int production_year;
   int kind_code;             // vehicle kind code
+  int production_year;
 };
 
-constexpr Layout kNewLayout{57, 16, 17, 18, 19, 20, 21, 22, -1, 7, 8, 12, 13, 48, 49, 50, 51, 52, 54, 56, 61};
-constexpr Layout kOldLayout{42, 14, -1, -1, -1, 15, -1, -1, 16, 5, 6, 10, 11, 32, 33, 34, 36, 37, 39, 41, -1};
+// The newer layout: a format field "XX..", series, office code, four lines of
+// the issuing office, then the vehicle; the holder's name and address in parts.
+constexpr Layout kNewLayout{.min_fields = 57,
+                            .holder_full_name = 16,
+                            .holder_first_name = 17,
+                            .holder_surname = 18,
+                            .holder_company = 19,
+                            .holder_id_number = 20,
+                            .holder_postcode = 21,
+                            .holder_town = 22,
+                            .holder_address_lines = -1,
+                            .registration_number = 7,
+                            .make = 8,
+                            .model = 12,
+                            .vin = 13,
+                            .capacity = 48,
+                            .power = 49,
+                            .fuel = 50,
+                            .first_registration = 51,
+                            .seats = 52,
+                            .kind = 54,
+                            .kind_code = 61,
+                            .production_year = 56};
+
+// The older layout: series, four lines of the issuing office, then the
+// vehicle; the holder's name whole and the address in two lines.
+constexpr Layout kOldLayout{.min_fields = 42,
+                            .holder_full_name = 14,
+                            .holder_first_name = -1,
+                            .holder_surname = -1,
+                            .holder_company = -1,
+                            .holder_id_number = 15,
+                            .holder_postcode = -1,
+                            .holder_town = -1,
+                            .holder_address_lines = 16,
+                            .registration_number = 5,
+                            .make = 6,
+                            .model = 10,
+                            .vin = 11,
+                            .capacity = 32,
+                            .power = 33,
+                            .fuel = 34,
+                            .first_registration = 36,
+                            .seats = 37,
+                            .kind = 39,
+                            .kind_code = -1,
+                            .production_year = 41};
 
 QString field_at(const QStringList& fields, int index) {
   if (index < 0 || index >= fields.size()) return QString();
@@ -111,7 +156,8 @@ QString fields_as_elements(const QStringList& fields) {
   if (full_name.isEmpty()) full_name = field_at(fields, at.holder_company);
   PostalAddress address{field_at(fields, at.holder_postcode), field_at(fields, at.holder_town)};
   if (at.holder_address_lines >= 0)
-    address = postal_address({field_at(fields, at.holder_address_lines), field_at(fields, at.holder_address_lines + 1)});
+    address =
+        postal_address({field_at(fields, at.holder_address_lines), field_at(fields, at.holder_address_lines + 1)});
 
   QString out;
   out += element(QStringLiteral("Posiadacz_Imie"), field_at(fields, at.holder_first_name));

@@ -44,10 +44,22 @@ constexpr std::array<KindRow, 16> kKindWords{{
 
 // The kinds of the codes "01" to "16".
 constexpr std::array<const char16_t*, 16> kKindOfCode{
-    u"motorower",           u"motocykl",          u"osobowy",           u"autobus",
-    u"trolejbus",           u"ciężarowy",         u"samochód specjalny", u"ciągnik samochodowy",
-    u"ciągnik rolniczy",    u"przyczepa lekka",   u"naczepa ciężarowa", u"naczepa specjalna",
-    u"przyczepa ciężarowa", u"przyczepa specjalna", u"przyczepa ciężarowa rolnicza", u"samochodowy inny",
+    u"motorower",
+    u"motocykl",
+    u"osobowy",
+    u"autobus",
+    u"trolejbus",
+    u"ciężarowy",
+    u"samochód specjalny",
+    u"ciągnik samochodowy",
+    u"ciągnik rolniczy",
+    u"przyczepa lekka",
+    u"naczepa ciężarowa",
+    u"naczepa specjalna",
+    u"przyczepa ciężarowa",
+    u"przyczepa specjalna",
+    u"przyczepa ciężarowa rolnicza",
+    u"samochodowy inny",
 };
 
 QString kind_of_code(const QString& code) {

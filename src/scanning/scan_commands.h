@@ -28,9 +28,9 @@ bool is_acceptable_device_id(const QString& id);
 // slot order, joined by " OR "; empty when there is none.
 QString build_id_devs(const Options& opc);
 
-QString login_command(const QString& id_devs);   // "in|<filter>|"
-QString logout_command(const QString& id_devs);  // "out|<filter>|"
-QString read_command(const QString& id_devs);    // "read|<filter>|"
-QString delete_command(const QString& queue_id); // "del|<id>|"
+QString login_command(const QString& id_devs);    // "in|<filter>|"
+QString logout_command(const QString& id_devs);   // "out|<filter>|"
+QString read_command(const QString& id_devs);     // "read|<filter>|"
+QString delete_command(const QString& queue_id);  // "del|<id>|"
 
 }  // namespace scanning

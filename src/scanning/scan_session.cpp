@@ -16,8 +16,7 @@ namespace {
 bool failed(const QString& reply) { return reply == QLatin1String(kFailureMarker); }
 }  // namespace
 
-ScanSession::ScanSession(ScannerServiceClient& client, Options& opc, MemTable& tt, PollTimer& timer,
-                         QObject* parent)
+ScanSession::ScanSession(ScannerServiceClient& client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent)
     : QObject(parent), client_(client), opc_(opc), tt_(tt), timer_(timer) {
   connect(&timer_, &PollTimer::tick, this, &ScanSession::Timer_skanerTimer);
 }

@@ -8,9 +8,9 @@
 
 using scanning::DecodeValueW;
 using scanning::xml_field_value;
-using test_support::CertificateSample;
 using test_support::certificate_code;
 using test_support::certificate_code_bytes;
+using test_support::CertificateSample;
 
 namespace {
 
@@ -81,10 +81,8 @@ TEST(CertificateDecoder, CompanyNotApplicableFieldsAndMarkupInValues) {
   s.seats = "---";
   s.fuel = "P ";
   const QString decoded = DecodeValueW(certificate_code(test_support::newer_layout_fields(s)));
-  expect_fields(decoded, {{"Posiadacz_Dowodu", "R&K <TRANSPORT> SP. Z O.O."},
-                          {"Posiadacz_Imie", ""},
-                          {"S.1", ""},
-                          {"P.3", "P"}});
+  expect_fields(
+      decoded, {{"Posiadacz_Dowodu", "R&K <TRANSPORT> SP. Z O.O."}, {"Posiadacz_Imie", ""}, {"S.1", ""}, {"P.3", "P"}});
   // A value can never open an element of its own.
   EXPECT_FALSE(decoded.contains("<TRANSPORT>"));
 }
@@ -124,8 +122,10 @@ TEST(CertificateDecoder, AnythingButACertificateCodeGivesEmptyText) {
       {"corrupt data", code_of_bytes(corrupt)},
       {"huge declared length", code_of_bytes(with_length(0xFFFFFFF0u))},
       {"length above the cap", code_of_bytes(with_length(scanning::kMaxCertificateTextBytes + 2))},
-      {"declared length too long", code_of_bytes(with_length(quint32(good[0] & 0xFF) + 256 * quint32(good[1] & 0xFF) + 2))},
-      {"declared length too short", code_of_bytes(with_length(quint32(good[0] & 0xFF) + 256 * quint32(good[1] & 0xFF) - 2))},
+      {"declared length too long",
+       code_of_bytes(with_length(quint32(good[0] & 0xFF) + 256 * quint32(good[1] & 0xFF) + 2))},
+      {"declared length too short",
+       code_of_bytes(with_length(quint32(good[0] & 0xFF) + 256 * quint32(good[1] & 0xFF) - 2))},
       {"zero length", code_of_bytes(with_length(0))},
       {"odd length", code_of_bytes(with_length(7))},
       {"too few fields", certificate_code({"XXC1", "A", "B"})},

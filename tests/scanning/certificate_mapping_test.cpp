@@ -85,8 +85,9 @@ TEST(CertificateMapping, NamesFirstNameOrCompany) {
       {" JAN", "KOWALSKI", "X", "JAN", "KOWALSKI"},  // leading blanks are no part of a value
   };
   for (const auto& c : cases) {
-    const MemTable tt = written(fields_of(
-        {{"Posiadacz_Imie", c.imie_field}, {"Posiadacz_Nazwisko", c.nazwisko_field}, {"Posiadacz_Dowodu", c.dowodu_field}}));
+    const MemTable tt = written(fields_of({{"Posiadacz_Imie", c.imie_field},
+                                           {"Posiadacz_Nazwisko", c.nazwisko_field},
+                                           {"Posiadacz_Dowodu", c.dowodu_field}}));
     EXPECT_EQ(tt.text(0, u"imie"), c.imie) << c.dowodu_field.toStdString();
     EXPECT_EQ(tt.text(0, u"nazwisko"), c.nazwisko) << c.dowodu_field.toStdString();
     // An empty text is written as empty, not left null.
@@ -132,11 +133,9 @@ TEST(CertificateMapping, Fuel) {
     QString p3, fuel;
   };
   const Case cases[] = {
-      {"D", "diesel"},          {"D/EE", "diesel"},
-      {"P/LPG", "benzyna/gaz"}, {"LPG", "benzyna/gaz"},
-      {"P", "benzyna"},         {"EE", "elektryczny"},
-      {"P/EE", "benzyna/elektryczny"}, {"EE/P", "benzyna/elektryczny"},
-      {"CNG", "benzyna"},       {"", "benzyna"},
+      {"D", "diesel"},    {"D/EE", "diesel"},    {"P/LPG", "benzyna/gaz"},        {"LPG", "benzyna/gaz"},
+      {"P", "benzyna"},   {"EE", "elektryczny"}, {"P/EE", "benzyna/elektryczny"}, {"EE/P", "benzyna/elektryczny"},
+      {"CNG", "benzyna"}, {"", "benzyna"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fuel_from_certificate(c.p3), c.fuel) << c.p3.toStdString();
@@ -159,11 +158,8 @@ TEST(CertificateMapping, NumbersAndDates) {
       {"", "", "", "", "bez daty", 0, 0, 0, std::nullopt, std::nullopt, 0},
   };
   for (const auto& c : cases) {
-    const MemTable tt = written(fields_of({{"P.1", c.p1},
-                                           {"P.2", c.p2},
-                                           {"Rok_produkcji", c.year},
-                                           {"S.1", c.seats},
-                                           {"B", c.first_registration}}));
+    const MemTable tt = written(fields_of(
+        {{"P.1", c.p1}, {"P.2", c.p2}, {"Rok_produkcji", c.year}, {"S.1", c.seats}, {"B", c.first_registration}}));
     EXPECT_EQ(tt.value(0, u"pojemnosc"), QVariant(c.pojemnosc)) << c.p1.toStdString();
     EXPECT_EQ(tt.value(0, u"mockw"), QVariant(c.mockw)) << c.p2.toStdString();
     EXPECT_EQ(tt.value(0, u"mockm"), QVariant(c.mockm)) << c.p2.toStdString();

@@ -63,8 +63,8 @@ TEST(ScanCodec, LineBreakAfterEverySeventySixCharacters) {
     bool ends_with_break;
   };
   const Case cases[] = {
-      {0, {}, false},      {1, {4}, false},         {55, {76}, true},          {56, {76}, true},
-      {57, {76}, true},    {58, {76, 4}, false},    {114, {76, 76}, true},     {115, {76, 76, 4}, false},
+      {0, {}, false},   {1, {4}, false},      {55, {76}, true},      {56, {76}, true},
+      {57, {76}, true}, {58, {76, 4}, false}, {114, {76, 76}, true}, {115, {76, 76, 4}, false},
   };
   for (const auto& c : cases) {
     const QByteArray out = base64_with_line_breaks(QByteArray(c.bytes, 'x'));

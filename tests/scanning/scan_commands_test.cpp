@@ -1,5 +1,5 @@
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include "data/options/options.h"
 #include "scanning/scan_commands.h"
@@ -39,9 +39,7 @@ TEST(ScanCommands, FilterHasOneTermPerFilledSlot) {
   for (const auto& c : cases) EXPECT_EQ(build_id_devs(options_with(c.ids)), c.filter) << c.ids.join(",").toStdString();
 }
 
-TEST(ScanCommands, OptionsNotLoadedGiveNoFilter) {
-  EXPECT_EQ(build_id_devs(Options()), "");
-}
+TEST(ScanCommands, OptionsNotLoadedGiveNoFilter) { EXPECT_EQ(build_id_devs(Options()), ""); }
 
 TEST(ScanCommands, TheFourCommands) {
   const QString filter = "(id_dev='AB12CD34EF') OR (id_dev='XY98ZW76VU')";

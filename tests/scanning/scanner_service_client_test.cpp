@@ -54,11 +54,16 @@ TEST(ScannerServiceClient, PostsTheEncodedCommandAsItIs) {
 
 TEST(ScannerServiceClient, AnyStatusIsAReplyAndNoExchangeIsTheMarker) {
   FixtureHttpServer server;
-  server.route("/aztec/aztec3.php", {500, "text/html", {}, "<html>B\xc5\x82\xc4\x85" "d</html>"});
+  server.route("/aztec/aztec3.php", {500,
+                                     "text/html",
+                                     {},
+                                     "<html>B\xc5\x82\xc4\x85"
+                                     "d</html>"});
   platform::CurlHttpClient http;
   ScannerServiceClient client(http, settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port())));
   // The body read as Windows-1250, as the service writes it.
-  EXPECT_EQ(client.post_scan_command(kReadPath, "x"), QByteArray("<html>B\xc5\x82\xc4\x85" "d</html>"));
+  EXPECT_EQ(client.post_scan_command(kReadPath, "x"), QByteArray("<html>B\xc5\x82\xc4\x85"
+                                                                 "d</html>"));
   EXPECT_EQ(client.send_command(kDeletePath, delete_command("12")), "not found");  // a 404 page
 
   int port = 0;
@@ -103,9 +108,9 @@ TEST(ScannerServiceSettings, ReadFromTheInstallation) {
     const char* text;
     std::optional<quint8> mask;
   };
-  const Case cases[] = {{"192", 192}, {"0xC0", 0xC0}, {"0xd1", 0xD1}, {" 7 ", 7},  {"0", 0},
-                        {"255", 255}, {"256", {}},    {"-1", {}},     {"+5", {}}, {"0x", {}},
-                        {"0x100", {}}, {"abc", {}},   {"", {}}};
+  const Case cases[] = {{"192", 192},  {"0xC0", 0xC0}, {"0xd1", 0xD1}, {" 7 ", 7}, {"0", 0},
+                        {"255", 255},  {"256", {}},    {"-1", {}},     {"+5", {}}, {"0x", {}},
+                        {"0x100", {}}, {"abc", {}},    {"", {}}};
   for (const auto& c : cases) EXPECT_EQ(parse_mask_byte(c.text), c.mask) << c.text;
 
   platform::Installation inst;

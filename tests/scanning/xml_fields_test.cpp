@@ -17,7 +17,7 @@ TEST(XmlFields, ValueOfANamedField) {
       {"Posiadacz_Imie", "JAN"},
       {"A", "KR 12345 "},  // trailing blanks before "<" stay
       {"P.1", "1598,00"},
-      {"S.1", "5"},        // the last field runs to the end
+      {"S.1", "5"},            // the last field runs to the end
       {"posiadacz_imie", ""},  // names are case-sensitive
       {"Posiadacz_Kod", ""},
       {"P", ""},

@@ -55,8 +55,8 @@ QString ScannerQueueServer::encode_payload(const QString& code_text, quint8 repl
 
 QString ScannerQueueServer::decode_request(const std::string& body, quint8 request_mask) {
   // Base64 (line breaks skipped), UTF-8 to Windows-1250, mask, Base64, Windows-1250 text.
-  QByteArray masked = text_to_cp1250(
-      QString::fromUtf8(scanning::base64_skipping_others(QByteArray::fromStdString(body))));
+  QByteArray masked =
+      text_to_cp1250(QString::fromUtf8(scanning::base64_skipping_others(QByteArray::fromStdString(body))));
   for (char& b : masked) b = static_cast<char>(static_cast<quint8>(b) ^ request_mask);
   return stream_to_text(scanning::base64_skipping_others(masked));
 }

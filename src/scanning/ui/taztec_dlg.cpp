@@ -28,9 +28,7 @@ Taztec_dlg::Taztec_dlg(scanning::ScannerServiceClient& client, Options& opc, Mem
   Timer_skaner->set_interval(scanning::kFirstPollInterval);
   session_ = std::make_unique<scanning::ScanSession>(client, opc, tt, *Timer_skaner);
 
-  show_information = [this](const QString& text) {
-    QMessageBox::information(this, QStringLiteral("Velmaro"), text);
-  };
+  show_information = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("Velmaro"), text); };
   build_widgets();
 
   connect(session_.get(), &scanning::ScanSession::information, this, [this](const QString& text) {

@@ -1,11 +1,11 @@
 // The scan dialog against a local stand-in of the scanner service, through
 // the real HTTP client, with the polling timer on a clock the test moves.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "data/options/options.h"
 #include "platform/http_client.h"
@@ -181,8 +181,10 @@ TEST(ScanDialog, ConnectionFailuresStopPollingUntilTheButtonRestartsIt) {
   };
   for (const Case& c : {Case{"login", true}, Case{"read", false}}) {
     ScanDialogRig rig;
-    if (c.at_login) rig.service.set_login_answer(FixtureHttpServer::Reply{200, "text/html", {}, "!"});
-    else rig.service.set_read_answer(FixtureHttpServer::Reply{200, "text/html", {}, "!"});
+    if (c.at_login)
+      rig.service.set_login_answer(FixtureHttpServer::Reply{200, "text/html", {}, "!"});
+    else
+      rig.service.set_read_answer(FixtureHttpServer::Reply{200, "text/html", {}, "!"});
     rig.open();
     rig.timer.advance(1000);
     ASSERT_EQ(rig.messages, QStringList{QString::fromUtf8(kConnectionProblemText)}) << c.what;
