@@ -44,7 +44,7 @@ TEST(XmlFields, UnescapeReplacesInItsOrder) {
 }
 
 TEST(XmlFields, EscapedValuesReadBackUnchanged) {
-  for (const QString value : {QString("R&K <SP. J.>"), QString("&amp;"), QString("a<B>c"), QString("x&lt;y")}) {
+  for (const QString& value : {QString("R&K <SP. J.>"), QString("&amp;"), QString("a<B>c"), QString("x&lt;y")}) {
     const QString data = "<N>" + xml_escape(value) + "</N><M>other</M>";
     EXPECT_EQ(xml_field_value("N", data), value) << value.toStdString();
   }
