@@ -28,6 +28,11 @@ inline constexpr const char* kLoginsStoreWarning =
 inline constexpr const char* kLoginsStoreFailure = "Wystąpił problem z dostępem do szyfrowanego pliku z danymi logowania";
 inline constexpr const char* kCatalogueStoreFailure =
     "Wystąpił problem z dostępem do pliku katalogu towarzystw ubezpieczeniowych \"serwery.db\"";
+// Shown once when "tu_dane_u.db" opens with logins (or group names) that
+// repeat, left from before the store kept them unique.
+inline constexpr const char* kRepeatedUsersWarning =
+    "W pliku z danymi powtarzają się loginy użytkowników programu (lub nazwy ich grup). Dane pozostały "
+    "bez zmian; nadaj użytkownikom różne loginy w oknie \"Zarządzanie użytkownikami\".";
 
 // The installation's secrets that the stores need. Never logged or shown.
 struct StoreKeys {
@@ -66,6 +71,7 @@ class StoreSet {
   bool open_catalogue();
   // "tu_dane_u.db" with the quote-store key. On failure both fields are freed
   // and the data-store warning goes out. True at once when already open.
+  // Repeated logins in the users table are told once, when the store opens.
   bool open_dane();
   // "tu_opc.db" with the options key; failure as for open_dane.
   bool open_opc();

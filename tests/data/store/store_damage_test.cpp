@@ -199,3 +199,18 @@ TEST(StoreDamage, FailingReadsAndWritesOfAnOpenStoreAreReported) {
   }
   EXPECT_TRUE(n.warnings.isEmpty());
 }
+
+// A write the store refuses by its rules (a login that is taken) is no damage:
+// the caller explains it, nothing else is said.
+TEST(StoreDamage, RefusedWriteIsNotReportedAsDamage) {
+  test_support::TempFolder dir;
+  StoreSet set(dir.path(), test_keys());
+  Notices n;
+  n.attach(set);
+  ASSERT_TRUE(set.open_dane());
+  Record again(AuthUser());
+  again.set_text(u"LogonName", "admin");
+  EXPECT_EQ(set.Db_dane->add(again), 0);
+  EXPECT_TRUE(set.Db_dane->last_error().contains("UNIQUE constraint failed")) << set.Db_dane->last_error().toStdString();
+  EXPECT_TRUE(n.failures.isEmpty());
+}
