@@ -10,7 +10,8 @@ namespace matching {
 
 namespace {
 
-// The items of a drop-down, read a second after the choice before them.
+// The items of a drop-down, read a fixed second after the choice before
+// them: a portal slower than that is read while it still shows nothing.
 ListRequest read_items(const warta::DropDown& list, const char* kind, int step) {
   return read_item_paths(QString::fromLatin1(list.items), QString::fromLatin1(warta::kItem),
                          QString::fromLatin1(warta::kItemName), QString::fromLatin1(kind), step);

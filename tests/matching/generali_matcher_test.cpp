@@ -36,7 +36,7 @@ Node model(const char* text, const char* value, std::vector<const char*> version
   return m;
 }
 
-struct MakeSpec {
+struct MakeRow {
   const char* text;
   const char* value;
   std::vector<Node> models_3d;  // models offered for the door option "2/3"
@@ -48,28 +48,28 @@ struct MakeSpec {
   std::vector<std::pair<const char*, const char*>> doors = {{"2/3", "d3"}, {"4/5", "d5"}};
 };
 
-Node make(const MakeSpec& spec) {
+Node make(const MakeRow& row) {
   std::vector<Node> door_nodes;
-  for (const auto& [text, value] : spec.doors) {
+  for (const auto& [text, value] : row.doors) {
     const QString v = QString::fromUtf8(value);
     // A placeholder (no value) offers no models.
     door_nodes.push_back(Node{QString::fromUtf8(text), v,
-                              v.isEmpty() ? std::vector<Node>{} : v == "d3" ? spec.models_3d : spec.models_5d});
+                              v.isEmpty() ? std::vector<Node>{} : v == "d3" ? row.models_3d : row.models_5d});
   }
   std::vector<Node> range_nodes;
   int r = 0;
-  for (const char* text : spec.ranges) range_nodes.push_back(Node{QString::fromUtf8(text), QStringLiteral("r%1").arg(++r), door_nodes});
+  for (const char* text : row.ranges) range_nodes.push_back(Node{QString::fromUtf8(text), QStringLiteral("r%1").arg(++r), door_nodes});
   std::vector<Node> fuel_nodes;
-  for (const auto& [text, value] : spec.fuels)
+  for (const auto& [text, value] : row.fuels)
     fuel_nodes.push_back(Node{QString::fromUtf8(text), QString::fromUtf8(value), range_nodes});
   std::vector<Node> year_nodes;
-  for (const char* y : spec.years) year_nodes.push_back(Node{y, y, fuel_nodes});
-  return Node{spec.text, spec.value, year_nodes};
+  for (const char* y : row.years) year_nodes.push_back(Node{y, y, fuel_nodes});
+  return Node{row.text, row.value, year_nodes};
 }
 
-Node catalogue(std::vector<MakeSpec> vw_makes) {
+Node catalogue(std::vector<MakeRow> vw_makes) {
   Node root{"", "", {make({"ALFA ROMEO", "alfa", {}, {model("Golf", "ag", {"1.6 (5D, 1598, 77KW)"})}})}};
-  for (const MakeSpec& spec : vw_makes) root.children.push_back(make(spec));
+  for (const MakeRow& row : vw_makes) root.children.push_back(make(row));
   root.children.push_back(make({"VOLVO", "volvo", {}, {}}));
   return root;
 }
@@ -111,7 +111,7 @@ TEST(GeneraliMatcher, ProamaIsTheSameMatcherWithItsOwnSelectors) {
 }
 
 TEST(GeneraliMatcher, MissingYearGoesToTheNextMakeWithoutReadingTheMakesAgain) {
-  MakeSpec first{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
+  MakeRow first{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
   first.years = {"2016"};
   MatchingHarness h("Generali", kParams, kLevels,
                     catalogue({first, {"VOLKSWAGEN (VW)", "vw2", {}, {model("Golf", "golf2", {kFits})}}}), golf());
@@ -123,7 +123,7 @@ TEST(GeneraliMatcher, MissingYearGoesToTheNextMakeWithoutReadingTheMakesAgain) {
 }
 
 TEST(GeneraliMatcher, DoorOptionsUsedUpGoToTheNextMake) {
-  MakeSpec first{"VOLKSWAGEN", "vw", {model("Golf", "golf", {kFits})}, {}};
+  MakeRow first{"VOLKSWAGEN", "vw", {model("Golf", "golf", {kFits})}, {}};
   first.doors = {{"2/3", "d3"}};
   MatchingHarness h("Generali", kParams, kLevels,
                     catalogue({first, {"VOLKSWAGEN (VW)", "vw2", {}, {model("Golf", "golf2", {kFits})}}}), golf());
@@ -187,9 +187,9 @@ TEST(GeneraliMatcher, EmptyMakeStopsAtOnce) {
 }
 
 TEST(GeneraliMatcher, CapacityInNoRangeGoesToTheNextMakeAndEnds) {
-  MakeSpec first{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
+  MakeRow first{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
   first.ranges = {"do 900", "901 - 1400"};
-  MakeSpec second{"VOLKSWAGEN (VW)", "vw2", {}, {model("Golf", "golf2", {kFits})}};
+  MakeRow second{"VOLKSWAGEN (VW)", "vw2", {}, {model("Golf", "golf2", {kFits})}};
   second.ranges = {"1601 - 2000"};
   MatchingHarness h("Generali", kParams, kLevels, catalogue({first, second}), golf());
   ASSERT_TRUE(h.start());
@@ -199,7 +199,7 @@ TEST(GeneraliMatcher, CapacityInNoRangeGoesToTheNextMakeAndEnds) {
 }
 
 TEST(GeneraliMatcher, EmptyFuelListIsAFailureNotALeftOverValue) {
-  MakeSpec first{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
+  MakeRow first{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
   first.fuels = {};
   MatchingHarness h("Generali", kParams, kLevels,
                     catalogue({first, {"VOLKSWAGEN (VW)", "vw2", {}, {model("Golf", "golf2", {kFits})}}}), golf());
@@ -213,9 +213,9 @@ TEST(GeneraliMatcher, EmptyFuelListIsAFailureNotALeftOverValue) {
 }
 
 TEST(GeneraliMatcher, DoorPlaceholderFitsEveryCountAndIsTriedFirst) {
-  MakeSpec spec{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
-  spec.doors = {{"-- wybierz --", ""}, {"2/3", "d3"}, {"4/5", "d5"}};
-  MatchingHarness h("Generali", kParams, kLevels, catalogue({spec}), golf());
+  MakeRow row{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
+  row.doors = {{"-- wybierz --", ""}, {"2/3", "d3"}, {"4/5", "d5"}};
+  MatchingHarness h("Generali", kParams, kLevels, catalogue({row}), golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   // Its "-" and " " are no digits: 0 to 99 doors. It offers no models, so the next fitting option follows.
