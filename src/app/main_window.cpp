@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -36,6 +37,9 @@
 #include "app/toast.h"
 #include "data/version_text.h"
 #include "platform/app_paths.h"
+#include "users/admin_rights.h"
+#include "users/ui/portal_logins_dialog.h"
+#include "users/ui/users_dialog.h"
 
 namespace {
 
@@ -49,6 +53,17 @@ QToolButton* side_button(QWidget* parent, const QString& name, const QString& hi
   b->setFixedSize(36, 37);
   b->setAutoRaise(true);
   return b;
+}
+
+// The users and logins dialogs: the program's dialog font, failed store
+// queries on the toast, message boxes over the dialog.
+users::DialogEnv users_dialog_env(Toast* toast) {
+  users::DialogEnv env;
+  env.standardize_font = [](QWidget* dialog) { StandardizeFormFont(dialog); };
+  env.notify = [toast = QPointer<Toast>(toast)](const QString& text) {
+    if (toast) toast->show_message(QString(), text);
+  };
+  return env;
 }
 
 }  // namespace
@@ -300,11 +315,9 @@ void TMainForm::ustaw_width() {
   }
 }
 
-bool TMainForm::is_administrator() const {
-  if (!stores_->Db_dane) return false;
-  const auto& user = stores_->Db_dane->session_user();
-  return user && user->is_admin();
-}
+// Read from the store at every check: a user demoted or deleted during the
+// run loses the administrator's tiles at once.
+bool TMainForm::is_administrator() const { return users::is_administrator_now(stores_->Db_dane.get()); }
 
 void TMainForm::timer_spr_aktTimer() {
   timer_spr_akt->stop();
@@ -373,12 +386,20 @@ void TMainForm::btn_goClick() {
 void TMainForm::btn_refrClick() {
   if (automation_) automation_->btn_refrClick();
 }
+void TMainForm::open_portal_logins_dialog() {
+  users::Topc_dlg dialog(stores_->Db_login.get(), stores_->Db_dane.get(), ttu, users_dialog_env(toast2));
+  dialog.exec();
+}
+
+void TMainForm::open_users_dialog() {
+  users::Tusers_dlg dialog(stores_->Db_dane.get(), users_dialog_env(toast2));
+  dialog.exec();
+}
+
 // Not in the program yet: saving quotes, intake from the sibling program and
-// the dialogs behind the tiles. A click does nothing.
+// the other dialogs behind the tiles. A click does nothing.
 void TMainForm::btn_saveClick() {}
 void TMainForm::btn_briskoClick() {}
-void TMainForm::open_portal_logins_dialog() {}
-void TMainForm::open_users_dialog() {}
 void TMainForm::open_invoices_dialog() {}
 void TMainForm::open_scan_dialog() {}
 void TMainForm::run_update_check() {}

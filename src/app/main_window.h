@@ -53,7 +53,7 @@ class TMainForm : public QMainWindow {
   void FormShow();
   // Saves what must survive the run and frees the stores; at most once, never throws.
   void close_program();
-  // Signed in as a member of the administrators' group.
+  // Signed in as a member of the administrators' group, as the store says now.
   bool is_administrator() const;
 
   // Puts the insurer tabs around the data page; the runtime outlives the window.
@@ -145,10 +145,11 @@ class TMainForm : public QMainWindow {
   void dx_fakturyClick();
   void dx_pomocClick();
 
-  // Dialogs and checks the program does not have yet: their buttons and tiles
-  // are in place, so a click is accepted and does nothing.
+  // The dialogs behind the tiles, for an administrator.
   void open_portal_logins_dialog();
   void open_users_dialog();
+  // Dialogs and checks the program does not have yet: their buttons and tiles
+  // are in place, so a click is accepted and does nothing.
   void open_invoices_dialog();
   void open_scan_dialog();
   void run_update_check();
