@@ -39,10 +39,8 @@ const CompensaMatcher& CompensaMatcher::compensa() {
 }
 
 const CompensaMatcher& CompensaMatcher::interrisk() {
-  static const CompensaMatcher matcher({{"fmarka", Selector::Mar},
-                                        {"fmodel", Selector::Mdl},
-                                        {"fwersja", Selector::Wer},
-                                        {"fnad", Selector::Nad}});
+  static const CompensaMatcher matcher(
+      {{"fmarka", Selector::Mar}, {"fmodel", Selector::Mdl}, {"fwersja", Selector::Wer}, {"fnad", Selector::Nad}});
   return matcher;
 }
 

@@ -14,8 +14,8 @@ QString fuel_table(const QString& upper_fuel) {
   static const struct {
     const char* fuel;
     const char* code;
-  } kCodes[] = {{"BENZYNA", "P"}, {"DIESEL", "D"}, {"ELEKTRYCZNY", "17"}, {"BENZYNA/ELEKTRYCZNY", "10"},
-                {"BENZYNA/GAZ", "15"}};
+  } kCodes[] = {
+      {"BENZYNA", "P"}, {"DIESEL", "D"}, {"ELEKTRYCZNY", "17"}, {"BENZYNA/ELEKTRYCZNY", "10"}, {"BENZYNA/GAZ", "15"}};
   for (const auto& row : kCodes) {
     if (upper_fuel == QLatin1String(row.fuel)) return QString::fromLatin1(row.code);
   }
@@ -68,9 +68,8 @@ QString generali_fuel_code(const aa_rec& slot, const QString& paliwo) {
   if (code.isEmpty()) {
     QString tail = f;
     const QString head = take_token(tail, u';');
-    code = last_fitting_value(slot, [&](const QString& text) {
-      return has(ascii_upper(text), head) && (tail.isEmpty() || has(text, tail));
-    });
+    code = last_fitting_value(
+        slot, [&](const QString& text) { return has(ascii_upper(text), head) && (tail.isEmpty() || has(text, tail)); });
   }
   if (code.isEmpty()) {
     const QString first_five = f.left(5);
@@ -164,9 +163,10 @@ StepEnd GeneraliMatcher::run(MatchContext& ctx) const {
     }
 
     case 3: {
-      // An empty fuel list gives nothing to set: this make cannot be matched.
-      const QString code = generali_fuel_code(slot, q.paliwo);
+      // An empty fuel list gives nothing to set (its first place holds an
+      // entry of an earlier list): this make cannot be matched.
       if (slot.ile_pal < 1) return next_make(slot);
+      const QString code = generali_fuel_code(slot, q.paliwo);
       ctx.set_value(slot.f_pal, code);
       ctx.request(read_options(slot.f_poj, QStringLiteral("poj"), 4));
       return StepEnd::Done;

@@ -11,10 +11,13 @@ using Finder = ListRequest::Finder;
 // readers of the portals without select lists wait a second.
 const char* default_delay(Reader reader) {
   switch (reader) {
-    case Reader::Options: return "500";
+    case Reader::Options:
+      return "500";
     case Reader::OptionsAtOnce:
-    case Reader::ElementValue: return "";
-    default: return "1000";
+    case Reader::ElementValue:
+      return "";
+    default:
+      return "1000";
   }
 }
 

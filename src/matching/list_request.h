@@ -41,8 +41,7 @@ struct ListRequest {
 
 // The requests of each reader. The engine adds the slot's tag.
 ListRequest read_options(const QString& selector, const QString& kind, int step, const QString& delay = {});
-ListRequest read_options_by_id(const QString& element_id, const QString& kind, int step,
-                               const QString& delay = {});
+ListRequest read_options_by_id(const QString& element_id, const QString& kind, int step, const QString& delay = {});
 ListRequest read_options_by_attribute(const QString& attribute, const QString& value, const QString& kind, int step,
                                       const QString& delay = {});
 ListRequest read_options_at_once(const QString& selector, const QString& kind, int step);
@@ -51,8 +50,7 @@ ListRequest read_item_paths(const QString& container, const QString& items, cons
 // `finder` is ClassName (the first element of that class), ElementId or Selector.
 ListRequest read_labelled_inputs(ListRequest::Finder finder, const QString& container, const QString& kind, int step,
                                  const QString& delay = {});
-ListRequest read_labelled_rows(const QString& container_id, const QString& kind, int step,
-                               const QString& delay = {});
+ListRequest read_labelled_rows(const QString& container_id, const QString& kind, int step, const QString& delay = {});
 ListRequest read_table_rows(const QString& rows, const QString& kind, int step, const QString& delay = {});
 ListRequest ask_value(const QString& selector, const QString& kind, int step);
 ListRequest pause(const QString& kind, int step, const QString& delay = {});

@@ -12,7 +12,7 @@ namespace matching {
 namespace {
 
 struct MatcherRow {
-  const char* ozn;  // the insurer name, compared exactly and case-sensitively
+  const char* ozn;         // the insurer name, compared exactly and case-sensitively
   const Matcher* matcher;  // null while that portal's matcher is not built
 };
 

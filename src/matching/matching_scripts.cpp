@@ -28,13 +28,15 @@ QString send(const QString& tag) {
 // The container of a reader that walks the children of one element.
 QString container(const ListRequest& r) {
   switch (r.finder) {
-    case Finder::ElementId: return by_id(r.target);
+    case Finder::ElementId:
+      return by_id(r.target);
     case Finder::ClassName:
       return QStringLiteral("document.getElementsByClassName(") + dq(r.target) + QStringLiteral(")[0]");
     case Finder::Attribute:
       return QStringLiteral("getElementsWithAttributeValue(") + dq(r.target) + u',' + dq(r.attribute_value) +
              QStringLiteral(")[0]");
-    case Finder::Selector: break;
+    case Finder::Selector:
+      break;
   }
   return by_selector(r.target);
 }
@@ -73,8 +75,8 @@ QString options(const ListRequest& r) {
       find = QStringLiteral("setTimeout(function(){var x = ") + container(r) + u';';
       break;
     case Finder::Selector:
-      find = QStringLiteral("setTimeout(function(){var x = document.querySelector(") + sq(r.target) +
-             QStringLiteral(");");
+      find =
+          QStringLiteral("setTimeout(function(){var x = document.querySelector(") + sq(r.target) + QStringLiteral(");");
       break;
   }
   return find + page_commands::option_list_reply(r.tag) + timer_tail(r, "500");
@@ -82,25 +84,27 @@ QString options(const ListRequest& r) {
 
 QString options_at_once(const ListRequest& r) {
   return QStringLiteral("var x = document.querySelector(") + sq(r.target) +
-         QStringLiteral(");var testhtml = \"\";var i;for (i = 0; i < x.length; i++) {"
-                        "testhtml = testhtml + x.options[i].text +\"|\"+ x.options[i].value+ \"|\";}") +
+         QStringLiteral(
+             ");var testhtml = \"\";var i;for (i = 0; i < x.length; i++) {"
+             "testhtml = testhtml + x.options[i].text +\"|\"+ x.options[i].value+ \"|\";}") +
          send(r.tag) + u';';
 }
 
 QString item_paths(const ListRequest& r) {
   return path_head() + QStringLiteral("var el=") + by_selector(r.target) +
          QStringLiteral("; var x = el.querySelectorAll(") + sq(r.items) +
-         QStringLiteral(");var i;var testhtml = \"\";for (i = 0; i < x.length; i++) {"
-                        "testhtml = testhtml + x[i].getAttribute(") +
-         dq(r.name_attribute) + QStringLiteral(")+\"|\"+fullPath(x[i])+\"|\";}") + send(r.tag) +
-         timer_tail(r, "1000");
+         QStringLiteral(
+             ");var i;var testhtml = \"\";for (i = 0; i < x.length; i++) {"
+             "testhtml = testhtml + x[i].getAttribute(") +
+         dq(r.name_attribute) + QStringLiteral(")+\"|\"+fullPath(x[i])+\"|\";}") + send(r.tag) + timer_tail(r, "1000");
 }
 
 QString labelled_inputs(const ListRequest& r) {
   return path_head() + QStringLiteral("var x=") + container(r) +
-         QStringLiteral("; var ii=x.getElementsByTagName(\"INPUT\"); var ss=x.getElementsByTagName(\"SPAN\"); "
-                        "var i;var testhtml = \"\";for (i = 0; i < ii.length; i++) {"
-                        "testhtml = testhtml + ss[i].innerHTML+\"|\"+fullPath(ii[i])+\"|\";}") +
+         QStringLiteral(
+             "; var ii=x.getElementsByTagName(\"INPUT\"); var ss=x.getElementsByTagName(\"SPAN\"); "
+             "var i;var testhtml = \"\";for (i = 0; i < ii.length; i++) {"
+             "testhtml = testhtml + ss[i].innerHTML+\"|\"+fullPath(ii[i])+\"|\";}") +
          send(r.tag) + timer_tail(r, "1000");
 }
 
@@ -119,10 +123,11 @@ QString labelled_rows(const ListRequest& r) {
 
 QString table_rows(const ListRequest& r) {
   return path_head() + QStringLiteral("var x = document.querySelectorAll(") + sq(r.items) +
-         QStringLiteral(");var i;var testhtml = \"\";var ii, tt, j;for (i = 0; i < x.length; i++) {"
-                        "ii=x[i].getElementsByTagName(\"INPUT\"); tt=x[i].getElementsByTagName(\"TD\"); "
-                        "var s=\"\"; for (j = 1; j < tt.length; j++) {s=s+tt[j].innerHTML+\"#\"; } "
-                        "testhtml = testhtml + s+\"|\"+fullPath(ii[0])+\"|\";}") +
+         QStringLiteral(
+             ");var i;var testhtml = \"\";var ii, tt, j;for (i = 0; i < x.length; i++) {"
+             "ii=x[i].getElementsByTagName(\"INPUT\"); tt=x[i].getElementsByTagName(\"TD\"); "
+             "var s=\"\"; for (j = 1; j < tt.length; j++) {s=s+tt[j].innerHTML+\"#\"; } "
+             "testhtml = testhtml + s+\"|\"+fullPath(ii[0])+\"|\";}") +
          send(r.tag) + timer_tail(r, "1000");
 }
 
@@ -137,10 +142,10 @@ QString pause_code(const ListRequest& r) {
 }
 
 QString radios(const ListRequest& r) {
-  return QStringLiteral("setTimeout(function afterTwoSeconds() {var x = document.getElementsByName(") +
-         dq(r.target) +
-         QStringLiteral(");var i;var testhtml = \"\";for (i = 0; i < x.length; i++) {testhtml = testhtml "
-                        "+x[i].getAttribute(\"id\")+\"|\"+x[i].getAttribute(\"value\")+\"|\";}") +
+  return QStringLiteral("setTimeout(function afterTwoSeconds() {var x = document.getElementsByName(") + dq(r.target) +
+         QStringLiteral(
+             ");var i;var testhtml = \"\";for (i = 0; i < x.length; i++) {testhtml = testhtml "
+             "+x[i].getAttribute(\"id\")+\"|\"+x[i].getAttribute(\"value\")+\"|\";}") +
          send(r.tag) + timer_tail(r, "1000");
 }
 
@@ -148,8 +153,9 @@ QString option_items(const ListRequest& r) {
   const QString sep = dq(QString(r.separator));
   return QStringLiteral("setTimeout(function afterTwoSeconds() { ") + page_commands::attribute_finder() +
          QStringLiteral("var x=getElementsWithAttributeValue(") + dq(r.target) + u',' + dq(r.attribute_value) +
-         QStringLiteral("); var ii=x[0].getElementsByClassName(\"option\"); var i;var testhtml = \"\";"
-                        "for (i = 0; i < ii.length; i++) {testhtml = testhtml + ii[i].innerHTML+") +
+         QStringLiteral(
+             "); var ii=x[0].getElementsByClassName(\"option\"); var i;var testhtml = \"\";"
+             "for (i = 0; i < ii.length; i++) {testhtml = testhtml + ii[i].innerHTML+") +
          sep + QStringLiteral("+ii[i].getAttribute(\"data-value\")+") + sep + QStringLiteral(";}") + send(r.tag) +
          timer_tail(r, "1000");
 }
@@ -166,16 +172,26 @@ QString delay_or_default(const QString& delay, const QString& fallback) {
 
 QString list_reader(const ListRequest& request) {
   switch (request.reader) {
-    case Reader::Options: return options(request);
-    case Reader::OptionsAtOnce: return options_at_once(request);
-    case Reader::ItemPaths: return item_paths(request);
-    case Reader::LabelledInputs: return labelled_inputs(request);
-    case Reader::LabelledRows: return labelled_rows(request);
-    case Reader::TableRows: return table_rows(request);
-    case Reader::ElementValue: return element_value(request);
-    case Reader::Pause: return pause_code(request);
-    case Reader::RadiosByName: return radios(request);
-    case Reader::OptionItems: return option_items(request);
+    case Reader::Options:
+      return options(request);
+    case Reader::OptionsAtOnce:
+      return options_at_once(request);
+    case Reader::ItemPaths:
+      return item_paths(request);
+    case Reader::LabelledInputs:
+      return labelled_inputs(request);
+    case Reader::LabelledRows:
+      return labelled_rows(request);
+    case Reader::TableRows:
+      return table_rows(request);
+    case Reader::ElementValue:
+      return element_value(request);
+    case Reader::Pause:
+      return pause_code(request);
+    case Reader::RadiosByName:
+      return radios(request);
+    case Reader::OptionItems:
+      return option_items(request);
   }
   return QString();
 }

@@ -10,9 +10,7 @@ void ScriptPagePort::run_pieces(int id, const QStringList& pieces) {
   for (const QString& piece : pieces) run_code(id, piece);
 }
 
-void ScriptPagePort::request_list(int id, const ListRequest& request) {
-  run_code(id, scripts::list_reader(request));
-}
+void ScriptPagePort::request_list(int id, const ListRequest& request) { run_code(id, scripts::list_reader(request)); }
 
 void ScriptPagePort::set_value(int id, const QString& selector, const QString& value) {
   run_pieces(id, scripts::set_value(selector, value));

@@ -79,7 +79,8 @@ StepEnd WartaMatcher::run(MatchContext& ctx) const {
         return StepEnd::Done;
       }
       ctx.focus_browser();
-      ctx.mousedown(QString::fromLatin1(q.zzagranicy ? warta::kRegistrationPlaceAbroad : warta::kRegistrationPlaceHome));
+      ctx.mousedown(
+          QString::fromLatin1(q.zzagranicy ? warta::kRegistrationPlaceAbroad : warta::kRegistrationPlaceHome));
       ctx.request(read_items(warta::kMakes, "mar", 2));
       return StepEnd::Done;
 

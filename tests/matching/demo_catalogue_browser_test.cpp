@@ -1,21 +1,21 @@
 // The matchers on the demo portals: the catalogue lists of the demo
 // calculators, driven with the catalogue parameters of the demo insurers.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTabBar>
-#include <gtest/gtest.h>
 
-#include "support/browser_test_rig.h"
 #include "matching/matching_engine.h"
 #include "matching/ui/tab_host_page_port.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/slot_timer.h"
-#include "support/event_loop_wait.h"
+#include "support/browser_test_rig.h"
 #include "support/demo_folder.h"
+#include "support/event_loop_wait.h"
 
 using matching::MatchOutcome;
 
@@ -24,9 +24,7 @@ namespace {
 constexpr int kId = 11;
 constexpr int kSlot = 2;
 
-QString demo_path(const QString& sub) {
-  return test_support::demo_folder(sub);
-}
+QString demo_path(const QString& sub) { return test_support::demo_folder(sub); }
 
 // The parameter text as the catalogue stores it: CR LF line ends.
 QString demo_params(const QString& folder) {
@@ -143,22 +141,34 @@ TEST_P(DemoCatalogue, MatcherPicksTheVehicleOnTheDemoCalculator) {
   EXPECT_EQ(m.shown(c.shown_expression), want);
 }
 
-const std::vector<const char*> kSevenLists = {"SKODA",   "2015", "Benzyna", "1401 - 1600", "4/5",
-                                              "Octavia", "1.6 MPI (5D, 1598, 77KW)"};
+const std::vector<const char*> kSevenLists = {
+    "SKODA", "2015", "Benzyna", "1401 - 1600", "4/5", "Octavia", "1.6 MPI (5D, 1598, 77KW)"};
 
 INSTANTIATE_TEST_SUITE_P(
     Portals, DemoCatalogue,
-    ::testing::Values(DemoCase{"Compensa", "compensa", "Compensa", "SKODA Octavia Podstawowa 5d - 1598 - 77",
-                               kShownSelects, {"SKODA", "Octavia", "Podstawowa", "5d - 1598 - 77"}},
-                      DemoCase{"InterRisk", "interrisk", "InterRisk", "SKODA Octavia Podstawowa 5d - 1598 - 77",
-                               kShownSelects, {"SKODA", "Octavia", "Podstawowa", "5d - 1598 - 77"}},
+    ::testing::Values(DemoCase{"Compensa",
+                               "compensa",
+                               "Compensa",
+                               "SKODA Octavia Podstawowa 5d - 1598 - 77",
+                               kShownSelects,
+                               {"SKODA", "Octavia", "Podstawowa", "5d - 1598 - 77"}},
+                      DemoCase{"InterRisk",
+                               "interrisk",
+                               "InterRisk",
+                               "SKODA Octavia Podstawowa 5d - 1598 - 77",
+                               kShownSelects,
+                               {"SKODA", "Octavia", "Podstawowa", "5d - 1598 - 77"}},
                       DemoCase{"Balcia", "balcia", "Balcia", "SKODA Octavia", kShownSelects, {"SKODA", "Octavia"}},
                       DemoCase{"Generali", "generali", "Generali", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)",
                                kShownSelects, kSevenLists},
                       DemoCase{"Proama", "proama", "Proama", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)", kShownSelects,
                                kSevenLists},
-                      DemoCase{"Warta", "warta", "Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW",
-                               kShownDropDowns, {"SKODA", "2015", "Benzyna", "OCTAVIA", "1.6 MPI j.: 1598 moc: 77 kW"}}),
+                      DemoCase{"Warta",
+                               "warta",
+                               "Warta",
+                               "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW",
+                               kShownDropDowns,
+                               {"SKODA", "2015", "Benzyna", "OCTAVIA", "1.6 MPI j.: 1598 moc: 77 kW"}}),
     [](const ::testing::TestParamInfo<DemoCase>& info) { return std::string(info.param.name); });
 
 TEST(DemoCatalogueWarta, BehindAnotherTabTheRegistrationPlaceIsPressedBeforeTheMakesAreRead) {
@@ -179,8 +189,8 @@ TEST(DemoCatalogueWarta, BehindAnotherTabTheRegistrationPlaceIsPressedBeforeTheM
   EXPECT_EQ(m.eval("document.getElementById('calculation-vehicle-ie-type-select-search').value"), "");
   // Each path the page sent for an item finds that item again.
   for (int i = 1; i <= m.slot().ile_mar; ++i) {
-    EXPECT_EQ(m.eval("document.querySelector(" + QString::fromUtf8(QJsonDocument(QJsonArray{m.slot().mar[i].v}).toJson(
-                                                      QJsonDocument::Compact)) +
+    EXPECT_EQ(m.eval("document.querySelector(" +
+                     QString::fromUtf8(QJsonDocument(QJsonArray{m.slot().mar[i].v}).toJson(QJsonDocument::Compact)) +
                      "[0]).getAttribute('data-option-name')"),
               m.slot().mar[i].n);
   }

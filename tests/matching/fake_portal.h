@@ -77,7 +77,9 @@ class FakePortal : public matching::PagePort {
   void click_id(int, const QString& element_id) override {
     sets << "clickid:" + element_id;
     for (int k = 0; k < static_cast<int>(levels_.size()); ++k) {
-      if (choose_in(k, [&](const Node& n, int) { return n.text == element_id; }, false)) return;
+      if (choose_in(
+              k, [&](const Node& n, int) { return n.text == element_id; }, false))
+        return;
     }
   }
   void select_index(int, const QString& attribute, const QString& value, int index) override {
@@ -94,24 +96,27 @@ class FakePortal : public matching::PagePort {
 
   // The path an item reader sends for entry i (from 0) of list k.
   QString path_of(int k, int i) const {
-    return levels_[static_cast<size_t>(k)].value(0) + QStringLiteral(" > UL:nth-child(1) > LI:nth-child(%1)").arg(i + 2);
+    return levels_[static_cast<size_t>(k)].value(0) +
+           QStringLiteral(" > UL:nth-child(1) > LI:nth-child(%1)").arg(i + 2);
   }
 
   // The answer a page would send now; nullopt when its page code would throw
   // (no element where the reader has no "none" answer, or an empty selector).
   std::optional<QString> answer_for(const matching::ListRequest& r) const {
     switch (r.reader) {
-      case Reader::Pause: return QString();
+      case Reader::Pause:
+        return QString();
       case Reader::ElementValue: {
         const auto it = element_values.find(r.target);
         if (it == element_values.end()) return std::nullopt;
         return it->second;
       }
-      default: break;
+      default:
+        break;
     }
-    const QString name = r.reader == Reader::TableRows ? r.items
+    const QString name = r.reader == Reader::TableRows                          ? r.items
                          : r.finder == matching::ListRequest::Finder::Attribute ? r.attribute_value
-                                                                                 : r.target;
+                                                                                : r.target;
     if (name.isEmpty()) return std::nullopt;
     const int k = level_of(name);
     if (k < 0) {
@@ -192,7 +197,9 @@ class FakePortal : public matching::PagePort {
 
   void choose_by_path(const QString& path) {
     for (int k = 0; k < static_cast<int>(levels_.size()); ++k) {
-      if (choose_in(k, [&](const Node&, int i) { return path_of(k, i) == path; }, false)) return;
+      if (choose_in(
+              k, [&](const Node&, int i) { return path_of(k, i) == path; }, false))
+        return;
     }
   }
 

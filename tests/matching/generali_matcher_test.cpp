@@ -54,11 +54,14 @@ Node make(const MakeRow& row) {
     const QString v = QString::fromUtf8(value);
     // A placeholder (no value) offers no models.
     door_nodes.push_back(Node{QString::fromUtf8(text), v,
-                              v.isEmpty() ? std::vector<Node>{} : v == "d3" ? row.models_3d : row.models_5d});
+                              v.isEmpty() ? std::vector<Node>{}
+                              : v == "d3" ? row.models_3d
+                                          : row.models_5d});
   }
   std::vector<Node> range_nodes;
   int r = 0;
-  for (const char* text : row.ranges) range_nodes.push_back(Node{QString::fromUtf8(text), QStringLiteral("r%1").arg(++r), door_nodes});
+  for (const char* text : row.ranges)
+    range_nodes.push_back(Node{QString::fromUtf8(text), QStringLiteral("r%1").arg(++r), door_nodes});
   std::vector<Node> fuel_nodes;
   for (const auto& [text, value] : row.fuels)
     fuel_nodes.push_back(Node{QString::fromUtf8(text), QString::fromUtf8(value), range_nodes});
@@ -77,9 +80,13 @@ Node catalogue(std::vector<MakeRow> vw_makes) {
 const char* kFits = "1.6 MPI (5D, 1598, 77KW)";
 
 TEST(GeneraliMatcher, HappyPathSetsSevenListsAndWritesTheDescription) {
-  MatchingHarness h("Generali", kParams, kLevels,
-                    catalogue({{"VOLKSWAGEN", "vw", {}, {model("Polo", "polo", {}), model("Golf", "golf", {"1.6 MPI (3D, 1598, 77KW)", kFits})}}}),
-                    golf());
+  MatchingHarness h(
+      "Generali", kParams, kLevels,
+      catalogue({{"VOLKSWAGEN",
+                  "vw",
+                  {},
+                  {model("Polo", "polo", {}), model("Golf", "golf", {"1.6 MPI (3D, 1598, 77KW)", kFits})}}}),
+      golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN Golf 1.6 MPI (5D, 1598, 77KW)");
@@ -136,7 +143,9 @@ TEST(GeneraliMatcher, ModelsUsedUpTryTheNextDoorOptionWithAFreshModelList) {
   VehicleQuote q = golf();
   q.drzwi = 0;  // every door option fits; the versions then carry no doors
   MatchingHarness h("Generali", kParams, kLevels,
-                    catalogue({{"VOLKSWAGEN", "vw", {model("Polo", "polo", {"(1598, 77KW)"})},
+                    catalogue({{"VOLKSWAGEN",
+                                "vw",
+                                {model("Polo", "polo", {"(1598, 77KW)"})},
                                 {model("Golf", "golf", {"1.6 (1598, 77KW)"})}}}),
                     q);
   ASSERT_TRUE(h.start());
@@ -147,12 +156,14 @@ TEST(GeneraliMatcher, ModelsUsedUpTryTheNextDoorOptionWithAFreshModelList) {
 }
 
 TEST(GeneraliMatcher, VersionsUsedUpTryTheNextModelWithoutReadingTheModelsAgain) {
-  MatchingHarness h("Generali", kParams, kLevels,
-                    catalogue({{"VOLKSWAGEN", "vw", {},
-                                {model("GOLF 1.6 MPI", "g16", {"1.6 (5D, 1595, 77KW)", "1.6 (5D, 1598 cm3, 77KW)"}),
-                                 model("Golf", "golf", {"1.6 (3D, 1598, 77KW)", "1.6"}),
-                                 model("Golf Plus", "plus", {kFits})}}}),
-                    golf());
+  MatchingHarness h(
+      "Generali", kParams, kLevels,
+      catalogue({{"VOLKSWAGEN",
+                  "vw",
+                  {},
+                  {model("GOLF 1.6 MPI", "g16", {"1.6 (5D, 1595, 77KW)", "1.6 (5D, 1598 cm3, 77KW)"}),
+                   model("Golf", "golf", {"1.6 (3D, 1598, 77KW)", "1.6"}), model("Golf Plus", "plus", {kFits})}}}),
+      golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   // "GOLF 1.6 MPI" carries the litres and comes first; the equal weights of
@@ -225,8 +236,8 @@ TEST(GeneraliMatcher, DoorPlaceholderFitsEveryCountAndIsTriedFirst) {
 TEST(GeneraliMatcher, AbsentKeyClearsASelectorOfAnEarlierRun) {
   QString params = kParams;
   params.remove("\r\nfdrzwi=#drzwi");
-  MatchingHarness h("Generali", params, kLevels, catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}),
-                    golf());
+  MatchingHarness h("Generali", params, kLevels,
+                    catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}), golf());
   h.slot().f_drz = "#drzwi";  // what this slot index held before
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.slot().f_drz, "");
@@ -237,8 +248,8 @@ TEST(GeneraliMatcher, AbsentKeyClearsASelectorOfAnEarlierRun) {
 }
 
 TEST(GeneraliMatcher, PremiumAnswerDoesNotMoveTheMatcher) {
-  MatchingHarness h("Generali", kParams, kLevels, catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}),
-                    golf());
+  MatchingHarness h("Generali", kParams, kLevels,
+                    catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}), golf());
   ASSERT_TRUE(h.start());
   ASSERT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   const auto requests_before = h.page.requests.size();
@@ -256,8 +267,8 @@ TEST(GeneraliMatcher, PremiumAnswerDoesNotMoveTheMatcher) {
 }
 
 TEST(GeneraliMatcher, StrayListWithAnUnknownStepStops) {
-  MatchingHarness h("Generali", kParams, kLevels, catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}),
-                    golf());
+  MatchingHarness h("Generali", kParams, kLevels,
+                    catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}), golf());
   h.engine.set_auto(1);
   h.bridge.on_bridge_message(7, "msg_1_mar_9", "VOLKSWAGEN|vw|");
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Stopped);
@@ -266,8 +277,8 @@ TEST(GeneraliMatcher, StrayListWithAnUnknownStepStops) {
 }
 
 TEST(GeneraliMatcher, ClosedTabEndsNothingAndSetsNothing) {
-  MatchingHarness h("Generali", kParams, kLevels, catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}),
-                    golf());
+  MatchingHarness h("Generali", kParams, kLevels,
+                    catalogue({{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}}}), golf());
   h.engine.set_auto(1);
   h.page.browser_open = false;
   ASSERT_TRUE(h.page.run(h.bridge));

@@ -44,21 +44,23 @@ const Entries kFuels = {{"Benzyna", "P"}, {"Olej napędowy", "D"}, {"Benzyna + L
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GeneraliFuel,
-    ::testing::Values(
-        FuelCase{"PetrolByCode", "benzyna", kFuels, "P"},
-        FuelCase{"DieselByCode", "Diesel", kFuels, "D"},
-        FuelCase{"GasFallsToPG", "benzyna/gaz", kFuels, "PG"},
-        FuelCase{"GasKeeps15WhenOffered", "benzyna/gaz", {{"LPG", "PG"}, {"Benzyna + gaz", "15"}}, "15"},
-        FuelCase{"HybridByCode", "benzyna/elektryczny", kFuels, "10"},
-        FuelCase{"CodeMissingFallsToTheLastEntryWithTheFuel", "elektryczny",
-                 {{"Elektryczny A", "e1"}, {"ELEKTRYCZNY B", "e2"}}, "e2"},
-        // The tail is searched in the text as received, so its case counts.
-        FuelCase{"TailIsSearchedInTheTextAsReceived", "lpg;gaz",
-                 {{"LPG sekwencja", "a"}, {"LPG GAZ", "c"}, {"LPG gaz", "b"}}, "c"},
-        FuelCase{"FirstFiveLettersLastWins", "benzyna/etanol", kFuels, "PG"},
-        FuelCase{"NothingFitsTakesTheFirstEntry", "wodór", kFuels, "P"},
-        FuelCase{"EmptyFuelTakesTheFirstEntry", "", kFuels, "P"},
-        FuelCase{"EmptyListGivesNothing", "benzyna", {}, ""}),
+    ::testing::Values(FuelCase{"PetrolByCode", "benzyna", kFuels, "P"}, FuelCase{"DieselByCode", "Diesel", kFuels, "D"},
+                      FuelCase{"GasFallsToPG", "benzyna/gaz", kFuels, "PG"},
+                      FuelCase{"GasKeeps15WhenOffered", "benzyna/gaz", {{"LPG", "PG"}, {"Benzyna + gaz", "15"}}, "15"},
+                      FuelCase{"HybridByCode", "benzyna/elektryczny", kFuels, "10"},
+                      FuelCase{"CodeMissingFallsToTheLastEntryWithTheFuel",
+                               "elektryczny",
+                               {{"Elektryczny A", "e1"}, {"ELEKTRYCZNY B", "e2"}},
+                               "e2"},
+                      // The tail is searched in the text as received, so its case counts.
+                      FuelCase{"TailIsSearchedInTheTextAsReceived",
+                               "lpg;gaz",
+                               {{"LPG sekwencja", "a"}, {"LPG GAZ", "c"}, {"LPG gaz", "b"}},
+                               "c"},
+                      FuelCase{"FirstFiveLettersLastWins", "benzyna/etanol", kFuels, "PG"},
+                      FuelCase{"NothingFitsTakesTheFirstEntry", "wodór", kFuels, "P"},
+                      FuelCase{"EmptyFuelTakesTheFirstEntry", "", kFuels, "P"},
+                      FuelCase{"EmptyListGivesNothing", "benzyna", {}, ""}),
     [](const ::testing::TestParamInfo<FuelCase>& info) { return std::string(info.param.name); });
 
 struct RangeCase {
@@ -78,13 +80,12 @@ TEST_P(GeneraliRange, BoundsIncluded) {
 
 const Entries kRanges = {{"do 900", "1"}, {"901 - 1400", "2"}, {"1401 - 1600", "3"}, {"powyżej 1600", "4"}};
 
-INSTANTIATE_TEST_SUITE_P(Rows, GeneraliRange,
-                         ::testing::Values(RangeCase{"LowBound", kRanges, 1401, 3}, RangeCase{"HighBound", kRanges, 1600, 3},
-                                           RangeCase{"Inside", kRanges, 1000, 2},
-                                           RangeCase{"NoDashHoldsOnlyZero", kRanges, 0, 1},
-                                           RangeCase{"AboveEveryRange", kRanges, 1700, 0},
-                                           RangeCase{"NoList", {}, 1598, 0}),
-                         [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GeneraliRange,
+    ::testing::Values(RangeCase{"LowBound", kRanges, 1401, 3}, RangeCase{"HighBound", kRanges, 1600, 3},
+                      RangeCase{"Inside", kRanges, 1000, 2}, RangeCase{"NoDashHoldsOnlyZero", kRanges, 0, 1},
+                      RangeCase{"AboveEveryRange", kRanges, 1700, 0}, RangeCase{"NoList", {}, 1598, 0}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST(GeneraliDoors, RangesFromTheFirstAndThirdCharacters) {
   const std::pair<const char*, std::pair<int, int>> rows[] = {
@@ -183,14 +184,14 @@ TEST_P(WartaType, CapacityWithinFiveAndPower) {
   EXPECT_EQ(warta_type_fits(QString::fromUtf8(GetParam().text), q), GetParam().fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, WartaType,
-    ::testing::Values(TypeCase{"Fits", "1.6 j.: 1598 moc: 77 kW", 1595, 76.4, true},
-                      TypeCase{"DifferenceFiveIsOut", "1.6 j.: 1598 moc: 77 kW", 1593, 76.4, false},
-                      TypeCase{"PowerOut", "1.6 j.: 1598 moc: 77 kW", 1598, 80.0, false},
-                      TypeCase{"NoMarker", "1.6 TDI 1598 77 kW", 1598, 77.0, false},
-                      TypeCase{"UnitGluedOn", "1.6 j.: 1598cm3 moc: 77 kW", 1598, 77.0, false}),
-    [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, WartaType,
+                         ::testing::Values(TypeCase{"Fits", "1.6 j.: 1598 moc: 77 kW", 1595, 76.4, true},
+                                           TypeCase{"DifferenceFiveIsOut", "1.6 j.: 1598 moc: 77 kW", 1593, 76.4,
+                                                    false},
+                                           TypeCase{"PowerOut", "1.6 j.: 1598 moc: 77 kW", 1598, 80.0, false},
+                                           TypeCase{"NoMarker", "1.6 TDI 1598 77 kW", 1598, 77.0, false},
+                                           TypeCase{"UnitGluedOn", "1.6 j.: 1598cm3 moc: 77 kW", 1598, 77.0, false}),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 
 TEST(WartaType, TokensAreTheWordAfterEachMarker) {
   const WartaTypeTokens t = warta_type_tokens("2.0 TDI j.:   1968 ccm moc: 110 kW");

@@ -1,9 +1,9 @@
 // Every list reader and page setter of the matchers against a real page: the
 // page code runs, answers through the page bridge in the list format, and the
 // element paths it sends find the same elements again.
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <gtest/gtest.h>
 
 #include "matching/list_request.h"
 #include "matching/ui/tab_host_page_port.h"
@@ -76,8 +76,10 @@ struct ReaderRig {
   // The "data-check" of the element a path names.
   QString check_of(const QString& path) {
     const QString tag = QStringLiteral("probe%1").arg(++probes);
-    rig.host->run_page_script(kId, "var e = document.querySelector(" + QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact)) +
-                                       "[0]); myextension.sendresulttobrowser(e ? e.getAttribute('data-check') : 'null', '" + tag + "');");
+    rig.host->run_page_script(
+        kId, "var e = document.querySelector(" +
+                 QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact)) +
+                 "[0]); myextension.sendresulttobrowser(e ? e.getAttribute('data-check') : 'null', '" + tag + "');");
     if (!rig.wait_for_tag(tag)) return QString();
     return answer_of(tag);
   }
@@ -108,7 +110,8 @@ TEST(ListReadersBrowser, EveryReaderAnswersInTheListFormat) {
   EXPECT_EQ(r.ask(matching::read_options("#marka", "", 1, "0"), "mar"), "-- wybierz --||Škoda|sk|VOLKSWAGEN|vw\"1|");
   EXPECT_EQ(r.ask(matching::read_options_by_id("pusty", "", 1, "0"), "mar"), "");
   EXPECT_EQ(r.ask(matching::read_options("#brak", "", 1, "0"), "mar"), "none");
-  EXPECT_EQ(r.ask(matching::read_options_by_attribute("ng-model", "a.fuel", "", 1, "0"), "pal"), "-||Benzyna|B|Diesel|D|");
+  EXPECT_EQ(r.ask(matching::read_options_by_attribute("ng-model", "a.fuel", "", 1, "0"), "pal"),
+            "-||Benzyna|B|Diesel|D|");
   EXPECT_EQ(r.ask(matching::read_options_at_once("#marka", "", 1), "mar"), "-- wybierz --||Škoda|sk|VOLKSWAGEN|vw\"1|");
   EXPECT_EQ(r.ask(matching::ask_value("#marka", "", 1), "spr"), "");
   EXPECT_EQ(r.ask(matching::pause("", 1, "0"), "wait"), "");
@@ -128,9 +131,9 @@ TEST(ListReadersBrowser, EveryReaderAnswersInTheListFormat) {
   EXPECT_EQ(r.check_of(f[1]), "i1");
   EXPECT_EQ(r.check_of(f[3]), "i2");
 
-  f = fields(r.ask(matching::read_labelled_inputs(ListRequest::Finder::ClassName, "brands-list dynamic-list-children",
-                                                  "", 1, "0"),
-                   "mar"));
+  f = fields(r.ask(
+      matching::read_labelled_inputs(ListRequest::Finder::ClassName, "brands-list dynamic-list-children", "", 1, "0"),
+      "mar"));
   ASSERT_EQ(f.size(), 4);
   EXPECT_EQ(f[0], "SKODA");
   EXPECT_EQ(r.check_of(f[1]), "b1");
@@ -155,7 +158,8 @@ TEST(ListReadersBrowser, SettersReachThePage) {
   r.page.select_index(kId, "ng-model", "a.fuel", 2);
   r.page.mousedown(kId, "#make-wrapper li[data-check=\"i2\"]");
   r.page.scroll_to_end(kId, ".scrolling-table-wrapper > div:nth-child(1)");
-  r.page.search_pick(kId, "#make-search", "#make-wrapper > DIV:nth-child(2) > UL:nth-child(1) > LI:nth-child(3)", "ŚKODA");
+  r.page.search_pick(kId, "#make-search", "#make-wrapper > DIV:nth-child(2) > UL:nth-child(1) > LI:nth-child(3)",
+                     "ŚKODA");
 
   EXPECT_EQ(r.eval("document.getElementById('ver-comfort-1.6-77kW').checked"), "true");
   EXPECT_EQ(r.eval("document.querySelector('[ng-model=\"a.fuel\"]').value"), "D");

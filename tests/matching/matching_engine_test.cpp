@@ -13,8 +13,8 @@
 
 using matching::ListRequest;
 using matching::MatchContext;
-using matching::MatchOutcome;
 using matching::Matcher;
+using matching::MatchOutcome;
 using matching::StepEnd;
 using matching_tests::FakePortal;
 using matching_tests::MatchingHarness;
@@ -35,10 +35,19 @@ TEST(MatcherDispatch, ThirteenExactNames) {
       {"Proama", &matching::GeneraliMatcher::instance()},
       {"Warta", &matching::WartaMatcher::instance()},
       // Named, but their matchers are not built yet: the script stays halted.
-      {"ErgoHestia/MTU", nullptr}, {"Allianz", nullptr}, {"TUW", nullptr}, {"Link4", nullptr},
-      {"AXA", nullptr}, {"Concordia", nullptr}, {"Wiener", nullptr},
+      {"ErgoHestia/MTU", nullptr},
+      {"Allianz", nullptr},
+      {"TUW", nullptr},
+      {"Link4", nullptr},
+      {"AXA", nullptr},
+      {"Concordia", nullptr},
+      {"Wiener", nullptr},
       // Not names at all.
-      {"generali", nullptr}, {"Proama ", nullptr}, {"Warta1", nullptr}, {"ErgoHestia", nullptr}, {"", nullptr},
+      {"generali", nullptr},
+      {"Proama ", nullptr},
+      {"Warta1", nullptr},
+      {"ErgoHestia", nullptr},
+      {"", nullptr},
   };
   for (const Row& row : rows) EXPECT_EQ(matching::matcher_for(QString::fromUtf8(row.ozn)), row.matcher) << row.ozn;
 }
@@ -116,7 +125,10 @@ TEST(MatchingEnding, ANewRunStartsWithAFreshRecord) {
 
 // The test portal follows every setter, so that matchers of every portal kind can run on it.
 TEST(FakePortal, EverySetterPicksAnEntryAndTheNextListFollows) {
-  const Node root{"", "", {Node{"AUDI", "au", {Node{"A3", "a3", {}}}}, Node{"OPEL", "op", {Node{"Astra", "as", {}}, Node{"Corsa", "co", {}}}}}};
+  const Node root{"",
+                  "",
+                  {Node{"AUDI", "au", {Node{"A3", "a3", {}}}},
+                   Node{"OPEL", "op", {Node{"Astra", "as", {}}, Node{"Corsa", "co", {}}}}}};
   const std::vector<QStringList> levels = {{"#marka", "marka", "m.make", "brands"}, {"#model", "model", "m.model"}};
   const auto answer = [](FakePortal& p, ListRequest r) {
     r.tag = "t";

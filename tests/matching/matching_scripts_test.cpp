@@ -24,13 +24,15 @@ TEST(MatchingScripts, OptionListRequestByteForByte) {
 
 TEST(MatchingScripts, QuotesInSelectorsAreEscapedNotDoubled) {
   const QString code = list_reader(tagged(read_options_by_id("make's", "mar", 1, "1000"), "msg_1_mar_1"));
-  EXPECT_TRUE(code.startsWith("setTimeout(function(){var x = document.getElementById('make\\'s');")) << code.toStdString();
+  EXPECT_TRUE(code.startsWith("setTimeout(function(){var x = document.getElementById('make\\'s');"))
+      << code.toStdString();
   EXPECT_TRUE(code.endsWith("},1000);"));
 }
 
 TEST(MatchingScripts, AttributeRequest) {
   const QString code = list_reader(tagged(read_options_by_attribute("data-test", "x\"y", "wer", 3), "msg_2_wer_3"));
-  EXPECT_TRUE(code.contains("var xx=getElementsWithAttributeValue(\"data-test\",\"x\\\"y\"); var x=xx[0]; if (x!=null) { "));
+  EXPECT_TRUE(
+      code.contains("var xx=getElementsWithAttributeValue(\"data-test\",\"x\\\"y\"); var x=xx[0]; if (x!=null) { "));
   EXPECT_TRUE(code.endsWith("'msg_2_wer_3')},500);"));
 }
 
@@ -45,14 +47,14 @@ TEST(MatchingScripts, DelayIsDigitsOrTheDefault) {
 }
 
 TEST(MatchingScripts, ItemPathReaderNamesItemsByAttributeAndPath) {
-  const QString code = list_reader(tagged(
-      read_item_paths("#calculation-vehicle-ie-make-select-wrapper", "[ng-repeat=\"option in x\"]",
-                      "data-option-name", "mar", 2),
-      "msg_4_mar_2"));
+  const QString code = list_reader(tagged(read_item_paths("#calculation-vehicle-ie-make-select-wrapper",
+                                                          "[ng-repeat=\"option in x\"]", "data-option-name", "mar", 2),
+                                          "msg_4_mar_2"));
   EXPECT_TRUE(code.startsWith("setTimeout(function afterTwoSeconds() {  function fullPath(el){   var names = [];"));
-  EXPECT_TRUE(code.contains("return names.join(\" > \"); }  var el=document.querySelector("
-                            "\"#calculation-vehicle-ie-make-select-wrapper\"); var x = el.querySelectorAll("
-                            "'[ng-repeat=\"option in x\"]');var i;var testhtml = \"\";"))
+  EXPECT_TRUE(
+      code.contains("return names.join(\" > \"); }  var el=document.querySelector("
+                    "\"#calculation-vehicle-ie-make-select-wrapper\"); var x = el.querySelectorAll("
+                    "'[ng-repeat=\"option in x\"]');var i;var testhtml = \"\";"))
       << code.toStdString();
   EXPECT_TRUE(code.contains("x[i].getAttribute(\"data-option-name\")+\"|\"+fullPath(x[i])+\"|\";}"));
   EXPECT_TRUE(code.endsWith("myextension.sendresulttobrowser(testhtml, 'msg_4_mar_2')},1000);"));
@@ -82,7 +84,8 @@ TEST(MatchingScripts, EveryReaderSendsUnderItsTag) {
     const QString code = list_reader(tagged(r, "msg_9_x_1"));
     EXPECT_TRUE(code.contains("myextension.sendresulttobrowser(testhtml, 'msg_9_x_1')")) << code.toStdString();
   }
-  EXPECT_TRUE(list_reader(tagged(requests[6], "t")).contains("ii[i].innerHTML+\"@\"+ii[i].getAttribute(\"data-value\")+\"@\";}"));
+  EXPECT_TRUE(list_reader(tagged(requests[6], "t"))
+                  .contains("ii[i].innerHTML+\"@\"+ii[i].getAttribute(\"data-value\")+\"@\";}"));
   EXPECT_TRUE(list_reader(tagged(requests[3], "t")).endsWith(")},3000);"));
 }
 
@@ -90,7 +93,8 @@ TEST(MatchingScripts, SetValueIsFourPiecesWithTheValueAsData) {
   const QStringList pieces = set_value("select[name=\"model\"]", "vw\"1</script>");
   ASSERT_EQ(pieces.size(), 4);
   EXPECT_EQ(pieces[0],
-            "document.querySelector(\"select[name=\\\"model\\\"]\").dispatchEvent(new Event(\"focus\", { \"bubbles\": true }))");
+            "document.querySelector(\"select[name=\\\"model\\\"]\").dispatchEvent(new Event(\"focus\", { \"bubbles\": "
+            "true }))");
   EXPECT_EQ(pieces[1], "document.querySelector(\"select[name=\\\"model\\\"]\").value=\"vw\\\"1<\\/script>\"");
   EXPECT_TRUE(pieces[2].endsWith(".dispatchEvent(new Event(\"change\", { \"bubbles\": true }))"));
   EXPECT_TRUE(pieces[3].endsWith(".dispatchEvent(new Event(\"blur\", { \"bubbles\": true }))"));
@@ -109,13 +113,15 @@ TEST(MatchingScripts, OtherSetters) {
   ASSERT_EQ(click("#b").size(), 1);
   EXPECT_TRUE(click("#b")[0].startsWith("var anchorObj=document.querySelector(\"#b\"); if (anchorObj.click) {"));
   EXPECT_EQ(click_id("v\"1"), QStringList({"var x=document.getElementById(\"v\\\"1\"); x.click();"}));
-  EXPECT_EQ(mousedown("#p"),
-            QStringList({"document.querySelector(\"#p\").dispatchEvent(new Event(\"mousedown\", { \"bubbles\": true }))"}));
+  EXPECT_EQ(
+      mousedown("#p"),
+      QStringList({"document.querySelector(\"#p\").dispatchEvent(new Event(\"mousedown\", { \"bubbles\": true }))"}));
   const QStringList index = select_index("ng-model", "a.b", 2);
   ASSERT_EQ(index.size(), 1);
-  EXPECT_TRUE(index[0].endsWith("var x=getElementsWithAttributeValue(\"ng-model\",\"a.b\"); var anchorObj=x[0]; "
-                                "anchorObj.selectedIndex = 2; anchorObj.dispatchEvent(new Event(\"change\", { "
-                                "\"bubbles\": true }))"))
+  EXPECT_TRUE(
+      index[0].endsWith("var x=getElementsWithAttributeValue(\"ng-model\",\"a.b\"); var anchorObj=x[0]; "
+                        "anchorObj.selectedIndex = 2; anchorObj.dispatchEvent(new Event(\"change\", { "
+                        "\"bubbles\": true }))"))
       << index[0].toStdString();
   const QStringList scroll = scroll_to_end(".t > div");
   ASSERT_EQ(scroll.size(), 2);

@@ -62,7 +62,11 @@ struct WartaHarness : MatchingHarness {
 };
 
 TEST(WartaMatcher, HappyPathPicksEveryDropDownAndWritesTheDescription) {
-  WartaHarness h(Node{"", "", {make("AUDI", {}), make("VOLKSWAGEN", {model("POLO", {kFits}), model("GOLF", {"2.0 TDI j.: 1968 moc: 110 kW", kFits})})}});
+  WartaHarness h(
+      Node{"",
+           "",
+           {make("AUDI", {}),
+            make("VOLKSWAGEN", {model("POLO", {kFits}), model("GOLF", {"2.0 TDI j.: 1968 moc: 110 kW", kFits})})}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN GOLF 1.6 TDI j.: 1598 moc: 77 kW");
@@ -101,7 +105,8 @@ TEST(WartaMatcher, ImportedVehiclePressesTheForeignRegistrationPlace) {
 }
 
 TEST(WartaMatcher, ExactMakeBeatsAnEarlierOneWithTheKey) {
-  WartaHarness h(Node{"", "", {make("VOLKSWAGEN (VW)", {model("GOLF", {kFits})}), make("VOLKSWAGEN", {model("GOLF", {kFits})})}});
+  WartaHarness h(
+      Node{"", "", {make("VOLKSWAGEN (VW)", {model("GOLF", {kFits})}), make("VOLKSWAGEN", {model("GOLF", {kFits})})}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.page.sets.value(2), "pick:" + box(warta::kMakes) + "=VOLKSWAGEN");
   EXPECT_EQ(h.slot().i_mar, 2);
@@ -128,21 +133,25 @@ TEST_P(WartaGoingBack, FailureOnTheFirstMakeGoesToTheNextMakeWithTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, WartaGoingBack,
-    ::testing::Values(
-        BackCase{"YearMissing", make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2016"}),
-                 {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN"}},
-        BackCase{"FuelMissing", make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2015"}, {"Benzyna"}),
-                 {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015"}},
-        BackCase{"ModelsUsedUp", make("VOLKSWAGEN", {model("POLO", {kFits})}),
-                 {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015",
-                  "pick:" + box(warta::kFuels) + "=Olej napędowy"}},
-        BackCase{"TypesOfEveryModelFail", make("VOLKSWAGEN", {model("GOLF", {"1.6 TDI j.: 1593 moc: 77 kW"})}),
-                 {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015",
-                  "pick:" + box(warta::kFuels) + "=Olej napędowy", "pick:" + box(warta::kModels) + "="}}),
+    ::testing::Values(BackCase{"YearMissing",
+                               make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2016"}),
+                               {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN"}},
+                      BackCase{"FuelMissing",
+                               make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2015"}, {"Benzyna"}),
+                               {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015"}},
+                      BackCase{"ModelsUsedUp",
+                               make("VOLKSWAGEN", {model("POLO", {kFits})}),
+                               {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015",
+                                "pick:" + box(warta::kFuels) + "=Olej napędowy"}},
+                      BackCase{"TypesOfEveryModelFail",
+                               make("VOLKSWAGEN", {model("GOLF", {"1.6 TDI j.: 1593 moc: 77 kW"})}),
+                               {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015",
+                                "pick:" + box(warta::kFuels) + "=Olej napędowy", "pick:" + box(warta::kModels) + "="}}),
     [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
 
 TEST(WartaMatcher, FailedTypesTryTheNextModelWithoutReadingTheModelsAgain) {
-  WartaHarness h(Node{"", "", {make("VOLKSWAGEN", {model("GOLF PLUS", {kFits}), model("GOLF", {"1.6 TDI j.: 1598 moc: 81 kW"})})}});
+  WartaHarness h(Node{
+      "", "", {make("VOLKSWAGEN", {model("GOLF PLUS", {kFits}), model("GOLF", {"1.6 TDI j.: 1598 moc: 81 kW"})})}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN GOLF PLUS 1.6 TDI j.: 1598 moc: 77 kW");
@@ -152,8 +161,10 @@ TEST(WartaMatcher, FailedTypesTryTheNextModelWithoutReadingTheModelsAgain) {
 
 TEST(WartaMatcher, GoingBackPastTheLastCandidateStops) {
   // Both makes carry the key and both fail: the search never returns to a make that has failed.
-  WartaHarness h(Node{"", "", {make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2016"}),
-                               make("VOLKSWAGEN (VW)", {model("GOLF", {kFits})}, {"2016"})}});
+  WartaHarness h(Node{"",
+                      "",
+                      {make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2016"}),
+                       make("VOLKSWAGEN (VW)", {model("GOLF", {kFits})}, {"2016"})}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Stopped);
   EXPECT_FALSE(h.engine.set_auto_wait());
