@@ -37,6 +37,10 @@
 #include "app/toast.h"
 #include "data/version_text.h"
 #include "platform/app_paths.h"
+#include "platform/http_client.h"
+#include "platform/installation.h"
+#include "scanning/scanner_service_client.h"
+#include "scanning/ui/taztec_dlg.h"
 #include "users/admin_rights.h"
 #include "users/ui/portal_logins_dialog.h"
 #include "users/ui/users_dialog.h"
@@ -396,10 +400,16 @@ void TMainForm::open_users_dialog() {
   dialog.exec();
 }
 
+void TMainForm::open_scan_dialog() {
+  platform::CurlHttpClient http;
+  scanning::ScannerServiceClient scanner(http, scanning::scanner_service_settings(platform::installation()));
+  Taztec_dlg dialog(scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
+  dialog.exec();
+}
+
 // Not in the program yet: saving quotes, intake from the sibling program and
 // the other dialogs behind the tiles. A click does nothing.
 void TMainForm::btn_saveClick() {}
 void TMainForm::btn_briskoClick() {}
 void TMainForm::open_invoices_dialog() {}
-void TMainForm::open_scan_dialog() {}
 void TMainForm::run_update_check() {}

@@ -151,8 +151,9 @@ class TMainForm : public QMainWindow {
   // Dialogs and checks the program does not have yet: their buttons and tiles
   // are in place, so a click is accepted and does nothing.
   void open_invoices_dialog();
-  void open_scan_dialog();
   void run_update_check();
+  // The scan dialog, shown modally; it fills the quote from a scanned certificate.
+  void open_scan_dialog();
 
   std::unique_ptr<store::StoreSet> stores_;
   std::unique_ptr<SlotTable> slot_table_;

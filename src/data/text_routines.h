@@ -72,6 +72,11 @@ QString get_own_version();
 // agents' Windows machines and the sibling programs write in.
 QString stream_to_text(const QBuffer& stream);
 QString stream_to_text(const QByteArray& bytes);
+// Text to Windows-1250 bytes, the reverse of stream_to_text: every byte that
+// stream_to_text gives a character for comes back as that byte; a character
+// the code page cannot hold becomes "?" (one per character, also outside the
+// basic plane).
+QByteArray text_to_cp1250(const QString& text);
 
 // The full path of the user's documents folder; the empty text when unknown.
 QString get_documents_dir();
