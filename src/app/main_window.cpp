@@ -36,6 +36,11 @@
 #include "app/toast.h"
 #include "data/version_text.h"
 #include "platform/app_paths.h"
+#include "platform/http_client.h"
+#include "platform/installation.h"
+#include "services/app_server_client.h"
+#include "services/ui/fakt_online_dlg.h"
+#include "services/ui/wait_cursor_feedback.h"
 
 namespace {
 
@@ -374,11 +379,24 @@ void TMainForm::btn_refrClick() {
   if (automation_) automation_->btn_refrClick();
 }
 // Not in the program yet: saving quotes, intake from the sibling program and
-// the dialogs behind the tiles. A click does nothing.
+// the other dialogs behind the tiles. A click does nothing.
 void TMainForm::btn_saveClick() {}
 void TMainForm::btn_briskoClick() {}
 void TMainForm::open_portal_logins_dialog() {}
 void TMainForm::open_users_dialog() {}
-void TMainForm::open_invoices_dialog() {}
+
+void TMainForm::open_invoices_dialog() {
+  const platform::Installation& installation = platform::installation();
+  platform::CurlHttpClient http;
+  services::WaitCursorFeedback feedback([this](const QString& text) { notify(text); });
+  services::AppServerClient server(http, services::AppServerSettings::from_installation(installation), feedback);
+  if (!server.configured()) {
+    notify(QString::fromUtf8(services::kNoAppServerText));
+    return;
+  }
+  const services::DialogFonts fonts{[](QWidget* w) { return StandardizeFormFont(w); }, &set_form_scale};
+  Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
+  dialog.exec();
+}
 void TMainForm::open_scan_dialog() {}
 void TMainForm::run_update_check() {}

@@ -145,11 +145,13 @@ class TMainForm : public QMainWindow {
   void dx_fakturyClick();
   void dx_pomocClick();
 
+  // The invoice list behind the invoices tile; a missing application server
+  // is said in a toast instead.
+  void open_invoices_dialog();
   // Dialogs and checks the program does not have yet: their buttons and tiles
   // are in place, so a click is accepted and does nothing.
   void open_portal_logins_dialog();
   void open_users_dialog();
-  void open_invoices_dialog();
   void open_scan_dialog();
   void run_update_check();
 
