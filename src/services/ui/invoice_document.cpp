@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextObjectInterface>
 #include <algorithm>
 
 #include "services/invoice_page.h"
@@ -41,6 +42,28 @@ QPageLayout a4_without_margins() {
 }
 
 }  // namespace
+
+// Qt's own picture handler reads a picture's file itself when no resource
+// answers; this one draws nothing, whatever the picture names.
+class BlankPictures : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+ public:
+  using QObject::QObject;
+
+  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+    const QTextImageFormat picture = format.toImageFormat();
+    return QSizeF(std::clamp(picture.width(), 0.0, kMaxPictureSide), std::clamp(picture.height(), 0.0, kMaxPictureSide));
+  }
+  void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+
+ private:
+  static constexpr double kMaxPictureSide = 600;
+};
+
+InertTextDocument::InertTextDocument(QObject* parent) : QTextDocument(parent) {
+  documentLayout()->registerHandler(QTextFormat::ImageObject, new BlankPictures(this));
+}
 
 QVariant InertTextDocument::loadResource(int, const QUrl&) { return {}; }
 
@@ -137,3 +160,5 @@ void prepare_invoice_printer(QPrinter& printer) {
 }
 
 }  // namespace services
+
+#include "invoice_document.moc"

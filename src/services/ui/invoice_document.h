@@ -11,9 +11,10 @@ namespace services {
 
 // A text document that loads nothing: pictures and style sheets that an
 // invoice names (a local file among them) stay out.
+// Pictures take their place on the page and stay blank.
 class InertTextDocument : public QTextDocument {
  public:
-  using QTextDocument::QTextDocument;
+  explicit InertTextDocument(QObject* parent = nullptr);
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;

@@ -643,12 +643,19 @@ bool read_rtf(QStringView rtf, QTextDocument& document, QString* error) {
     if (error) *error = QStringLiteral("Dokumentu faktury nie można wyświetlić: jest zbyt duży.");
     return false;
   }
+  // One edit for the whole document: the layout follows once at the end
+  // instead of after every piece (a long table would be laid out again and
+  // again), and nothing goes onto the undo stack.
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
+  QTextCursor edit(&document);
+  edit.beginEditBlock();
   RtfBuilder builder(document);
-  if (!builder.run(rtf, error)) {
-    document.clear();
-    return false;
-  }
-  return true;
+  const bool read = builder.run(rtf, error);
+  edit.endEditBlock();
+  if (!read) document.clear();
+  document.setUndoRedoEnabled(undo);
+  return read;
 }
 
 }  // namespace services
