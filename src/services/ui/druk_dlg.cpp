@@ -91,7 +91,7 @@ void Tdruk_dlg::FormCreate(const services::DialogFonts& fonts) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     height = std::min(height, screen->availableGeometry().height() - 60);
   }
-  setFixedSize(page_width + 80, std::max(height, 400));
+  setFixedSize(page_width + 130, std::max(height, 400));
 }
 
 void Tdruk_dlg::btn_pisma_print1Click() {

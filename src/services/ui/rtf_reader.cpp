@@ -551,7 +551,9 @@ void RtfBuilder::start_table() {
   QTextTableFormat format;
   format.setCellSpacing(0);
   format.setCellPadding(twips_to_px(row_gap_twips_));
-  format.setBorder(row_borders_ ? 0.75 : 0);
+  // One pixel of the layout (a quarter of a millimetre); Qt draws no thinner
+  // collapsed border.
+  format.setBorder(row_borders_ ? 1 : 0);
   format.setBorderBrush(Qt::black);
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   format.setBorderCollapse(true);
