@@ -70,7 +70,9 @@ Tdruk_dlg::Tdruk_dlg(int typ_, MemTable& tf_, int row_, const services::DialogFo
   FormCreate(fonts);
 }
 
-Tdruk_dlg::~Tdruk_dlg() = default;
+// The page view paints from the document and the printer members, which go
+// before Qt deletes the child widgets: the view goes first.
+Tdruk_dlg::~Tdruk_dlg() { delete wp; }
 
 void Tdruk_dlg::FormCreate(const services::DialogFonts& fonts) {
   const double factor = fonts.apply(this);

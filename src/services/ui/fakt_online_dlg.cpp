@@ -68,7 +68,12 @@ Tfakt_online_dlg::Tfakt_online_dlg(services::AppServerClient& server, const QStr
   FormCreate(server, customer_nr);
 }
 
-Tfakt_online_dlg::~Tfakt_online_dlg() = default;
+// The list's model reads `tt`, a member that is gone before Qt deletes the
+// child widgets: the view lets go of the model first.
+Tfakt_online_dlg::~Tfakt_online_dlg() {
+  cxgrid1->setModel(nullptr);
+  delete ds_tf;
+}
 
 void Tfakt_online_dlg::FormCreate(services::AppServerClient& server, const QString& customer_nr) {
   fonts_.apply(this);

@@ -94,6 +94,10 @@ void prepare_invoice_page(QTextDocument& document) {
 
 bool load_invoice_document(QTextDocument& document, const QString& dok, QString* error) {
   prepare_invoice_page(document);
+  if (dok.size() > kMaxInvoiceDocumentChars) {
+    if (error) *error = QStringLiteral("Dokumentu faktury nie można wyświetlić: jest zbyt duży.");
+    return false;
+  }
   switch (document_format(dok)) {
     case DocumentFormat::Empty:
       return true;

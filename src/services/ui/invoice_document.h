@@ -31,9 +31,12 @@ DocumentFormat document_format(const QString& text);
 // 96 dots per inch whatever the screen.
 void prepare_invoice_page(QTextDocument& document);
 
+// The longest "dok" shown, whatever its format.
+inline constexpr qsizetype kMaxInvoiceDocumentChars = 16 * 1024 * 1024;
+
 // prepare_invoice_page, then the document from `dok` by its format. False
-// (and an empty page, with the reason in `error`) for a document the reader
-// refuses.
+// (and an empty page, with the reason in `error`) for a document that is too
+// long or that the reader refuses.
 bool load_invoice_document(QTextDocument& document, const QString& dok, QString* error = nullptr);
 
 // Paints every page of `document` on `device`, a page of the document on a

@@ -150,3 +150,14 @@ TEST(InvoiceDocument, AFileThatCannotBeWrittenIsSaid) {
   EXPECT_TRUE(error.contains("faktura.pdf")) << error.toStdString();
   EXPECT_FALSE(QFile::exists(pdf));
 }
+
+TEST(InvoiceDocument, AnOverlongDocumentOfAnyFormatIsRefused) {
+  for (const QString& start : {QStringLiteral("<p>"), QStringLiteral("tekst ")}) {
+    QTextDocument d;
+    QString error;
+    const QString dok = start + QString(services::kMaxInvoiceDocumentChars, u'x');
+    EXPECT_FALSE(services::load_invoice_document(d, dok, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(d.isEmpty());
+  }
+}
