@@ -4,7 +4,7 @@
 // the time stamp that tells the program it is there, and the update page
 // offering no newer version.
 //   velmaro_demo_app_server <certificate.pem> <key.pem> [port] [invoices folder]
-//   (defaults: port 8766, demo/app_server)
+//   (defaults: port 8767, demo/app_server)
 // The invoices folder holds "faktury.json" (the list; "dok_file" names each
 // invoice's RTF document beside it).
 #include <httplib.h>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: velmaro_demo_app_server <certificate.pem> <key.pem> [port] [invoices folder]\n");
     return 2;
   }
-  int port = 8766;
+  int port = 8767;
   if (args.size() > 3) {
     const std::optional<int> asked = platform::strict_int(args.at(3));
     if (!asked || *asked <= 0 || *asked > 65535) {

@@ -3,7 +3,7 @@
 // be checked without signing in:
 //   velmaro_render_invoices <host:port> <authority.pem> [out folder [row]]
 // (defaults: /tmp, row 0). With `./run`'s demo server:
-//   velmaro_render_invoices 127.0.0.1:8766 demo-home/certs/ca.pem
+//   velmaro_render_invoices 127.0.0.1:8767 demo-home/certs/ca.pem
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -25,7 +28,11 @@
 #include "portal/tabs/download_handler.h"
 #include "quote/quote_actions.h"
 #include "quote/ui/quote_grid.h"
+#include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
+#include "quote/saved_quotes.h"
+#include "quote/sibling_link.h"
+#include "quote/ui/saved_quotes_page.h"
 #include "quote/width_split.h"
 #include "app/main_window_stores.h"
 #include "data/store/auth.h"
@@ -38,6 +45,11 @@
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "platform/installation.h"
+#include "scanning/scanner_service_client.h"
+#include "scanning/ui/taztec_dlg.h"
+#include "users/admin_rights.h"
+#include "users/ui/portal_logins_dialog.h"
+#include "users/ui/users_dialog.h"
 #include "services/app_server_client.h"
 #include "services/ui/fakt_online_dlg.h"
 #include "services/ui/wait_cursor_feedback.h"
@@ -56,6 +68,17 @@ QToolButton* side_button(QWidget* parent, const QString& name, const QString& hi
   return b;
 }
 
+// The users and logins dialogs: the program's dialog font, failed store
+// queries on the toast, message boxes over the dialog.
+users::DialogEnv users_dialog_env(Toast* toast) {
+  users::DialogEnv env;
+  env.standardize_font = [](QWidget* dialog) { StandardizeFormFont(dialog); };
+  env.notify = [toast = QPointer<Toast>(toast)](const QString& text) {
+    if (toast) toast->show_message(QString(), text);
+  };
+  return env;
+}
+
 }  // namespace
 
 QString TMainForm::refusal_text() {
@@ -69,6 +92,13 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
   resize(1103, 704);
   show_warning = [this](const QString& text) {
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
+  };
+  ask_save_name = [this](const QString& suggested) -> std::optional<QString> {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Podaj nazwę"), QStringLiteral("Nazwa"),
+                                               QLineEdit::Normal, suggested, &ok);
+    if (!ok) return std::nullopt;
+    return name;
   };
   stores_->set_warning([this](const QString& text) { show_warning(text); });
   build_layout();
@@ -111,6 +141,9 @@ void TMainForm::build_layout() {
   tab_save = new QWidget(pg1);
   tab_save->setObjectName(QStringLiteral("tab_save"));
   saved_area = new QVBoxLayout(tab_save);
+  saved_area->setContentsMargins(0, 0, 0, 0);
+  saved_page = new SavedQuotesPage(&td, tab_save);
+  saved_area->addWidget(saved_page);
   pg1->addTab(tab_save, style()->standardIcon(QStyle::SP_DirOpenIcon), QString());
   pg1->setTabToolTip(1, QStringLiteral("Kartoteka zapisanych danych do kalkulacji"));
 
@@ -133,6 +166,8 @@ void TMainForm::build_layout() {
   connect(btn_save, &QToolButton::clicked, this, &TMainForm::btn_saveClick);
   connect(btn_cls, &QToolButton::clicked, this, &TMainForm::btn_clsClick);
   connect(btn_brisko, &QToolButton::clicked, this, &TMainForm::btn_briskoClick);
+  connect(saved_page, &SavedQuotesPage::open_requested, this, &TMainForm::btn_openClick);
+  connect(saved_page, &SavedQuotesPage::delete_requested, this, &TMainForm::btn_delClick);
   connect(btn_aztec, &QToolButton::clicked, this, &TMainForm::btn_aztecClick);
   connect(btn_refr, &QToolButton::clicked, this, &TMainForm::btn_refrClick);
   connect(btn_login, &QToolButton::clicked, this, &TMainForm::btn_loginClick);
@@ -277,7 +312,13 @@ void TMainForm::FormShow() {
   const quote::Notifier notifier = [this](const QString& text) { notify(text); };
   portal::zaladuj_tu(ttu, stores_->Database.get(), platform::program_dir(), notifier);
   cxGrid1->focus_first_row();
-  quote::create_tt(stores_->Db_dane.get(), tt, notifier);
+  if (quote::create_tt(stores_->Db_dane.get(), tt, notifier)) {
+    // Clients from the sibling program are taken from now on, into this record.
+    sibling_ = std::make_unique<quote::SiblingLink>(tt, notifier, quote::SiblingLink::default_own_endpoint(),
+                                                    quote::SiblingLink::default_sibling_endpoint());
+    sibling_->start_listening();
+  }
+  quote::zaladuj_dane(stores_->Db_dane.get(), td, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
   ustaw_width();
@@ -305,11 +346,9 @@ void TMainForm::ustaw_width() {
   }
 }
 
-bool TMainForm::is_administrator() const {
-  if (!stores_->Db_dane) return false;
-  const auto& user = stores_->Db_dane->session_user();
-  return user && user->is_admin();
-}
+// Read from the store at every check: a user demoted or deleted during the
+// run loses the administrator's tiles at once.
+bool TMainForm::is_administrator() const { return users::is_administrator_now(stores_->Db_dane.get()); }
 
 void TMainForm::timer_spr_aktTimer() {
   timer_spr_akt->stop();
@@ -333,9 +372,11 @@ void TMainForm::close_program() {
   } catch (...) {
   }
   try {
+    if (sibling_) sibling_->stop_listening();
     if (automation_) automation_->stop_all();
     ttu.close();
     tt.close();
+    td.close();
     opc_.clear();
   } catch (...) {
   }
@@ -378,12 +419,48 @@ void TMainForm::btn_goClick() {
 void TMainForm::btn_refrClick() {
   if (automation_) automation_->btn_refrClick();
 }
-// Not in the program yet: saving quotes, intake from the sibling program and
-// the other dialogs behind the tiles. A click does nothing.
-void TMainForm::btn_saveClick() {}
-void TMainForm::btn_briskoClick() {}
-void TMainForm::open_portal_logins_dialog() {}
-void TMainForm::open_users_dialog() {}
+// The save button takes no focus either: the grid's open editor is written
+// first, so the saved quote holds what the agent typed last.
+void TMainForm::btn_saveClick() {
+  cxDBVerticalGrid1->commit_editor();
+  if (!quote::quote_ready(tt)) return;
+  const std::optional<QString> name = ask_save_name(quote::default_save_name(tt));
+  if (!name) return;
+  quote::btn_saveClick(stores_->Db_dane.get(), tt, td, *name, [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_openClick() {
+  if (!td.is_open() || td.row_count() == 0) return;
+  quote::btn_openClick(stores_->Db_dane.get(), td, saved_page->current_table_row(), tt,
+                       [this](const QString& text) { notify(text); });
+  pg1->setCurrentWidget(tab_www);
+}
+
+void TMainForm::btn_delClick() {
+  quote::btn_delClick(stores_->Db_dane.get(), td, saved_page->current_table_row(),
+                      [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_briskoClick() {
+  if (sibling_) sibling_->btn_briskoClick();
+}
+
+void TMainForm::open_portal_logins_dialog() {
+  users::Topc_dlg dialog(stores_->Db_login.get(), stores_->Db_dane.get(), ttu, users_dialog_env(toast2));
+  dialog.exec();
+}
+
+void TMainForm::open_users_dialog() {
+  users::Tusers_dlg dialog(stores_->Db_dane.get(), users_dialog_env(toast2));
+  dialog.exec();
+}
+
+void TMainForm::open_scan_dialog() {
+  platform::CurlHttpClient http;
+  scanning::ScannerServiceClient scanner(http, scanning::scanner_service_settings(platform::installation()));
+  Taztec_dlg dialog(scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
+  dialog.exec();
+}
 
 void TMainForm::open_invoices_dialog() {
   const platform::Installation& installation = platform::installation();
@@ -398,5 +475,6 @@ void TMainForm::open_invoices_dialog() {
   Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
   dialog.exec();
 }
-void TMainForm::open_scan_dialog() {}
+
+// Not in the program yet: the update check. A call does nothing.
 void TMainForm::run_update_check() {}

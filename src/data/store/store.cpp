@@ -152,6 +152,42 @@ bool Store::add_missing_columns(const RecordType& type) {
   return true;
 }
 
+// A login names one user and a group name one group: the store refuses a
+// second row with the same value (compared by the column's collation, so
+// without letter case). Stores written before the rule get the index now; when
+// their rows already repeat a value, the rows are kept as they are and the
+// repeat is reported instead, so the file stays readable.
+bool Store::ensure_unique_index(const RecordType& type, QStringView column) {
+  const FieldDef* f = type.field(column);
+  if (!f) return true;
+  const QString index = type.table + QStringLiteral("_") + f->name + QStringLiteral("_unique");
+  {
+    Statement st(db_.handle(),
+                 QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=? COLLATE NOCASE"));
+    if (!st.bind_all({index}) || st.step() != Statement::Step::Row) return fail(st.error());
+    if (st.column_int64(0) > 0) return true;
+  }
+  const QString table = quote_identifier(type.table);
+  const QString col = quote_identifier(f->name);
+  {
+    Statement st(db_.handle(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 "
+                                              "HAVING count(*) > 1 LIMIT 1")
+                                   .arg(table, col));
+    if (!st.ok()) return fail(st.error());
+    const Statement::Step s = st.step();
+    if (s == Statement::Step::Error) return fail(st.error());
+    if (s == Statement::Step::Row) {
+      repeated_unique_columns_ << type.table + QStringLiteral(".") + f->name;
+      return true;
+    }
+  }
+  QString error;
+  if (!db_.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)").arg(quote_identifier(index), table, col),
+                &error))
+    return fail(error);
+  return true;
+}
+
 bool Store::create_missing_tables() {
   if (!db_.is_open()) return fail(QStringLiteral("database not open"));
   // The first read: with a wrong key (or a damaged file) this is where it shows.
@@ -183,6 +219,9 @@ bool Store::create_missing_tables() {
   // Groups first: the built-in accounts point at them.
   if (created_groups && !seed_auth_groups(*this)) return rollback(last_error_);
   if (created_users && !seed_auth_users(*this, options_.admin_password_hash)) return rollback(last_error_);
+  repeated_unique_columns_.clear();
+  if (tables_.contains(&AuthGroup()) && !ensure_unique_index(AuthGroup(), u"Ident")) return rollback(last_error_);
+  if (tables_.contains(&AuthUser()) && !ensure_unique_index(AuthUser(), u"LogonName")) return rollback(last_error_);
 
   if (!db_.exec(QStringLiteral("COMMIT"), &error)) return rollback(error);
   return true;

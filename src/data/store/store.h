@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -64,6 +65,11 @@ class Store {
   const QString& path() const { return options_.path; }
   QString last_error() const { return last_error_; }
   Connection& connection() { return db_; }
+  // The user-table columns whose values must be unique ("AuthUser.LogonName",
+  // "AuthGroup.Ident") but whose rows, written before the rule was kept, hold
+  // repeats: the last create_missing_tables left those rows alone and could
+  // not build the column's unique index. Empty when every rule is in force.
+  const QStringList& repeated_unique_columns() const { return repeated_unique_columns_; }
 
   // ---- records (the type must be one of tables())
 
@@ -104,6 +110,7 @@ class Store {
   bool owns(const RecordType& type);
   bool table_exists(const QString& table, bool* exists);
   bool add_missing_columns(const RecordType& type);
+  bool ensure_unique_index(const RecordType& type, QStringView column);
   void stamp(Record& rec) const;
   bool fail(const QString& error);
 
@@ -112,6 +119,7 @@ class Store {
   QList<const RecordType*> tables_;
   StoreOptions options_;
   QString last_error_;
+  QStringList repeated_unique_columns_;
   std::optional<SignedInUser> session_user_;
 };
 

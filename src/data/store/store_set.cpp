@@ -45,7 +45,11 @@ bool StoreSet::open_catalogue() {
 }
 
 bool StoreSet::open_dane() {
-  if (open_store(&CreateDaneModel, Model_dane, Db_dane, kQuoteFile, keys_.quote_store_key, true)) return true;
+  const bool was_open = Db_dane != nullptr;
+  if (open_store(&CreateDaneModel, Model_dane, Db_dane, kQuoteFile, keys_.quote_store_key, true)) {
+    if (!was_open && !Db_dane->repeated_unique_columns().isEmpty()) warn(kRepeatedUsersWarning);
+    return true;
+  }
   warn(kDataStoreWarning);
   return false;
 }

@@ -23,6 +23,11 @@ inline constexpr const char* kLoginsFile = "tu_log.db";      // the agent's port
 inline constexpr const char* kDataStoreWarning = "Wystąpił problem z dostępem do szyfrowanego pliku z danymi";
 inline constexpr const char* kLoginsStoreWarning =
     "Wystąpił problem z dostępem do szyfrowanego pliku z danymi logowania (być może podałeś błędne hasło)";
+// Shown once when "tu_dane_u.db" opens with logins (or group names) that
+// repeat, left from before the store kept them unique.
+inline constexpr const char* kRepeatedUsersWarning =
+    "W pliku z danymi powtarzają się loginy użytkowników programu (lub nazwy ich grup). Dane pozostały "
+    "bez zmian; nadaj użytkownikom różne loginy w oknie \"Zarządzanie użytkownikami\".";
 
 // The installation's secrets that the stores need. Never logged or shown.
 struct StoreKeys {
@@ -56,6 +61,7 @@ class StoreSet {
   bool open_catalogue();
   // "tu_dane_u.db" with the quote-store key. On failure both fields are freed
   // and the data-store warning goes out. True at once when already open.
+  // Repeated logins in the users table are told once, when the store opens.
   bool open_dane();
   // "tu_opc.db" with the options key; failure as for open_dane.
   bool open_opc();
