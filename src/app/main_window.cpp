@@ -50,6 +50,9 @@
 #include "users/admin_rights.h"
 #include "users/ui/portal_logins_dialog.h"
 #include "users/ui/users_dialog.h"
+#include "services/app_server_client.h"
+#include "services/ui/fakt_online_dlg.h"
+#include "services/ui/wait_cursor_feedback.h"
 
 namespace {
 
@@ -470,6 +473,19 @@ void TMainForm::open_scan_dialog() {
   dialog.exec();
 }
 
-// Not in the program yet: the other dialogs behind the tiles. A click does nothing.
-void TMainForm::open_invoices_dialog() {}
+void TMainForm::open_invoices_dialog() {
+  const platform::Installation& installation = platform::installation();
+  platform::CurlHttpClient http;
+  services::WaitCursorFeedback feedback([this](const QString& text) { notify(text); });
+  services::AppServerClient server(http, services::AppServerSettings::from_installation(installation), feedback);
+  if (!server.configured()) {
+    notify(QString::fromUtf8(services::kNoAppServerText));
+    return;
+  }
+  const services::DialogFonts fonts{[](QWidget* w) { return StandardizeFormFont(w); }, &set_form_scale};
+  Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
+  dialog.exec();
+}
+
+// Not in the program yet: the update check. A call does nothing.
 void TMainForm::run_update_check() {}
