@@ -8,10 +8,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcRequests, "velmaro.pages", QtInfoMsg)
 }  // namespace
 
+// Web sockets are the portals' own traffic like http and https: a portal's
+// calculator may talk to its server over one, and they reach nothing of ours.
 bool page_request_allowed(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
-  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("data") ||
-         scheme == QLatin1String("blob");
+  for (const char* allowed : {"http", "https", "data", "blob", "ws", "wss"}) {
+    if (scheme == QLatin1String(allowed)) return true;
+  }
+  return false;
 }
 
 void PageRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info) {

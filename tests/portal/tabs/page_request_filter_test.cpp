@@ -10,6 +10,8 @@ TEST(PageRequestFilter, OnlyWebAddressesPass) {
       {"HTTPS://PORTAL.EXAMPLE/", true},
       {"data:text/plain,abc", true},
       {"blob:https://portal.example/0f1e", true},
+      {"wss://portal.example/kalkulator", true},
+      {"ws://127.0.0.1:8765/x", true},
       {"qrc:/qtwebchannel/qwebchannel.js", false},
       {"QRC:///logo.png", false},
       {"file:///etc/passwd", false},
