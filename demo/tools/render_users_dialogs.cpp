@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
   DemoPrompts prompts;
   users::DialogEnv env;
   env.prompts = &prompts;
-  env.standardize_font = [](QWidget* w) { StandardizeFormFont(w); };
+  set_font_height_adjustment(3);  // as the main window sets it
+  env.standardize_font = dialog_font_rule();
 
   bool ok = true;
   {

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLayout>
@@ -20,6 +21,11 @@ namespace {
 
 int g_font_height_adjustment = 0;
 double g_form_scale = 1.0;
+
+SystemFontReader& system_font_reader() {
+  static SystemFontReader reader;
+  return reader;
+}
 
 // Components whose name starts so are toolbars drawn a little smaller.
 const QString kToolbarPrefix = QStringLiteral("tlb_");
@@ -167,20 +173,30 @@ DialogFont apply_dialog_font(const DialogFont& font, const QString& face, int ol
   return out;
 }
 
-bool keeps_centre(WindowPlacement placement) {
+bool keeps_centre(WindowPlacement placement) { return placement == WindowPlacement::Designed; }
+
+bool centred_when_shown(WindowPlacement placement) {
   switch (placement) {
-    case WindowPlacement::Designed:
     case WindowPlacement::ScreenCenter:
     case WindowPlacement::DesktopCenter:
     case WindowPlacement::MainFormCenter:
     case WindowPlacement::OwnerFormCenter:
       return true;
+    case WindowPlacement::Designed:
     case WindowPlacement::Default:
     case WindowPlacement::DefaultPosOnly:
     case WindowPlacement::DefaultSizeOnly:
       return false;
   }
   return false;
+}
+
+WindowPlacement placement_of(const QWidget* window) {
+  if (window->isVisible() || window->testAttribute(Qt::WA_Moved)) return WindowPlacement::Designed;
+  // QDialog centres itself on its owner's window, or on the screen without one.
+  if (qobject_cast<const QDialog*>(window))
+    return window->parentWidget() ? WindowPlacement::OwnerFormCenter : WindowPlacement::ScreenCenter;
+  return WindowPlacement::Default;
 }
 
 QPoint recentred_position(const QRect& before, const QRect& after, WindowPlacement placement) {
@@ -202,14 +218,6 @@ QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>&
   left = std::max(left, work_area->x());
   top = std::max(top, work_area->y());
   return {left, top};
-}
-
-QString scaled_form_warning(const QString& form_name) {
-  return QStringLiteral("WARNING: StandardizeFormFont: Form \"") + form_name +
-         QStringLiteral(
-             "\" is set to Scaled. Proper form scaling requires VCL scaling to be disabled, "
-             "unless you implement scaling by overriding the protected ChangeScale() method of "
-             "the form.");
 }
 
 QString autoscroll_form_warning(const QString& form_name) {
@@ -249,6 +257,8 @@ SystemDialogFont ReadSystemDialogFont() {
   }
   return out;
 }
+
+void set_system_font_reader(SystemFontReader reader) { system_font_reader() = std::move(reader); }
 
 std::optional<QFont> FindFontProperty(const QObject* component) {
   if (!component) return std::nullopt;
@@ -319,18 +329,20 @@ void RescaleDialog(QWidget* window, int m, int d) {
   for (QWidget* widget : descendants)
     if (is_hand_placed(widget)) widget->setGeometry(scaled_rect(widget->geometry(), m, d));
 
-  // A window Qt has not sized or placed yet is sized from its layout and
-  // centred when shown; giving it a size or position now would stop that.
+  // A window Qt has not sized yet is sized from its layout when shown; giving
+  // it a size now would stop that.
   const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
-  const bool placed = window->isVisible() || window->testAttribute(Qt::WA_Moved);
+  const WindowPlacement placement = placement_of(window);
   scale_size_limits(window, m, d);
   if (sized)
     window->resize(mul_div(before_client.width(), m, d), mul_div(before_client.height(), m, d));
-  if (!placed) return;
+  // A centred dialog is centred (and kept on the screen) by Qt when it is
+  // shown, at its new size; a position given now would stop that.
+  if (!keeps_centre(placement)) return;
 
   const QSize frame_growth = window->size() - before_client;
   const QRect after_frame(before_frame.topLeft(), before_frame.size() + frame_growth);
-  const QPoint centred = recentred_position(before_frame, after_frame, WindowPlacement::Designed);
+  const QPoint centred = recentred_position(before_frame, after_frame, placement);
   window->move(clamped_position(centred, after_frame.size(), work_area_of(window)));
 }
 
@@ -352,7 +364,8 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height) {
 
 double StandardizeFormFont(QWidget* window) {
   if (!window) return 1.0;
-  const SystemDialogFont system = ReadSystemDialogFont();
+  const SystemFontReader& reader = system_font_reader();
+  const SystemDialogFont system = reader ? reader() : ReadSystemDialogFont();
   const double factor = StandardizeFormFont(window, system.face, system.height);
   // Tool bars and pop-up menus are windows or draw themselves; hand them the
   // window's font explicitly.
@@ -360,4 +373,8 @@ double StandardizeFormFont(QWidget* window) {
   for (QToolBar* bar : window->findChildren<QToolBar*>()) bar->setFont(font);
   for (QMenu* menu : window->findChildren<QMenu*>()) menu->setFont(font);
   return factor;
+}
+
+platform::DialogFontRule dialog_font_rule() {
+  return [](QWidget* dialog) { return StandardizeFormFont(dialog); };
 }

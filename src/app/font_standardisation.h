@@ -5,7 +5,10 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+#include "platform/ui/dialog_font.h"
 
 class QObject;
 class QWidget;
@@ -72,8 +75,10 @@ FontChange decide_dialog_font(const DialogFont& font, const QString& face, int o
 DialogFont apply_dialog_font(const DialogFont& font, const QString& face, int old_size,
                              const QString& old_face, int height, double dpi);
 
-// How a window is placed; the centred and as-designed ones keep their centre
-// when the window is rescaled.
+// How a window is placed. One placed as designed (at a position of its own)
+// keeps its centre when it is rescaled; the centred ones are centred by Qt
+// when they are shown, after the rescale, so they stay centred on their
+// owner or the screen; the window manager places the rest.
 enum class WindowPlacement {
   Designed,
   Default,
@@ -85,9 +90,15 @@ enum class WindowPlacement {
   OwnerFormCenter,
 };
 bool keeps_centre(WindowPlacement placement);
+bool centred_when_shown(WindowPlacement placement);
+
+// How `window` is placed now: at a position of its own once it is shown or
+// moved; a dialog not placed yet is centred on its owner (or the screen
+// without one) when shown; any other window is left to the window manager.
+WindowPlacement placement_of(const QWidget* window);
 
 // The top-left after rescaling from `before` to `after`: the centre stays put
-// (half the growth, truncated toward zero) for the placements that keep it.
+// (half the growth, truncated toward zero) for the placement that keeps it.
 QPoint recentred_position(const QRect& before, const QRect& after, WindowPlacement placement);
 
 // Keeps a window of `size` at `position` inside `work_area`: right edge, then
@@ -95,8 +106,8 @@ QPoint recentred_position(const QRect& before, const QRect& after, WindowPlaceme
 // (no monitor) the position is only made non-negative.
 QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>& work_area);
 
-// The debug lines for windows whose own settings fight the rescaling.
-QString scaled_form_warning(const QString& form_name);
+// The debug line for a scrolling window, whose designed size the rescaling
+// cannot vouch for. (Qt has no per-window scaling switch to warn about.)
 QString autoscroll_form_warning(const QString& form_name);
 
 // ---- widgets ----------------------------------------------------------------
@@ -109,13 +120,22 @@ struct SystemDialogFont {
 // The desktop's general font, its height as negative pixels.
 SystemDialogFont ReadSystemDialogFont();
 
+// Where StandardizeFormFont reads the desktop's font; empty (the default):
+// ReadSystemDialogFont. Tests put a desktop font of their own here.
+using SystemFontReader = std::function<SystemDialogFont()>;
+void set_system_font_reader(SystemFontReader reader);
+
 // Standardises `window` to the system font; returns the scale factor.
 double StandardizeFormFont(QWidget* window);
 // The same with an explicit face and height (sign convention above).
 double StandardizeFormFont(QWidget* window, const QString& face, int height);
+// StandardizeFormFont(window) as the shell hands it to the dialogs of the
+// layers below; the one rule every standardised dialog of the program gets.
+platform::DialogFontRule dialog_font_rule();
 
-// Scales the window's fonts and hand-placed geometry by m/d, keeps its centre
-// and keeps it on its monitor's work area. Nothing happens when d is 0.
+// Scales the window's fonts, its size and its hand-placed geometry by m/d; a
+// window placed as designed keeps its centre and stays on its monitor's work
+// area (Qt centres the others when they are shown). Nothing happens when d is 0.
 void RescaleDialog(QWidget* window, int m, int d);
 
 // Applies the dialog font to `component` and the widgets it owns.

@@ -23,6 +23,7 @@
 #include "portal/insurers/insurer_list.h"
 #include "portal/run/run_slot.h"
 #include "app/font_standardisation.h"
+#include "app/skins.h"
 #include "data/store/record_types.h"
 #include "portal/tabs/browser_tab_host.h"
 #include "portal/tabs/download_handler.h"
@@ -45,6 +46,7 @@
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "platform/installation.h"
+#include "platform/ui/dialog_font.h"
 #include "scanning/scanner_service_client.h"
 #include "scanning/ui/taztec_dlg.h"
 #include "users/admin_rights.h"
@@ -72,7 +74,7 @@ QToolButton* side_button(QWidget* parent, const QString& name, const QString& hi
 // queries on the toast, message boxes over the dialog.
 users::DialogEnv users_dialog_env(Toast* toast) {
   users::DialogEnv env;
-  env.standardize_font = [](QWidget* dialog) { StandardizeFormFont(dialog); };
+  env.standardize_font = dialog_font_rule();
   env.notify = [toast = QPointer<Toast>(toast)](const QString& text) {
     if (toast) toast->show_message(QString(), text);
   };
@@ -89,6 +91,8 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
     : QMainWindow(parent), stores_(std::move(stores)), slot_table_(std::make_unique<SlotTable>()) {
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Velmaro"));
+  // Designed in this font: the standardisation scales the window from it.
+  setFont(platform::designed_window_font());
   resize(1103, 704);
   show_warning = [this](const QString& text) {
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
@@ -132,6 +136,7 @@ void TMainForm::build_layout() {
   pg1->setObjectName(QStringLiteral("pg1"));
   pg1->setTabPosition(QTabWidget::West);
   pg1->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 64px; }"));
+  apply_page_control_skin(pg1, kSidePagesSkin);
   pg1->tabBar()->setMouseTracking(true);
   dane_layout->addWidget(pg1);
 
@@ -156,8 +161,6 @@ void TMainForm::build_layout() {
   pg1->addTab(tab_opc, style()->standardIcon(QStyle::SP_FileDialogListView), QString());
 
   setCentralWidget(tab_dane);
-
-  toast2 = new Toast(this);
 
   timer_spr_akt = new QTimer(this);
   timer_spr_akt->setInterval(100);
@@ -292,6 +295,9 @@ void TMainForm::FormCreate() {
   pg1->setCurrentWidget(tab_www);
   set_font_height_adjustment(3);
   StandardizeFormFont(this);
+  // The toast is the program's alert, not a control of this window: it keeps
+  // its own fonts and size, so it comes after the window's font is set.
+  toast2 = new Toast(this);
   // The quote-and-users store; the store set reports its failure, and the
   // program entry then ends the run, since no one can sign in without it.
   stores_->open_dane();
@@ -469,7 +475,7 @@ void TMainForm::open_users_dialog() {
 void TMainForm::open_scan_dialog() {
   platform::CurlHttpClient http;
   scanning::ScannerServiceClient scanner(http, scanning::scanner_service_settings(platform::installation()));
-  Taztec_dlg dialog(scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
+  Taztec_dlg dialog(scanner, opc_, tt, dialog_font_rule(), nullptr, this);
   dialog.exec();
 }
 
@@ -482,7 +488,7 @@ void TMainForm::open_invoices_dialog() {
     notify(QString::fromUtf8(services::kNoAppServerText));
     return;
   }
-  const services::DialogFonts fonts{[](QWidget* w) { return StandardizeFormFont(w); }, &set_form_scale};
+  const services::DialogFonts fonts{dialog_font_rule(), &set_form_scale};
   Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
   dialog.exec();
 }

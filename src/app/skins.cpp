@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolTip>
 #include <QWidget>
 #include <optional>
@@ -36,6 +38,9 @@ QPalette make_palette(const PaletteColours& c) {
   return p;
 }
 
+// Which skin a widget wears, for whoever asks later.
+constexpr const char* kSkinProperty = "velmaro_skin";
+
 bool style_available(const QString& style_name) {
   return QStyleFactory::keys().contains(style_name, Qt::CaseInsensitive);
 }
@@ -52,6 +57,16 @@ std::optional<ResolvedSkin> resolve(const QString& skin_name, const QString& pal
   const auto it = skin->palettes.constFind(wanted);
   if (it == skin->palettes.constEnd()) return std::nullopt;
   return ResolvedSkin{skin, *it};
+}
+
+bool wear(QWidget* widget, const ResolvedSkin& resolved) {
+  QStyle* style = QStyleFactory::create(resolved.skin->style_name);
+  if (!style) return false;
+  style->setParent(widget);  // a widget's style is not owned by it otherwise
+  widget->setStyle(style);
+  widget->setPalette(resolved.palette);
+  widget->setStyleSheet(resolved.skin->style_sheet);
+  return true;
 }
 
 // Every skin of the program has one palette, which is also its default.
@@ -186,12 +201,22 @@ bool apply_application_skin(QApplication& app, const QString& skin_name,
 bool apply_widget_skin(QWidget* widget, const QString& skin_name, const QString& palette_name) {
   if (!widget) return false;
   const auto resolved = resolve(skin_name, palette_name);
-  if (!resolved) return false;
-  QStyle* style = QStyleFactory::create(resolved->skin->style_name);
-  if (!style) return false;
-  style->setParent(widget);  // a widget's style is not owned by it otherwise
-  widget->setStyle(style);
-  widget->setPalette(resolved->palette);
-  widget->setStyleSheet(resolved->skin->style_sheet);
+  if (!resolved || !wear(widget, *resolved)) return false;
+  widget->setProperty(kSkinProperty, skin_name);
   return true;
+}
+
+bool apply_page_control_skin(QTabWidget* pages, const QString& skin_name, const QString& palette_name) {
+  if (!pages) return false;
+  const auto resolved = resolve(skin_name, palette_name);
+  // A palette set on the page control would reach every control on its
+  // pages; the tab bar alone is drawn in the skin.
+  if (!resolved || !wear(pages->tabBar(), *resolved)) return false;
+  pages->tabBar()->setProperty(kSkinProperty, skin_name);
+  pages->setProperty(kSkinProperty, skin_name);
+  return true;
+}
+
+QString skin_of(const QWidget* widget) {
+  return widget ? widget->property(kSkinProperty).toString() : QString();
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 class QApplication;
+class QTabWidget;
 class QWidget;
 
 // The program's look: named skins, each a Qt style with named palettes and a
@@ -71,3 +72,11 @@ bool apply_application_skin(QApplication& app, const QString& skin_name = kAppli
 // Puts a registered skin on one widget and its children.
 bool apply_widget_skin(QWidget* widget, const QString& skin_name,
                        const QString& palette_name = QString());
+
+// Puts a registered skin on a page control's tabs only: its pages are
+// controls of their own and keep the application's skin.
+bool apply_page_control_skin(QTabWidget* pages, const QString& skin_name,
+                             const QString& palette_name = QString());
+
+// The name of the skin put on `widget`, empty when it wears the application's.
+QString skin_of(const QWidget* widget);

@@ -133,27 +133,44 @@ TEST(FontRules, ScaleFactorAndMulDiv) {
   EXPECT_EQ(mul_div(2000000000, 3, 2), -1);  // beyond 32 bits, as MulDiv reports it
 }
 
-TEST(FontRules, RecentringKeepsTheCentreForCentredPlacements) {
+TEST(FontRules, OnlyAWindowPlacedAsDesignedIsRecentredTheCentredOnesAreCentredWhenShown) {
   const QRect before(100, 100, 200, 100);
   struct Case {
     QRect after;
     WindowPlacement placement;
     QPoint expected;
+    bool centred_when_shown;
   };
   const Case cases[] = {
-      {QRect(100, 100, 240, 120), WindowPlacement::ScreenCenter, {80, 90}},
-      {QRect(100, 100, 240, 120), WindowPlacement::Designed, {80, 90}},
-      {QRect(100, 100, 240, 120), WindowPlacement::DesktopCenter, {80, 90}},
-      {QRect(100, 100, 240, 120), WindowPlacement::MainFormCenter, {80, 90}},
-      {QRect(100, 100, 240, 120), WindowPlacement::OwnerFormCenter, {80, 90}},
-      {QRect(100, 100, 240, 120), WindowPlacement::Default, {100, 100}},
-      {QRect(100, 100, 240, 120), WindowPlacement::DefaultPosOnly, {100, 100}},
-      {QRect(100, 100, 241, 121), WindowPlacement::ScreenCenter, {80, 90}},  // 41/2 -> 20
-      {QRect(100, 100, 161, 81), WindowPlacement::ScreenCenter, {119, 109}},  // -39/2 -> -19
+      {QRect(100, 100, 240, 120), WindowPlacement::Designed, {80, 90}, false},
+      {QRect(100, 100, 241, 121), WindowPlacement::Designed, {80, 90}, false},    // 41/2 -> 20
+      {QRect(100, 100, 161, 81), WindowPlacement::Designed, {119, 109}, false},   // -39/2 -> -19
+      {QRect(100, 100, 240, 120), WindowPlacement::ScreenCenter, {100, 100}, true},
+      {QRect(100, 100, 240, 120), WindowPlacement::DesktopCenter, {100, 100}, true},
+      {QRect(100, 100, 240, 120), WindowPlacement::MainFormCenter, {100, 100}, true},
+      {QRect(100, 100, 240, 120), WindowPlacement::OwnerFormCenter, {100, 100}, true},
+      {QRect(100, 100, 240, 120), WindowPlacement::Default, {100, 100}, false},
+      {QRect(100, 100, 240, 120), WindowPlacement::DefaultPosOnly, {100, 100}, false},
+      {QRect(100, 100, 240, 120), WindowPlacement::DefaultSizeOnly, {100, 100}, false},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(recentred_position(before, c.after, c.placement), c.expected)
-        << c.after.width() << "x" << c.after.height();
+        << static_cast<int>(c.placement) << " " << c.after.width() << "x" << c.after.height();
+    EXPECT_EQ(centred_when_shown(c.placement), c.centred_when_shown) << static_cast<int>(c.placement);
+  }
+}
+
+TEST(FontRules, PlacementOfAWindowFollowsWhatPlacedIt) {
+  QWidget owner;
+  QDialog centred_on_owner(&owner);
+  EXPECT_EQ(placement_of(&centred_on_owner), WindowPlacement::OwnerFormCenter);
+  QDialog centred_on_screen;
+  EXPECT_EQ(placement_of(&centred_on_screen), WindowPlacement::ScreenCenter);
+  QWidget plain_window;
+  EXPECT_EQ(placement_of(&plain_window), WindowPlacement::Default);
+  QDialog placed;
+  placed.move(40, 30);
+  EXPECT_EQ(placement_of(&placed), WindowPlacement::Designed);
 }
 
 TEST(FontRules, ClampingKeepsTheWindowOnTheWorkArea) {
@@ -181,11 +198,7 @@ TEST(FontRules, ClampingKeepsTheWindowOnTheWorkArea) {
         << c.position.x() << "," << c.position.y();
 }
 
-TEST(FontRules, WarningTextsAreExact) {
-  EXPECT_EQ(scaled_form_warning("Form1"),
-            "WARNING: StandardizeFormFont: Form \"Form1\" is set to Scaled. Proper form scaling "
-            "requires VCL scaling to be disabled, unless you implement scaling by overriding the "
-            "protected ChangeScale() method of the form.");
+TEST(FontRules, WarningTextIsExact) {
   EXPECT_EQ(autoscroll_form_warning("Form1"),
             "WARNING: StandardizeFormFont: Form \"Form1\" is set to AutoScroll. Form designed size "
             "will be suseptable to changes in Windows form caption height (e.g. 2000 vs XP).");
@@ -290,6 +303,22 @@ TEST(RescaleDialog, UnplacedDialogIsLeftForQtToSizeAndCentre) {
 
   EXPECT_FALSE(dialog.testAttribute(Qt::WA_Moved));
   EXPECT_FALSE(dialog.testAttribute(Qt::WA_Resized));
+}
+
+TEST(RescaleDialog, DialogOfADesignedSizeGrowsAndQtCentresItOnItsOwner) {
+  QWidget owner;
+  owner.setGeometry(60, 40, 600, 400);
+  owner.show();
+  QDialog dialog(&owner);
+  dialog.resize(220, 110);
+
+  RescaleDialog(&dialog, -15, -11);
+
+  EXPECT_EQ(dialog.size(), QSize(300, 150));
+  EXPECT_FALSE(dialog.testAttribute(Qt::WA_Moved));
+  dialog.show();
+  const QPoint offset = dialog.frameGeometry().center() - owner.frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 TEST(RescaleDialog, ZeroDivisorDoesNothing) {

@@ -12,6 +12,7 @@
 #include "app/font_standardisation.h"
 #include "app/signin/login_memory.h"
 #include "app/signin/sign_in_flow.h"
+#include "platform/ui/dialog_font.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ Tlogowanie_dlg::Tlogowanie_dlg(const QString& ini_path, QWidget* parent)
     : QDialog(parent), ini_path_(ini_path) {
   setObjectName(QStringLiteral("Tlogowanie_dlg"));
   setWindowTitle(QStringLiteral("Logowanie"));
+  // Placed by hand in this font: the standardisation scales the whole
+  // dialog from it, so every control keeps its place beside the others.
+  setFont(platform::designed_window_font());
   setFixedSize(252, 138);
 
   Image1 = new QLabel(this);
@@ -43,10 +47,10 @@ Tlogowanie_dlg::Tlogowanie_dlg(const QString& ini_path, QWidget* parent)
   Image1->setGeometry(-75, 0, 150, 150);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  auto* label1 = new QLabel(QStringLiteral("Login:"), this);
-  label1->move(72, 38);
-  auto* label2 = new QLabel(QStringLiteral("Hasło:"), this);
-  label2->move(72, 65);
+  Label1 = new QLabel(QStringLiteral("Login:"), this);
+  Label1->setGeometry(72, 38, 41, 15);
+  Label2 = new QLabel(QStringLiteral("Hasło:"), this);
+  Label2->setGeometry(72, 65, 41, 15);
 
   cx_user = new QLineEdit(this);
   cx_user->setObjectName(QStringLiteral("cx_user"));

@@ -19,6 +19,9 @@ class Tlogowanie_dlg : public QDialog {
   QString login_user;
   QString login_pass;
 
+  QLabel* Image1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
   QLineEdit* cx_user = nullptr;
   QLineEdit* cx_pass = nullptr;
   QCheckBox* save = nullptr;
@@ -30,5 +33,4 @@ class Tlogowanie_dlg : public QDialog {
   void BitBtn1Click();
 
   QString ini_path_;
-  QLabel* Image1 = nullptr;
 };

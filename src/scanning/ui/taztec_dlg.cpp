@@ -14,7 +14,7 @@
 #include "scanning/scan_session.h"
 
 Taztec_dlg::Taztec_dlg(scanning::ScannerServiceClient& client, Options& opc, MemTable& tt,
-                       const std::function<void(QWidget*)>& standardise_font, scanning::PollTimer* timer,
+                       const platform::DialogFontRule& standardise_font, scanning::PollTimer* timer,
                        QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("Taztec_dlg"));
@@ -98,8 +98,8 @@ void Taztec_dlg::build_widgets() {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Taztec_dlg::FormCreate(const std::function<void(QWidget*)>& standardise_font) {
-  if (standardise_font) standardise_font(this);
+void Taztec_dlg::FormCreate(const platform::DialogFontRule& standardise_font) {
+  platform::standardize_dialog_font(standardise_font, this);
   ok = false;
   session_->FormCreate();
   QFont smaller = cxLabel2->font();

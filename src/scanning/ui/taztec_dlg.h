@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/memtable/memtable_fwd.h"
+#include "platform/ui/dialog_font.h"
 
 class Options;
 class QLabel;
@@ -24,10 +25,10 @@ class Taztec_dlg : public QDialog {
   Q_OBJECT
  public:
   // `standardise_font` applies the program's dialog font at creation (the
-  // rule lives in the shell). `timer` replaces the real polling timer (tests
+  // rule lives in the shell; none: the designed font stays). `timer` replaces the real polling timer (tests
   // drive their own clock); the dialog does not own it.
   Taztec_dlg(scanning::ScannerServiceClient& client, Options& opc, MemTable& tt,
-             const std::function<void(QWidget*)>& standardise_font = {}, scanning::PollTimer* timer = nullptr,
+             const platform::DialogFontRule& standardise_font = {}, scanning::PollTimer* timer = nullptr,
              QWidget* parent = nullptr);
   ~Taztec_dlg() override;
 
@@ -61,7 +62,7 @@ class Taztec_dlg : public QDialog {
 
  private:
   void build_widgets();
-  void FormCreate(const std::function<void(QWidget*)>& standardise_font);
+  void FormCreate(const platform::DialogFontRule& standardise_font);
   void FormShow();
   void FormClose();
   void btn_id_devClick();

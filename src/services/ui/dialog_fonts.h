@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "platform/ui/dialog_font.h"
+
 class QWidget;
 
 namespace services {
@@ -9,11 +11,11 @@ namespace services {
 // the shell, which hands it in; without it a dialog keeps its designed font.
 struct DialogFonts {
   // Standardises the window's font and returns the scale factor.
-  std::function<double(QWidget*)> standardize;
+  platform::DialogFontRule standardize;
   // Keeps a factor for the windows that follow it (the shared form scale).
   std::function<void(double)> share_scale;
 
-  double apply(QWidget* window) const { return standardize ? standardize(window) : 1.0; }
+  double apply(QWidget* window) const { return platform::standardize_dialog_font(standardize, window); }
 };
 
 }  // namespace services

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/bind_to_kb.h"
+#include "platform/ui/dialog_font.h"
 #include "users/prompts.h"
 #include "users/ui/qt_prompts.h"
 
@@ -13,8 +14,9 @@ namespace users {
 struct DialogEnv {
   // The boxes and questions; none: message boxes over the dialog itself.
   Prompts* prompts = nullptr;
-  // The program's dialog font, applied when a dialog is created.
-  std::function<void(QWidget*)> standardize_font;
+  // The program's dialog font, applied when a dialog is created; none: the
+  // dialog keeps its designed font.
+  platform::DialogFontRule standardize_font;
   // The toast, for a failed store query.
   quote::Notifier notify;
 };

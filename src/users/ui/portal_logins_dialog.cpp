@@ -104,15 +104,15 @@ Topc_dlg::Topc_dlg(store::Store* db_login, store::Store* db_dane, const MemTable
 Topc_dlg::~Topc_dlg() = default;
 
 void Topc_dlg::FormCreate(const MemTable& ttu) {
-  if (env_.standardize_font) env_.standardize_font(this);
+  font_scale_ = platform::standardize_dialog_font(env_.standardize_font, this);
   logins_.FormCreate(ttu);
   const MemTable& tt = logins_.tt;
   v->setColumnHidden(tt.column_index(u"idtu"), true);
   v->setColumnHidden(tt.column_index(u"wait"), true);
   v->setItemDelegateForColumn(tt.column_index(u"pass"), col_pass);
-  v->setColumnWidth(tt.column_index(u"nazwa"), 200);
-  v->setColumnWidth(tt.column_index(u"user"), 170);
-  v->setColumnWidth(tt.column_index(u"pass"), 130);
+  v->setColumnWidth(tt.column_index(u"nazwa"), platform::scaled_length(200, font_scale_));
+  v->setColumnWidth(tt.column_index(u"user"), platform::scaled_length(170, font_scale_));
+  v->setColumnWidth(tt.column_index(u"pass"), platform::scaled_length(130, font_scale_));
   v->horizontalHeader()->setStretchLastSection(true);
   if (tt.row_count() > 0) v->setCurrentIndex(model_->index(0, tt.column_index(u"user")));
 }

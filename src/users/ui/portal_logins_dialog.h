@@ -48,6 +48,8 @@ class Topc_dlg : public QDialog {
 
   store::Store* db_dane_;
   DialogEnv env_;
+  // The dialog font's scale: designed column widths grow with it.
+  double font_scale_ = 1.0;
   std::unique_ptr<QtPrompts> own_prompts_;
   PortalLogins logins_;
   MemTableModel* model_ = nullptr;

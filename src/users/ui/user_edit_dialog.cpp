@@ -84,7 +84,7 @@ Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, cons
 Tuser_edit_dlg::~Tuser_edit_dlg() = default;
 
 void Tuser_edit_dlg::FormCreate() {
-  if (env_.standardize_font) env_.standardize_font(this);
+  platform::standardize_dialog_font(env_.standardize_font, this);
   ok_ = false;
   const UserForm form = logic_.wczytaj_dane();
   cx_displayname->setText(form.displayname);

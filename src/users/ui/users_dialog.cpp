@@ -103,7 +103,7 @@ Tusers_dlg::Tusers_dlg(store::Store* db_dane, DialogEnv env, QWidget* parent)
 Tusers_dlg::~Tusers_dlg() = default;
 
 void Tusers_dlg::FormCreate() {
-  if (env_.standardize_font) env_.standardize_font(this);
+  font_scale_ = platform::standardize_dialog_font(env_.standardize_font, this);
   after_load(list_.FormCreate());
 }
 
@@ -111,8 +111,8 @@ void Tusers_dlg::after_load(bool open) {
   if (open) {
     const int id_column = list_.tuser.column_index(u"id");
     if (id_column >= 0) view_usr->setColumnHidden(id_column, true);
-    view_usr->setColumnWidth(list_.tuser.column_index(u"displayname"), 170);
-    view_usr->setColumnWidth(list_.tuser.column_index(u"logonname"), 110);
+    view_usr->setColumnWidth(list_.tuser.column_index(u"displayname"), platform::scaled_length(170, font_scale_));
+    view_usr->setColumnWidth(list_.tuser.column_index(u"logonname"), platform::scaled_length(110, font_scale_));
     select_current();
     return;
   }

@@ -74,7 +74,7 @@ struct ScanDialogRig {
   }
 
   Taztec_dlg& open() {
-    dialog = std::make_unique<Taztec_dlg>(client, opc, tt, std::function<void(QWidget*)>{}, &timer);
+    dialog = std::make_unique<Taztec_dlg>(client, opc, tt, platform::DialogFontRule{}, &timer);
     dialog->show_information = [this](const QString& text) {
       messages << text;
       timer_running_at_message << timer.enabled();
