@@ -50,9 +50,14 @@ QFont scaled_font(QFont font, int m, int d) {
   return font;
 }
 
+// Edges are scaled rather than sizes, so controls that meet or reach the
+// window's edge still do after rounding.
 QRect scaled_rect(const QRect& r, int m, int d) {
-  return {mul_div(r.x(), m, d), mul_div(r.y(), m, d), mul_div(r.width(), m, d),
-          mul_div(r.height(), m, d)};
+  const int left = mul_div(r.x(), m, d);
+  const int top = mul_div(r.y(), m, d);
+  const int right = mul_div(r.x() + r.width(), m, d);
+  const int bottom = mul_div(r.y() + r.height(), m, d);
+  return {left, top, right - left, bottom - top};
 }
 
 // Child widgets that belong to the window (not windows of their own), in order.

@@ -2,10 +2,18 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolTip>
 #include <QWidget>
+#include <memory>
 
+#include "app/main_window.h"
 #include "app/skins.h"
+#include "data/store/store_set.h"
+#include "platform/app_paths.h"
+#include "support/store_keys_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -113,4 +121,37 @@ TEST_F(Skins, WidgetWearsWhiteprint) {
   EXPECT_EQ(pages.palette().color(QPalette::Window),
             skin->palettes.value(skin->default_palette).color(QPalette::Window));
   EXPECT_EQ(pages.styleSheet(), skin->style_sheet);
+}
+
+TEST_F(Skins, TheDataPagesSideTabsWearWhiteprintAndTheirPagesTheApplicationsSkin) {
+  ApplicationLookGuard guard;
+  ASSERT_TRUE(apply_application_skin(*qApp));
+  test_support::TempFolder dir;
+  platform::set_program_dir(dir.path());
+  QStringList warnings;
+  TMainForm window(std::make_unique<store::StoreSet>(dir.path(), test_support::store_keys("tajne"),
+                                                     [&](const QString& t) { warnings << t; }));
+  ASSERT_TRUE(window.quote_store_open()) << warnings.join('\n').toStdString();
+
+  QTabWidget* pg1 = window.findChild<QTabWidget*>("pg1");
+  ASSERT_NE(pg1, nullptr);
+  EXPECT_EQ(skin_of(pg1), "Whiteprint");
+  const Skin* whiteprint = skin_registry().find("Whiteprint");
+  const QPalette light = whiteprint->palettes.value(whiteprint->default_palette);
+  EXPECT_EQ(skin_of(pg1->tabBar()), "Whiteprint");
+  EXPECT_EQ(pg1->tabBar()->palette().color(QPalette::Window), light.color(QPalette::Window));
+  EXPECT_EQ(pg1->tabBar()->styleSheet(), whiteprint->style_sheet);
+  // The tabs stay tall enough for their rotated captions.
+  EXPECT_TRUE(pg1->styleSheet().contains("min-height: 64px"));
+
+  // The quote grid, the saved quotes and the tiles are controls of their own,
+  // in the dark application skin.
+  const QColor dark = QApplication::palette().color(QPalette::Window);
+  ASSERT_NE(dark, light.color(QPalette::Window));
+  for (QWidget* page : {window.tab_www, window.tab_save, window.tab_opc}) {
+    EXPECT_EQ(page->palette().color(QPalette::Window), dark) << page->objectName().toStdString();
+    EXPECT_TRUE(skin_of(page).isEmpty());
+  }
+  EXPECT_TRUE(skin_of(&window).isEmpty());
+  window.close_program();
 }

@@ -48,9 +48,9 @@ Tlogowanie_dlg::Tlogowanie_dlg(const QString& ini_path, QWidget* parent)
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   Label1 = new QLabel(QStringLiteral("Login:"), this);
-  Label1->setGeometry(72, 38, 41, 15);
+  Label1->setGeometry(72, 38, 41, 16);
   Label2 = new QLabel(QStringLiteral("Hasło:"), this);
-  Label2->setGeometry(72, 65, 41, 15);
+  Label2->setGeometry(72, 65, 41, 16);
 
   cx_user = new QLineEdit(this);
   cx_user->setObjectName(QStringLiteral("cx_user"));
@@ -69,8 +69,10 @@ Tlogowanie_dlg::Tlogowanie_dlg(const QString& ini_path, QWidget* parent)
   auto* row = new QHBoxLayout(bottom);
   row->addStretch();
   BitBtn1 = new QPushButton(QStringLiteral("OK"), bottom);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setDefault(true);
   BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), bottom);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   row->addWidget(BitBtn1);
   row->addWidget(BitBtn2);
 

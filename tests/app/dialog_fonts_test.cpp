@@ -1,0 +1,261 @@
+// Every dialog and window of the program, created as its opener creates it:
+// standardised to the desktop's font (or left in its designed font), its
+// designed size grown by the factor of that font, and placed as its
+// position mode says.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
+#include <QScreen>
+#include <functional>
+#include <memory>
+
+#include "app/font_standardisation.h"
+#include "app/main_window.h"
+#include "app/signin/login_dialog.h"
+#include "data/memtable/memtable.h"
+#include "data/options/options.h"
+#include "platform/app_paths.h"
+#include "platform/http_client.h"
+#include "platform/ui/dialog_font.h"
+#include "scanning/scanner_service_client.h"
+#include "scanning/ui/taztec_dlg.h"
+#include "services/app_server_client.h"
+#include "services/ui/druk_dlg.h"
+#include "services/ui/fakt_online_dlg.h"
+#include "services/ui/wait_cursor_feedback.h"
+#include "support/desktop_font.h"
+#include "support/fake_app_server.h"
+#include "support/manual_poll_timer.h"
+#include "support/quote_record_fixture.h"
+#include "support/temp_folder.h"
+#include "users/ui/portal_logins_dialog.h"
+#include "users/ui/user_edit_dialog.h"
+#include "users/ui/users_dialog.h"
+#include "users/users_test_support.h"
+
+namespace {
+
+// A window of the program with everything it was given, freed after it.
+struct Opened {
+  std::vector<std::shared_ptr<void>> needs;
+  std::unique_ptr<QWidget> window;
+
+  template <typename T>
+  T* keep(std::shared_ptr<T> thing) {
+    needs.push_back(thing);
+    return thing.get();
+  }
+};
+
+// Creates a window as its opener does, over `owner` where it has one.
+using Open = std::function<Opened(QWidget* owner)>;
+
+enum class StartsIn { DesignedFont, PlatformFont };
+enum class Placement { CentredOnOwner, CentredOnScreen, LeftToWindowManager };
+
+struct Row {
+  const char* dialog;
+  Open open;
+  bool standardised;
+  StartsIn starts_in;
+  QSize designed_size;     // empty: sized by its contents only
+  const char* control;     // a control that follows the window's font
+  Placement placement;
+};
+
+users::DialogEnv users_env(users_test::FakePrompts& prompts) {
+  users::DialogEnv env;
+  env.prompts = &prompts;
+  env.standardize_font = dialog_font_rule();
+  return env;
+}
+
+MemTable insurers() {
+  MemTable ttu;
+  ttu.set_columns({{QStringLiteral("id"), memtable::ColumnType::Integer, 0}, memtable::text_column("nazwa")});
+  ttu.open();
+  for (const char* name : {"Allianz", "Warta"}) {
+    const int r = ttu.append_row();
+    ttu.set_value(r, u"id", r + 1);
+    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
+  }
+  return ttu;
+}
+
+MemTable one_invoice() {
+  MemTable t;
+  t.set_columns({{"id", memtable::ColumnType::Integer, 0}, memtable::text_column("numer")});
+  t.open();
+  t.set_value(t.append_row(), u"numer", QStringLiteral("FV/1/2024"));
+  return t;
+}
+
+std::vector<Row> every_window_of_the_program() {
+  return {
+      {"Tlogowanie_dlg",
+       [](QWidget*) {
+         Opened o;
+         auto dir = o.keep(std::make_shared<test_support::TempFolder>());
+         o.window = std::make_unique<Tlogowanie_dlg>(dir->file("opcje.ini"));
+         return o;
+       },
+       true, StartsIn::DesignedFont, {252, 138}, "BitBtn2", Placement::CentredOnScreen},
+      {"TMainForm",
+       [](QWidget*) {
+         Opened o;
+         auto dir = o.keep(std::make_shared<test_support::TempFolder>());
+         platform::set_program_dir(dir->path());
+         o.window = std::make_unique<TMainForm>(std::make_unique<store::StoreSet>(
+             dir->path(), test_support::store_keys("tajne"), [](const QString&) {}));
+         return o;
+       },
+       true, StartsIn::DesignedFont, {1103, 704}, "pg1", Placement::LeftToWindowManager},
+      {"Tusers_dlg",
+       [](QWidget* owner) {
+         Opened o;
+         auto store = o.keep(std::make_shared<users_test::UsersStore>());
+         auto prompts = o.keep(std::make_shared<users_test::FakePrompts>());
+         o.window = std::make_unique<users::Tusers_dlg>(&store->db(), users_env(*prompts), owner);
+         return o;
+       },
+       true, StartsIn::PlatformFont, {425, 455}, "BitBtn2", Placement::CentredOnOwner},
+      {"Tuser_edit_dlg",
+       [](QWidget* owner) {
+         Opened o;
+         auto store = o.keep(std::make_shared<users_test::UsersStore>());
+         auto prompts = o.keep(std::make_shared<users_test::FakePrompts>());
+         o.window = std::make_unique<users::Tuser_edit_dlg>(&store->db(), false, -1, nullptr,
+                                                            users_env(*prompts), owner);
+         return o;
+       },
+       true, StartsIn::PlatformFont, {509, 159}, "BitBtn2", Placement::CentredOnOwner},
+      {"Topc_dlg",
+       [](QWidget* owner) {
+         Opened o;
+         auto store = o.keep(std::make_shared<users_test::UsersStore>());
+         EXPECT_TRUE(store->stores->start_login());
+         auto prompts = o.keep(std::make_shared<users_test::FakePrompts>());
+         auto ttu = o.keep(std::make_shared<MemTable>(insurers()));
+         o.window = std::make_unique<users::Topc_dlg>(store->stores->Db_login.get(), &store->db(), *ttu,
+                                                      users_env(*prompts), owner);
+         return o;
+       },
+       true, StartsIn::PlatformFont, {626, 398}, "BitBtn2", Placement::CentredOnOwner},
+      {"Taztec_dlg",
+       [](QWidget* owner) {
+         struct Scan {
+           platform::CurlHttpClient http;
+           scanning::ScannerServiceClient client{http, {}};  // sends nothing
+           Options opc;
+           MemTable tt = test_support::fresh_quote_record();
+           test_support::ManualPollTimer timer;
+         };
+         Opened o;
+         auto scan = o.keep(std::make_shared<Scan>());
+         OptionsStoreAccess access;
+         access.find_opc = [] { return std::optional<OptionsRow>(OptionsRow{1, "opc", "{}"}); };
+         scan->opc.wczytaj_opc(access);
+         o.window = std::make_unique<Taztec_dlg>(scan->client, scan->opc, scan->tt, dialog_font_rule(),
+                                                 &scan->timer, owner);
+         return o;
+       },
+       true, StartsIn::PlatformFont, {}, "BitBtn2", Placement::CentredOnOwner},
+      {"Tfakt_online_dlg",
+       [](QWidget* owner) {
+         struct Server {
+           test_support::FakeAppServer fake;
+           platform::CurlHttpClient http;
+           services::WaitCursorFeedback feedback{[](const QString&) {}};
+           std::unique_ptr<services::AppServerClient> client;
+         };
+         Opened o;
+         auto server = o.keep(std::make_shared<Server>());
+         EXPECT_TRUE(server->fake.ok());
+         server->fake.answer("fakt", 200, "[]");
+         server->client =
+             std::make_unique<services::AppServerClient>(server->http, server->fake.settings(), server->feedback);
+         o.window = std::make_unique<Tfakt_online_dlg>(*server->client, "DEMO000001",
+                                                       services::DialogFonts{dialog_font_rule(), {}}, owner);
+         return o;
+       },
+       true, StartsIn::PlatformFont, {560, 420}, "BitBtn2", Placement::CentredOnOwner},
+      {"Tdruk_dlg",
+       [](QWidget* owner) {
+         Opened o;
+         auto invoices = o.keep(std::make_shared<MemTable>(one_invoice()));
+         o.window = std::make_unique<Tdruk_dlg>(0, *invoices, 0, services::DialogFonts{dialog_font_rule(), {}}, owner);
+         return o;
+       },
+       true, StartsIn::PlatformFont, {}, "BitBtn2", Placement::CentredOnOwner},
+  };
+}
+
+int pixel_height(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); }
+
+// Where Qt puts a dialog it centres: the middle of `over`, kept on the screen.
+QPoint centred_top_left(const QRect& over, const QSize& frame, const QRect& area) {
+  const QPoint centred = over.center() - QPoint(frame.width() / 2, frame.height() / 2);
+  return clamped_position(centred, frame, area);
+}
+
+}  // namespace
+
+TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsStartingFontAndIsPlacedByItsMode) {
+  struct Desktop {
+    const char* face;
+    int height;  // negative pixels, as the desktop reports it
+  };
+  const Desktop desktops[] = {{"DejaVu Serif", -12}, {"DejaVu Sans", -20}};
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const int platform_pixels = pixel_height(QApplication::font());
+  const QFont designed = platform::designed_window_font();
+
+  for (const Desktop& desktop : desktops) {
+    test_support::DesktopFont font(desktop.face, desktop.height);
+    const int standard_pixels = -desktop.height + 3;
+    for (const Row& row : every_window_of_the_program()) {
+      SCOPED_TRACE(std::string(row.dialog) + " on a desktop font of " + desktop.face + " " +
+                   std::to_string(-desktop.height) + " px");
+      QWidget owner;
+      owner.setGeometry(area.x() + 40, area.y() + 30, 640, 460);
+      owner.show();
+
+      Opened opened = row.open(&owner);
+      QWidget& window = *opened.window;
+
+      // Font: the desktop's face at its height less the adjustment, down to
+      // the controls; or the designed font as it was.
+      const QString face = row.standardised ? QString::fromLatin1(desktop.face) : designed.family();
+      const int pixels = row.standardised ? standard_pixels : designed.pixelSize();
+      EXPECT_EQ(window.font().family(), face);
+      EXPECT_EQ(pixel_height(window.font()), pixels);
+      const QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(row.control));
+      ASSERT_NE(control, nullptr) << row.control;
+      EXPECT_EQ(control->font().family(), face);
+      EXPECT_EQ(pixel_height(control->font()), pixels);
+
+      // Size: the designed size grown by the new height over the height the
+      // window started in, its designed font or the platform's.
+      if (row.designed_size.isValid()) {
+        const int starting_pixels = row.starts_in == StartsIn::DesignedFont ? designed.pixelSize() : platform_pixels;
+        const double factor = row.standardised ? static_cast<double>(pixels) / starting_pixels : 1.0;
+        EXPECT_GE(window.width(), qRound(row.designed_size.width() * factor) - 1);
+        EXPECT_GE(window.height(), qRound(row.designed_size.height() * factor) - 1);
+      }
+
+      // Placement: the standardisation gave no position of its own; Qt
+      // centres a dialog when it is shown.
+      EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
+      if (row.placement == Placement::LeftToWindowManager) continue;
+      window.show();
+      const QRect over = row.placement == Placement::CentredOnOwner ? owner.geometry() : area;
+      const QPoint expected = centred_top_left(over, window.frameGeometry().size(), area);
+      const QPoint offset = window.frameGeometry().topLeft() - expected;
+      EXPECT_LE(offset.manhattanLength(), 2) << "at " << window.x() << "," << window.y() << " instead of "
+                                             << expected.x() << "," << expected.y();
+      window.hide();
+    }
+  }
+}
