@@ -1,6 +1,7 @@
 // Renders the users list and the portal-logins dialog (passwords hidden and
-// shown) to PNG files over demo stores in a temporary folder, so that their
-// look can be checked without signing in:
+// shown) to PNG files over demo stores in a temporary folder, in the
+// program's skin and dialog font, so that their look can be checked without
+// signing in:
 //   xvfb-run velmaro_render_users_dialogs [output folder]
 // Writes users.png, user_edit.png, logins_hidden.png and logins_shown.png
 // (into /tmp unless told).
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "app/font_standardisation.h"
+#include "app/skins.h"
 #include "data/memtable/memtable.h"
 #include "data/store/auth.h"
 #include "data/store/record.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  register_program_skins();
+  apply_application_skin(app);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
 
   QTemporaryDir dir;

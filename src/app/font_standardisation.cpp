@@ -77,21 +77,29 @@ void collect_descendants(const QWidget* parent, std::vector<QWidget*>& out) {
   }
 }
 
+// One of Qt's own inner parts: its owner places and sizes it.
+bool is_qt_part(const QWidget* widget) { return widget->objectName().startsWith(QStringLiteral("qt_")); }
+
 // Placed by hand rather than by a layout, and not one of Qt's own inner parts
 // (those are placed again by their owner on every resize anyway).
 bool is_hand_placed(const QWidget* widget) {
   const QWidget* parent = widget->parentWidget();
-  return parent && !parent->layout() && !widget->objectName().startsWith(QStringLiteral("qt_"));
+  return parent && !parent->layout() && !is_qt_part(widget);
 }
 
-void scale_size_limits(QWidget* window, int m, int d) {
-  const QSize min = window->minimumSize();
-  if (min.width() > 0 || min.height() > 0)
-    window->setMinimumSize(mul_div(min.width(), m, d), mul_div(min.height(), m, d));
-  const QSize max = window->maximumSize();
-  const int max_w = max.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : mul_div(max.width(), m, d);
-  const int max_h = max.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : mul_div(max.height(), m, d);
-  window->setMaximumSize(max_w, max_h);
+// Designed minimum, maximum and fixed sizes grow with the rest.
+void scale_size_limits(QWidget* widget, int m, int d) {
+  const QSize min = widget->minimumSize();
+  const QSize max = widget->maximumSize();
+  const bool unlimited = max.width() >= QWIDGETSIZE_MAX && max.height() >= QWIDGETSIZE_MAX;
+  if (min.isNull() && unlimited) return;
+  // Never a maximum below the minimum on the way, growing or shrinking.
+  const QSize new_min(mul_div(min.width(), m, d), mul_div(min.height(), m, d));
+  const QSize new_max(max.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : mul_div(max.width(), m, d),
+                      max.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : mul_div(max.height(), m, d));
+  widget->setMaximumSize(new_max.expandedTo(widget->minimumSize()));
+  widget->setMinimumSize(new_min);
+  widget->setMaximumSize(new_max);
 }
 
 std::optional<QRect> work_area_of(const QWidget* window) {
@@ -329,8 +337,11 @@ void RescaleDialog(QWidget* window, int m, int d) {
   window->setFont(scaled_font(window->font(), m, d));
   for (auto& [widget, font] : own_fonts) widget->setFont(scaled_font(font, m, d));
 
-  // Geometry: layouts follow the new fonts by themselves; only controls placed
-  // by hand are moved and sized here.
+  // Geometry: layouts follow the new fonts by themselves, within the size
+  // limits the controls were designed with; controls placed by hand are
+  // moved and sized here.
+  for (QWidget* widget : descendants)
+    if (!is_qt_part(widget)) scale_size_limits(widget, m, d);
   for (QWidget* widget : descendants)
     if (is_hand_placed(widget)) widget->setGeometry(scaled_rect(widget->geometry(), m, d));
 

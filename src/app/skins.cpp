@@ -136,7 +136,7 @@ Skin whiteprint_skin() {
        QColor(0xff, 0xff, 0xff), QColor(0x8a, 0x96, 0xa3),
        QColor(0xa0, 0xa8, 0xb2)},
       QStringLiteral(
-          "QTabBar::tab { background: #eef2f7; color: #1b2a3a; border: 1px solid #c9d3de; }\n"
+          "QTabBar::tab { background: #eef2f7; color: #1b2a3a; border: 1px solid #c9d3de; padding: 6px; }\n"
           "QTabBar::tab:selected { background: #ffffff; border-color: #2f6fb3; }\n"));
 }
 
@@ -191,6 +191,9 @@ bool apply_application_skin(QApplication& app, const QString& skin_name,
   if (!resolved) return false;
   QStyle* style = QStyleFactory::create(resolved->skin->style_name);
   if (!style) return false;
+  // Qt's style sheets stop a window's font from reaching its controls unless
+  // told otherwise; the dialog font relies on it.
+  QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
   QApplication::setStyle(style);  // the application owns it from here
   QApplication::setPalette(resolved->palette);
   QToolTip::setPalette(resolved->palette);  // hints wear the same skin

@@ -1,7 +1,7 @@
-// Every dialog and window of the program, created as its opener creates it:
-// standardised to the desktop's font (or left in its designed font), its
-// designed size grown by the factor of that font, and placed as its
-// position mode says.
+// Every dialog and window of the program, created as its opener creates it,
+// in the program's skins: standardised to the desktop's font (or left in its
+// designed font), its designed size grown by the factor from its designed
+// font to the new one, and placed as its position mode says.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,10 +10,12 @@
 #include <QScreen>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/font_standardisation.h"
 #include "app/main_window.h"
 #include "app/signin/login_dialog.h"
+#include "app/skins.h"
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"
 #include "platform/app_paths.h"
@@ -25,6 +27,7 @@
 #include "services/ui/druk_dlg.h"
 #include "services/ui/fakt_online_dlg.h"
 #include "services/ui/wait_cursor_feedback.h"
+#include "support/application_look_guard.h"
 #include "support/desktop_font.h"
 #include "support/fake_app_server.h"
 #include "support/manual_poll_timer.h"
@@ -52,14 +55,12 @@ struct Opened {
 // Creates a window as its opener does, over `owner` where it has one.
 using Open = std::function<Opened(QWidget* owner)>;
 
-enum class StartsIn { DesignedFont, PlatformFont };
 enum class Placement { CentredOnOwner, CentredOnScreen, LeftToWindowManager };
 
 struct Row {
   const char* dialog;
   Open open;
   bool standardised;
-  StartsIn starts_in;
   QSize designed_size;     // empty: sized by its contents only
   const char* control;     // a control that follows the window's font
   Placement placement;
@@ -101,7 +102,7 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::make_unique<Tlogowanie_dlg>(dir->file("opcje.ini"));
          return o;
        },
-       true, StartsIn::DesignedFont, {252, 138}, "BitBtn2", Placement::CentredOnScreen},
+       true, {252, 138}, "BitBtn2", Placement::CentredOnScreen},
       {"TMainForm",
        [](QWidget*) {
          Opened o;
@@ -111,7 +112,7 @@ std::vector<Row> every_window_of_the_program() {
              dir->path(), test_support::store_keys("tajne"), [](const QString&) {}));
          return o;
        },
-       true, StartsIn::DesignedFont, {1103, 704}, "pg1", Placement::LeftToWindowManager},
+       true, {1103, 704}, "pg1", Placement::LeftToWindowManager},
       {"Tusers_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -120,7 +121,7 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::make_unique<users::Tusers_dlg>(&store->db(), users_env(*prompts), owner);
          return o;
        },
-       true, StartsIn::PlatformFont, {425, 455}, "BitBtn2", Placement::CentredOnOwner},
+       true, {425, 455}, "BitBtn2", Placement::CentredOnOwner},
       {"Tuser_edit_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -130,7 +131,7 @@ std::vector<Row> every_window_of_the_program() {
                                                             users_env(*prompts), owner);
          return o;
        },
-       true, StartsIn::PlatformFont, {509, 159}, "BitBtn2", Placement::CentredOnOwner},
+       true, {509, 159}, "BitBtn2", Placement::CentredOnOwner},
       {"Topc_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -142,7 +143,7 @@ std::vector<Row> every_window_of_the_program() {
                                                       users_env(*prompts), owner);
          return o;
        },
-       true, StartsIn::PlatformFont, {626, 398}, "BitBtn2", Placement::CentredOnOwner},
+       true, {626, 398}, "BitBtn2", Placement::CentredOnOwner},
       {"Taztec_dlg",
        [](QWidget* owner) {
          struct Scan {
@@ -161,7 +162,7 @@ std::vector<Row> every_window_of_the_program() {
                                                  &scan->timer, owner);
          return o;
        },
-       true, StartsIn::PlatformFont, {}, "BitBtn2", Placement::CentredOnOwner},
+       true, {}, "BitBtn2", Placement::CentredOnOwner},
       {"Tfakt_online_dlg",
        [](QWidget* owner) {
          struct Server {
@@ -180,7 +181,7 @@ std::vector<Row> every_window_of_the_program() {
                                                        services::DialogFonts{dialog_font_rule(), {}}, owner);
          return o;
        },
-       true, StartsIn::PlatformFont, {560, 420}, "BitBtn2", Placement::CentredOnOwner},
+       true, {560, 420}, "BitBtn2", Placement::CentredOnOwner},
       {"Tdruk_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -188,7 +189,7 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::make_unique<Tdruk_dlg>(0, *invoices, 0, services::DialogFonts{dialog_font_rule(), {}}, owner);
          return o;
        },
-       true, StartsIn::PlatformFont, {}, "BitBtn2", Placement::CentredOnOwner},
+       true, {}, "BitBtn2", Placement::CentredOnOwner},
   };
 }
 
@@ -202,22 +203,46 @@ QPoint centred_top_left(const QRect& over, const QSize& frame, const QRect& area
 
 }  // namespace
 
-TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsStartingFontAndIsPlacedByItsMode) {
-  struct Desktop {
-    const char* face;
-    int height;  // negative pixels, as the desktop reports it
-  };
-  const Desktop desktops[] = {{"DejaVu Serif", -12}, {"DejaVu Sans", -20}};
+// The program's skins for one test, as the program wears them.
+class ProgramSkins {
+ public:
+  ProgramSkins() {
+    register_program_skins();
+    applied_ = apply_application_skin(*qApp);
+  }
+  ~ProgramSkins() { unregister_program_skins(); }
+  bool applied() const { return applied_; }
+
+ private:
+  test_support::ApplicationLookGuard look_;
+  bool applied_ = false;
+};
+
+struct Desktop {
+  const char* face;  // empty: the desktop's own font, as the platform reports it
+  int height;        // negative pixels
+};
+
+TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontAndIsPlacedByItsMode) {
+  ProgramSkins skins;
+  ASSERT_TRUE(skins.applied());
+  const SystemDialogFont platform_font = ReadSystemDialogFont();
+  const Desktop desktops[] = {{"DejaVu Serif", -12}, {"DejaVu Sans", -20}, {"", 0}};
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  const int platform_pixels = pixel_height(QApplication::font());
   const QFont designed = platform::designed_window_font();
+  const int saved_adjustment = font_height_adjustment();
 
   for (const Desktop& desktop : desktops) {
-    test_support::DesktopFont font(desktop.face, desktop.height);
-    const int standard_pixels = -desktop.height + 3;
+    const bool own_font = *desktop.face == 0;
+    std::optional<test_support::DesktopFont> fixed;
+    if (!own_font) fixed.emplace(QString::fromLatin1(desktop.face), desktop.height);
+    const QString desktop_face = own_font ? platform_font.face : QString::fromLatin1(desktop.face);
+    const int desktop_pixels = -(own_font ? platform_font.height : desktop.height);
+    const int adjustment = 3;  // as the main window sets it
+    set_font_height_adjustment(adjustment);
     for (const Row& row : every_window_of_the_program()) {
-      SCOPED_TRACE(std::string(row.dialog) + " on a desktop font of " + desktop.face + " " +
-                   std::to_string(-desktop.height) + " px");
+      SCOPED_TRACE(std::string(row.dialog) + " on a desktop font of " + desktop_face.toStdString() + " " +
+                   std::to_string(desktop_pixels) + " px");
       QWidget owner;
       owner.setGeometry(area.x() + 40, area.y() + 30, 640, 460);
       owner.show();
@@ -227,8 +252,8 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsStartingFontAndIsPlacedByItsMod
 
       // Font: the desktop's face at its height less the adjustment, down to
       // the controls; or the designed font as it was.
-      const QString face = row.standardised ? QString::fromLatin1(desktop.face) : designed.family();
-      const int pixels = row.standardised ? standard_pixels : designed.pixelSize();
+      const QString face = row.standardised ? desktop_face : designed.family();
+      const int pixels = row.standardised ? desktop_pixels + adjustment : designed.pixelSize();
       EXPECT_EQ(window.font().family(), face);
       EXPECT_EQ(pixel_height(window.font()), pixels);
       const QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(row.control));
@@ -236,11 +261,9 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsStartingFontAndIsPlacedByItsMod
       EXPECT_EQ(control->font().family(), face);
       EXPECT_EQ(pixel_height(control->font()), pixels);
 
-      // Size: the designed size grown by the new height over the height the
-      // window started in, its designed font or the platform's.
+      // Size: the designed size grown by the new height over the designed one.
       if (row.designed_size.isValid()) {
-        const int starting_pixels = row.starts_in == StartsIn::DesignedFont ? designed.pixelSize() : platform_pixels;
-        const double factor = row.standardised ? static_cast<double>(pixels) / starting_pixels : 1.0;
+        const double factor = static_cast<double>(pixels) / designed.pixelSize();
         EXPECT_GE(window.width(), qRound(row.designed_size.width() * factor) - 1);
         EXPECT_GE(window.height(), qRound(row.designed_size.height() * factor) - 1);
       }
@@ -258,4 +281,5 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsStartingFontAndIsPlacedByItsMod
       window.hide();
     }
   }
+  set_font_height_adjustment(saved_adjustment);
 }

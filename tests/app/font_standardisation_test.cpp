@@ -321,6 +321,37 @@ TEST(RescaleDialog, DialogOfADesignedSizeGrowsAndQtCentresItOnItsOwner) {
   EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
+TEST(RescaleDialog, DesignedSizeLimitsOfControlsGrowWithTheFont) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* tile = new QPushButton("Faktury");
+  tile->setFixedSize(120, 120);
+  auto* label = new QLabel("Skanowanie");
+  label->setMinimumWidth(360);
+  auto* bar = new QWidget;
+  bar->setFixedHeight(8);
+  auto* inner_part = new QWidget;
+  inner_part->setObjectName("qt_inner");
+  inner_part->setFixedSize(16, 16);
+  for (QWidget* w : {static_cast<QWidget*>(tile), static_cast<QWidget*>(label), bar, inner_part})
+    layout->addWidget(w);
+
+  RescaleDialog(&window, -15, -11);
+  EXPECT_EQ(tile->minimumSize(), QSize(164, 164));
+  EXPECT_EQ(tile->maximumSize(), QSize(164, 164));
+  EXPECT_EQ(label->minimumWidth(), 491);
+  EXPECT_EQ(label->maximumWidth(), QWIDGETSIZE_MAX);
+  EXPECT_EQ(bar->minimumHeight(), 11);
+  EXPECT_EQ(bar->maximumHeight(), 11);
+  EXPECT_EQ(bar->maximumWidth(), QWIDGETSIZE_MAX);
+  EXPECT_EQ(inner_part->maximumSize(), QSize(16, 16));  // Qt sizes its own parts
+
+  // Back down again: a fixed size never has its maximum below its minimum.
+  RescaleDialog(&window, -11, -15);
+  EXPECT_EQ(tile->minimumSize(), QSize(120, 120));
+  EXPECT_EQ(tile->maximumSize(), QSize(120, 120));
+}
+
 TEST(RescaleDialog, ZeroDivisorDoesNothing) {
   QWidget window;
   window.setGeometry(100, 100, 220, 110);

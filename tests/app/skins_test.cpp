@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,32 +13,13 @@
 #include "app/skins.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
+#include "support/application_look_guard.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// Puts the application's look back after a test that changes it, so other
-// tests in this binary see the default.
-class ApplicationLookGuard {
- public:
-  ApplicationLookGuard()
-      : style_(QApplication::style()->name()),
-        palette_(QApplication::palette()),
-        tool_tip_palette_(QToolTip::palette()),
-        sheet_(qApp->styleSheet()) {}
-  ~ApplicationLookGuard() {
-    qApp->setStyleSheet(sheet_);
-    QApplication::setStyle(style_);
-    QApplication::setPalette(palette_);
-    QToolTip::setPalette(tool_tip_palette_);
-  }
-
- private:
-  QString style_;
-  QPalette palette_, tool_tip_palette_;
-  QString sheet_;
-};
+using test_support::ApplicationLookGuard;
 
 class Skins : public ::testing::Test {
  protected:
@@ -101,6 +83,23 @@ TEST_F(Skins, ApplicationWearsTheBezierInGloomGloom) {
   // With a style sheet on, Qt wraps the style; without it the base shows.
   qApp->setStyleSheet(QString());
   EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+}
+
+TEST_F(Skins, UnderTheApplicationSkinAWindowsFontStillReachesItsControls) {
+  ApplicationLookGuard guard;
+  ASSERT_TRUE(apply_application_skin(*qApp));
+  QWidget window;
+  auto* panel = new QWidget(&window);
+  auto* label = new QLabel("Login:", panel);
+  QFont font("DejaVu Serif");
+  font.setPixelSize(21);
+  window.setFont(font);
+  EXPECT_EQ(label->font().pixelSize(), 21);
+  EXPECT_EQ(label->font().family(), "DejaVu Serif");
+  window.show();
+  font.setPixelSize(30);
+  window.setFont(font);
+  EXPECT_EQ(label->font().pixelSize(), 30);
 }
 
 TEST_F(Skins, UnknownSkinOrPaletteChangesNothing) {

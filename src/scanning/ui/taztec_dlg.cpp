@@ -18,6 +18,8 @@ Taztec_dlg::Taztec_dlg(scanning::ScannerServiceClient& client, Options& opc, Mem
                        QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("Taztec_dlg"));
+  // Its sizes are designed in this font; the dialog font grows them from it.
+  setFont(platform::designed_window_font());
   setWindowTitle(QStringLiteral("Odczyt kodu aztec z dowodu rejestracyjnego"));
   if (!timer) {
     own_timer_ = std::make_unique<scanning::QtPollTimer>();

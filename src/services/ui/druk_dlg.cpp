@@ -18,6 +18,8 @@ Tdruk_dlg::Tdruk_dlg(int typ_, MemTable& tf_, int row_, const services::DialogFo
     : QDialog(parent), typ(typ_), tf(tf_), row(row_), preview_printer_(QPrinter::HighResolution),
       printer_(QPrinter::HighResolution) {
   setObjectName(QStringLiteral("druk_dlg"));
+  // Its sizes are designed in this font; the dialog font grows them from it.
+  setFont(platform::designed_window_font());
   setWindowTitle(QStringLiteral("Faktura"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   services::prepare_invoice_printer(preview_printer_);

@@ -20,6 +20,8 @@ Tfakt_online_dlg::Tfakt_online_dlg(services::AppServerClient& server, const QStr
                                    const services::DialogFonts& fonts, QWidget* parent)
     : QDialog(parent), fonts_(fonts) {
   setObjectName(QStringLiteral("fakt_online_dlg"));
+  // Its sizes are designed in this font; the dialog font grows them from it.
+  setFont(platform::designed_window_font());
   setWindowTitle(QStringLiteral("Faktury"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -53,6 +53,8 @@ class LoginsModel : public MemTableModel {
 Topc_dlg::Topc_dlg(store::Store* db_login, store::Store* db_dane, const MemTable& ttu, DialogEnv env, QWidget* parent)
     : QDialog(parent), db_dane_(db_dane), env_(std::move(env)), logins_(db_login) {
   setObjectName(QStringLiteral("Topc_dlg"));
+  // Its sizes are designed in this font; the dialog font grows them from it.
+  setFont(platform::designed_window_font());
   setWindowTitle(QStringLiteral("Ustawienia"));
   resize(626, 398);
 

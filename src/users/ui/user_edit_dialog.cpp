@@ -19,6 +19,8 @@ Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, cons
                                QWidget* parent)
     : QDialog(parent), env_(std::move(env)), logic_(db_dane, edit, id, users_list, env_.notify) {
   setObjectName(QStringLiteral("Tuser_edit_dlg"));
+  // Its sizes are designed in this font; the dialog font grows them from it.
+  setFont(platform::designed_window_font());
   setWindowTitle(QString::fromUtf8(kUserCaption));
   resize(509, 159);
 

@@ -59,6 +59,8 @@ QToolButton* bar_button(QWidget* parent, const char* name, const char* hint, QSt
 Tusers_dlg::Tusers_dlg(store::Store* db_dane, DialogEnv env, QWidget* parent)
     : QDialog(parent), db_(db_dane), env_(std::move(env)), list_(db_dane, env_.notify) {
   setObjectName(QStringLiteral("Tusers_dlg"));
+  // Its sizes are designed in this font; the dialog font grows them from it.
+  setFont(platform::designed_window_font());
   setWindowTitle(QString::fromUtf8(kUsersCaption));
   resize(425, 455);
 
