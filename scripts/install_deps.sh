@@ -10,7 +10,7 @@ packages=(
   libqt6svg6 libgl-dev
   libsqlcipher-dev libcurl4-openssl-dev libucl-dev libcpp-httplib-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth locales fonts-dejavu-core
+  xvfb xauth xdotool locales fonts-dejavu-core
 )
 
 missing=()

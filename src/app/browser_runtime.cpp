@@ -12,6 +12,7 @@
 
 #include "platform/app_paths.h"
 #include "portal/bridge_script.h"
+#include "portal/input_state_script.h"
 
 namespace {
 // The profile's storage name; its folders are set explicitly below.
@@ -64,6 +65,7 @@ BrowserRuntime::BrowserRuntime(const QString& program_dir, QObject* parent) : QO
   // desktop on a click; no page may start programs outside the browser.
   profile_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   profile_->scripts()->insert(portal::bridge_script());
+  profile_->scripts()->insert(portal::input_state_script());
 
   QMetaObject::invokeMethod(this, &BrowserRuntime::context_ready, Qt::QueuedConnection);
 }

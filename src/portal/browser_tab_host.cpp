@@ -17,9 +17,10 @@
 #include "portal/bridge_script.h"
 #include "portal/bridge_sender_check.h"
 #include "portal/download_handler.h"
-#include "portal/page_script_runner.h"
+#include "portal/page_action_path.h"
 #include "portal/popup_rules.h"
 #include "portal/portal_view.h"
+#include "portal/web_page_channel.h"
 
 namespace portal {
 
@@ -41,7 +42,7 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
 
   if (!data_page) data_page = new QWidget;
   stack_->add_page(data_page);
-  pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr});
+  pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr, nullptr});
   tab_bar_->addTab(QStringLiteral("Dane"));
   connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
 }
@@ -49,9 +50,13 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
 BrowserTabHost::~BrowserTabHost() {
   // Browsers go first and without any event reaching this half-destroyed host.
   quiesce_all();
-  for (Page& page : pages_) {
-    if (page.view) delete page.view.data();
-  }
+  for (Page& page : pages_) delete_browser(page);
+}
+
+void BrowserTabHost::delete_browser(Page& page) {
+  // The path goes first: no answer of the dying page may reach it.
+  if (page.path) delete page.path.data();
+  if (page.view) delete page.view.data();
 }
 
 void BrowserTabHost::AddTab(int id, const QString& nazwa) {
@@ -66,7 +71,8 @@ void BrowserTabHost::AddTab(int id, const QString& nazwa) {
   channel->registerObject(QString::fromLatin1(kBridgeObjectName), endpoint);
   web_page->setWebChannel(channel, QWebEngineScript::MainWorld);
 
-  pages_.push_back(Page{id, view, view, channel, endpoint});
+  auto* path = new PageActionPath(std::make_unique<WebPageChannel>(view), this);
+  pages_.push_back(Page{id, view, view, channel, endpoint, path});
   stack_->add_page(view);
   const int index = tab_bar_->addTab(in_progress_icon_, nazwa);
   tab_bar_->setTabButton(index, QTabBar::RightSide, close_button_for_tab());
@@ -118,6 +124,7 @@ void BrowserTabHost::wire_page(Page& page) {
 }
 
 void BrowserTabHost::quiesce(Page& page) {
+  if (page.path) page.path->close();
   if (page.endpoint) page.endpoint->disconnect_receiver();
   if (page.channel && page.endpoint) page.channel->deregisterObject(page.endpoint);
   if (page.view && page.view->page()) disconnect(page.view->page(), nullptr, this, nullptr);
@@ -203,12 +210,38 @@ bool BrowserTabHost::BrowserOfTab(int index, QWebEngineView*& browser) const {
 
 bool BrowserTabHost::AllTabsMarked() const { return protocol_.AllTabsMarked(); }
 
+PageActionPath* BrowserTabHost::path_of(int id) const {
+  if (protocol_.FClosing()) return nullptr;
+  for (const Page& page : pages_) {
+    if (page.view && page.id == id) return page.path && !page.path->closed() ? page.path.data() : nullptr;
+  }
+  return nullptr;
+}
+
 bool BrowserTabHost::run_page_script(int id, const QString& code) {
-  if (protocol_.FClosing()) return false;
-  QWebEngineView* view = SearchChromium_id(id);
-  if (!view) return false;
-  portal::run_page_script(view->page(), code);
+  PageActionPath* path = path_of(id);
+  if (!path) return false;
+  path->run_code(code);
   return true;
+}
+
+bool BrowserTabHost::send_key(int id, const KeyStroke& stroke) {
+  PageActionPath* path = path_of(id);
+  if (!path) return false;
+  path->send_key(stroke);
+  return true;
+}
+
+bool BrowserTabHost::send_click(int id, QPoint at) {
+  PageActionPath* path = path_of(id);
+  if (!path) return false;
+  path->send_click(at);
+  return true;
+}
+
+bool BrowserTabHost::pause_input(int id, int ms, std::function<void()> then) {
+  PageActionPath* path = path_of(id);
+  return path && path->pause(ms, std::move(then));
 }
 
 void BrowserTabHost::set_tab_in_progress(int id, bool in_progress) {
@@ -250,7 +283,7 @@ void BrowserTabHost::finish_closing_tab(QWebEngineView* view) {
     stack_->remove_page(page.widget);
     pages_.erase(pages_.begin() + index);
     tab_bar_->removeTab(index);
-    if (page.view) delete page.view.data();
+    delete_browser(page);
   }
   protocol_.tab_closing_finished();
   tab_bar_->setEnabled(true);
@@ -270,7 +303,7 @@ void BrowserTabHost::finish_closing_browser_of_window(QWebEngineView* view) {
   const int index = index_of_view(view);
   if (index <= 0) return;
   Page& page = pages_[static_cast<size_t>(index)];
-  if (page.view) delete page.view.data();
+  delete_browser(page);
   if (!protocol_.FClosing()) {
     // Outside the window's closing the tab goes with its browser.
     stack_->remove_page(page.widget);

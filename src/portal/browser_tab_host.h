@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "portal/close_protocol.h"
+#include "portal/key_plan.h"
 
 class QTabBar;
 class QWebChannel;
@@ -20,6 +21,7 @@ namespace portal {
 class AllVisibleStack;
 class BridgeEndpoint;
 class DownloadHandler;
+class PageActionPath;
 
 // The insurer tabs of the main window: page 0 is the data page "Dane", every
 // further page holds the browser of one insurer (its id is the browser's key).
@@ -81,9 +83,21 @@ class BrowserTabHost : public QWidget {
   // closes the browsers; `close_again` asks for the second request.
   bool FormCloseQuery();
 
+  // Page code and synthesised input of insurer `id`'s tab all go through the
+  // tab's one ordered path (see page_action_path.h): keys and clicks reach the
+  // page after the page code before them has run and while the page has the
+  // focus, and page code after them only once the page has received them.
+  //
   // Runs `code` in the main frame of insurer `id`'s browser, never awaited.
   // False when the insurer has no browser.
   bool run_page_script(int id, const QString& code);
+  // Presses one key (key down, character, key up) on the page's focused element.
+  bool send_key(int id, const KeyStroke& stroke);
+  // A left click at `at` of the page view: press, then release.
+  bool send_click(int id, QPoint at);
+  // Calls `then` `ms` milliseconds after the input and page code given before
+  // have gone out to the page. False (`then` not kept) without a browser.
+  bool pause_input(int id, int ms, std::function<void()> then);
 
   // The tab icon of insurer `id`: the "calculation in progress" icon, or none.
   void set_tab_in_progress(int id, bool in_progress);
@@ -119,10 +133,14 @@ class BrowserTabHost : public QWidget {
     QPointer<QWebEngineView> view;           // null for the data page or once closed
     QPointer<QWebChannel> channel;
     QPointer<BridgeEndpoint> endpoint;
+    QPointer<PageActionPath> path;
   };
 
   void wire_page(Page& page);
   void quiesce(Page& page);
+  // Deletes the page's browser, its ordered path first.
+  static void delete_browser(Page& page);
+  PageActionPath* path_of(int id) const;
   void quiesce_all();
   void start_closing_tab(int index);
   void finish_closing_tab(QWebEngineView* view);
