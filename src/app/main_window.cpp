@@ -228,18 +228,25 @@ QString TMainForm::portal_address(int id) const {
   return adres ? adres->toString() : QString();
 }
 
+// Nothing may fire once the window closes: the scripts and every timer of
+// the run stop, and so does the update check's timer.
 void TMainForm::stop_scripts() {
   stop_work = true;
+  timer_spr_akt->stop();
   if (automation_) automation_->stop_all();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (!PageControl1) {
+    stop_scripts();
     close_program();
     event->accept();
-    return;
+  } else {
+    event->setAccepted(PageControl1->FormCloseQuery());
   }
-  event->setAccepted(PageControl1->FormCloseQuery());
+  // The window was hidden while its browsers closed, so Qt does not see the
+  // last window go: the program entry ends the run on this signal.
+  if (event->isAccepted()) emit closed();
 }
 
 void TMainForm::FormCreate() {
@@ -328,7 +335,7 @@ void TMainForm::close_program() {
   } catch (...) {
   }
   try {
-    if (automation_) automation_->stop_all();
+    stop_scripts();
     ttu.close();
     tt.close();
     opc_.clear();

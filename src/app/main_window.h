@@ -119,6 +119,10 @@ class TMainForm : public QMainWindow {
   // Refusal shown to a user who is not an administrator.
   static QString refusal_text();
 
+ signals:
+  // The window has finished closing (every browser gone); the program ends.
+  void closed();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -89,4 +89,5 @@ void PortalAutomation::stop_all() {
   for (int k = 1; k <= table.ile_aa && k <= kMaxSlots; ++k)
     if (table.aa[k].t) table.aa[k].t->set_enabled(false);
   if (refresh_) refresh_->Timer_wpisz_oc().set_enabled(false);
+  if (run_) run_->stop();
 }

@@ -336,3 +336,21 @@ TEST(QuoteRunEndToEnd, WartaWithoutAPremiumFallsBackToItsVariantGrid) {
   EXPECT_TRUE(same_amount(program.premium_of("Warta"), 1000.0));
   EXPECT_TRUE(program.window->tab_host()->tab_bar()->tabIcon(1).isNull());
 }
+
+// The start button, then the window closed at once: nothing of the run may
+// fire afterwards on the hidden window with its stores freed.
+TEST(QuoteRunEndToEnd, StartThenCloseAtOnceLeavesNothingToFire) {
+  ModalBoxWatch boxes;
+  DemoProgram program;
+  ASSERT_NO_FATAL_FAILURE(program.start({"Compensa"}));
+  ASSERT_NO_FATAL_FAILURE(program.fill_quote());
+  TMainForm& window = *program.window;
+  window.btn_go->click();
+  window.close();
+  EXPECT_EQ(window.stores().Database, nullptr);
+  // Well past the start button's 100 ms timer.
+  test_support::wait_until([] { return false; }, 1000);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(program.warnings.isEmpty()) << program.warnings.join('\n').toStdString();
+  EXPECT_EQ(window.tab_host()->count(), 1);
+}
