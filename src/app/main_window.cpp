@@ -149,6 +149,7 @@ QWidget* TMainForm::build_quote_page() {
 
   cxDBVerticalGrid1 = new QuoteGrid(&tt, quote_holder);
   quote_area->addWidget(cxDBVerticalGrid1);
+  connect(cxDBVerticalGrid1, &QuoteGrid::invalid_value, this, [this](const QString& text) { show_warning(text); });
 
   Panel2 = new QWidget(page);
   Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -374,7 +375,7 @@ void TMainForm::btn_clsClick() { quote::btn_clsClick(tt); }
 // The start button takes no focus: the value still in the grid's editor is
 // written first, so the run sees what the agent typed last.
 void TMainForm::btn_goClick() {
-  cxDBVerticalGrid1->commit_editor();
+  if (!cxDBVerticalGrid1->commit_editor()) return;  // the agent has been told what is wrong
   if (automation_) automation_->btn_goClick();
 }
 void TMainForm::btn_refrClick() {

@@ -1,13 +1,18 @@
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "quote/quote_grid.h"
+#include "quote/quote_grid_rows.h"
 #include "app/store/auth.h"
 #include "app/store/record.h"
 #include "app/store/record_types.h"
 #include "app/store/store_set.h"
+#include "app/text_routines.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "platform/app_paths.h"
@@ -84,7 +89,8 @@ TEST(MainWindow, OptionsSurviveARestartThroughTheOptionsStore) {
     f.window->show();
     QApplication::processEvents();
     // First run: "dir" defaults to the documents folder.
-    EXPECT_EQ(f.window->save_folder(), f.window->get_opc_str("dir", f.window->save_folder()));
+    EXPECT_FALSE(get_documents_dir().isEmpty());
+    EXPECT_EQ(f.window->save_folder(), get_documents_dir());
     f.window->set_opc_int("aztec_skaner_reg", 1);
     f.window->set_save_folder("/tmp/pobrane");
     f.window->close_program();
@@ -167,4 +173,19 @@ TEST(MainWindow, CloseWritesWaitIniEvenWithoutARun) {
   EXPECT_EQ(wait_ini.read_string("Wait", "HDI", "?"), "0");
   EXPECT_EQ(wait_ini.read_string("Compensa", "Tak", "?"), "1");
   EXPECT_EQ(wait_ini.read_string("HDI", "Tak", "?"), "0");
+}
+
+TEST(MainWindow, GridInputThatMakesNoValueIsShownAndHoldsTheStartButtonBack) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  QuoteGrid* grid = f.window->cxDBVerticalGrid1;
+  grid->focus_row(quote::quote_grid_row_of_column(QStringLiteral("data_od")));
+  auto* date = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_NE(date, nullptr);
+  date->setText(QStringLiteral("31.02.2024"));
+  f.window->btn_go->click();
+  EXPECT_EQ(f.warnings, QStringList{"Wprowadzona wartość nie jest poprawna"});
+  EXPECT_EQ(date->text(), QStringLiteral("31.02.2024"));
+  f.window->close_program();
 }
