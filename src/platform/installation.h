@@ -33,6 +33,9 @@ inline constexpr const char* kInstallationFileName = "instalacja.ini";
 inline constexpr const char* kDefaultPortalAddressKey = "default_portal_address";
 inline constexpr const char* kInstallationSection = "Instalacja";
 
+// A password hash as the users store keeps it: 64 hexadecimal digits.
+bool is_password_hash(const QString& text);
+
 // Reads and checks the installation file. On failure returns nullopt and puts
 // the program's Polish message for the agent into `error`.
 std::optional<Installation> load_installation(const QString& path, QString* error);
