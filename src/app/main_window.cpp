@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -272,7 +273,26 @@ void TMainForm::showEvent(QShowEvent* event) {
   // must not run twice (they would reload the insurers and restart the update check).
   if (first_show_done_ || event->spontaneous()) return;
   first_show_done_ = true;
+  size_before_showing_ = size();
   FormShow();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  split_width_when_sized();
+}
+
+// The window is shown maximised, but the maximised size arrives after the
+// first showing (the window system answers later): the split waits for it,
+// since the widths before it would split a page that is not there. A window
+// system that never answers gets the split a second later on the size there is.
+void TMainForm::split_width_when_sized() {
+  if (!width_split_pending_) return;
+  const bool waiting_for_maximised = (windowState() & Qt::WindowMaximized) && size() == size_before_showing_;
+  if (waiting_for_maximised) return;
+  width_split_pending_ = false;
+  // The layout follows the new size first.
+  QTimer::singleShot(0, this, [this] { ustaw_width(); });
 }
 
 void TMainForm::FormShow() {
@@ -283,7 +303,13 @@ void TMainForm::FormShow() {
   quote::create_tt(stores_->Db_dane.get(), tt, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
-  ustaw_width();
+  width_split_pending_ = true;
+  split_width_when_sized();
+  QTimer::singleShot(1000, this, [this] {
+    if (!width_split_pending_) return;
+    width_split_pending_ = false;
+    ustaw_width();
+  });
   save_folder_ = get_opc_str(QStringLiteral("dir"), get_documents_dir());
   dxTileControl1->set_version_text(version_text(get_own_version(), datacomp));
   set_group_rights();
@@ -299,6 +325,7 @@ void TMainForm::notify(const QString& text) { toast2->show_message(QString(), te
 // When the quote grid, the buttons and the insurer grid do not fit side by
 // side, the page is shared half and half.
 void TMainForm::ustaw_width() {
+  width_split_page_width_ = tab_www->width();
   const QList<int> sizes = quote_splitter->sizes();
   if (sizes.size() != 2) return;
   const int left = sizes[0] - Panel2->width();

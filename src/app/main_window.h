@@ -119,12 +119,17 @@ class TMainForm : public QMainWindow {
   // Refusal shown to a user who is not an administrator.
   static QString refusal_text();
 
+  // The page width the width split of the first showing looked at; 0 until
+  // it has run. It runs once the window has its maximised size.
+  int width_split_page_width() const { return width_split_page_width_; }
+
  signals:
   // The window has finished closing (every browser gone); the program ends.
   void closed();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -135,6 +140,8 @@ class TMainForm : public QMainWindow {
   void stop_scripts();
   void OnContextReadyMsg();
   void ustaw_width();
+  // Runs the width split of the first showing once the window has its final size.
+  void split_width_when_sized();
   void notify(const QString& text);
   void timer_spr_aktTimer();
 
@@ -163,6 +170,9 @@ class TMainForm : public QMainWindow {
   Options opc_;
   QString save_folder_;
   bool first_show_done_ = false;
+  bool width_split_pending_ = false;
+  QSize size_before_showing_;
+  int width_split_page_width_ = 0;
   bool options_loaded_ = false;
   bool closed_ = false;
 };

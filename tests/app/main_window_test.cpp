@@ -17,6 +17,7 @@
 #include "app/toast.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
+#include "support/event_loop_wait.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
 
@@ -187,5 +188,17 @@ TEST(MainWindow, GridInputThatMakesNoValueIsShownAndHoldsTheStartButtonBack) {
   f.window->btn_go->click();
   EXPECT_EQ(f.warnings, QStringList{"Wprowadzona wartość nie jest poprawna"});
   EXPECT_EQ(date->text(), QStringLiteral("31.02.2024"));
+  f.window->close_program();
+}
+
+// Shown maximised, the window gets its size from the window system after the
+// first showing: the width split looks at that size, not at the one before.
+TEST(MainWindow, WidthSplitRunsOnTheMaximisedSize) {
+  WindowFixture f;
+  const QSize before = f.window->size();
+  f.window->showMaximized();
+  ASSERT_TRUE(test_support::wait_until([&] { return f.window->width_split_page_width() > 0; }, 5000));
+  EXPECT_NE(f.window->size(), before);
+  EXPECT_EQ(f.window->width_split_page_width(), f.window->tab_www->width());
   f.window->close_program();
 }
