@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -87,6 +88,8 @@ TMainForm::~TMainForm() {
 void TMainForm::build_layout() {
   ButtonPnl = new QWidget(this);
   ButtonPnl->hide();
+  Edit2 = new QLineEdit(ButtonPnl);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
 
   tab_dane = new QWidget(this);
   tab_dane->setObjectName(QStringLiteral("tab_dane"));

@@ -7,6 +7,7 @@
 #include "app/memtable/memtable.h"
 #include "app/options/options.h"
 
+class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class QTimer;
@@ -96,6 +97,7 @@ class TMainForm : public QMainWindow {
   QToolButton* btn_login = nullptr;  // hidden; the tile is the way to it
   QToolButton* btn_edit = nullptr;   // hidden for good
   QWidget* ButtonPnl = nullptr;      // developer bar, never shown
+  QLineEdit* Edit2 = nullptr;        // on the developer bar: the last "test" value a page sent
 
   TilePage* dxTileControl1 = nullptr;
   Toast* toast2 = nullptr;

@@ -1,5 +1,6 @@
 #include "app/portal_automation.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 
 #include "app/main_window.h"
@@ -42,6 +43,8 @@ PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& ta
   bridge_hooks.write_last_premium = [](const QString& text) {
     portal::write_last_premium(portal::wait_ini_path(platform::program_dir()), text);
   };
+  // A page's developer probe: shown in the hidden developer field, nothing else.
+  bridge_hooks.show_test_text = [&window](const QString& text) { window.Edit2->setText(text); };
   bridge_hooks.probe_answer = [this](int slot, const QString& kind, const QString& token, const QString& value) {
     wait_rules_->on_probe_answer(slot, kind, token, value);
   };

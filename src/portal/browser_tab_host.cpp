@@ -1,6 +1,7 @@
 #include "portal/browser_tab_host.h"
 
 #include <QDesktopServices>
+#include <QLoggingCategory>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -19,10 +20,15 @@
 #include "portal/download_handler.h"
 #include "portal/page_action_path.h"
 #include "portal/popup_rules.h"
+#include "portal/portal_url.h"
 #include "portal/portal_view.h"
 #include "portal/web_page_channel.h"
 
 namespace portal {
+
+namespace {
+Q_LOGGING_CATEGORY(lcTabs, "velmaro.tabs", QtInfoMsg)
+}  // namespace
 
 BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, QWidget* parent)
     : QWidget(parent), profile_(profile) {
@@ -81,7 +87,11 @@ void BrowserTabHost::AddTab(int id, const QString& nazwa) {
   on_tab_changed(tab_bar_->currentIndex());
 
   const QString address = hooks_.portal_address ? hooks_.portal_address(id) : QString();
-  if (!address.trimmed().isEmpty()) view->load(QUrl::fromUserInput(address.trimmed()));
+  if (const std::optional<QUrl> url = portal_url(address)) {
+    view->load(*url);
+  } else {
+    qCDebug(lcTabs) << "insurer" << id << "has no portal address to load:" << address;
+  }
 }
 
 QWidget* BrowserTabHost::close_button_for_tab() {
@@ -114,24 +124,32 @@ void BrowserTabHost::wire_page(Page& page) {
   connect(web_page, &QWebEnginePage::urlChanged, this, [this, id](const QUrl& url) {
     if (!protocol_.FClosing()) emit address_changed(id, url);
   });
-  connect(web_page, &QWebEnginePage::titleChanged, this, [this, id](const QString& title) {
-    if (!protocol_.FClosing()) emit title_changed(id, title);
-  });
+  connect_title(web_page, id);
   // A request left unopened is cancelled by Qt: no pop-up ever opens inside
   // the program.
   connect(web_page, &QWebEnginePage::newWindowRequested, this,
           [this, id](QWebEngineNewWindowRequest& request) { on_popup(id, request.requestedUrl()); });
 }
 
-void BrowserTabHost::quiesce(Page& page) {
+// Titles are still recorded while the window closes: the slots keep the last
+// title a page showed.
+void BrowserTabHost::connect_title(QWebEnginePage* web_page, int id) {
+  connect(web_page, &QWebEnginePage::titleChanged, this,
+          [this, id](const QString& title) { emit title_changed(id, title); });
+}
+
+void BrowserTabHost::quiesce(Page& page, bool keep_titles) {
   if (page.path) page.path->close();
   if (page.endpoint) page.endpoint->disconnect_receiver();
   if (page.channel && page.endpoint) page.channel->deregisterObject(page.endpoint);
-  if (page.view && page.view->page()) disconnect(page.view->page(), nullptr, this, nullptr);
+  if (page.view && page.view->page()) {
+    disconnect(page.view->page(), nullptr, this, nullptr);
+    if (keep_titles) connect_title(page.view->page(), page.id);
+  }
 }
 
-void BrowserTabHost::quiesce_all() {
-  for (Page& page : pages_) quiesce(page);
+void BrowserTabHost::quiesce_all(bool keep_titles) {
+  for (Page& page : pages_) quiesce(page, keep_titles);
 }
 
 void BrowserTabHost::on_loading_changed(int id, const QWebEngineLoadingInfo& info) {
@@ -293,7 +311,7 @@ void BrowserTabHost::finish_closing_tab(QWebEngineView* view) {
 void BrowserTabHost::CloseAllBrowsers() {
   for (int i = count() - 1; i >= 1; --i) {
     Page& page = pages_[static_cast<size_t>(i)];
-    quiesce(page);
+    quiesce(page, /*keep_titles=*/protocol_.FClosing());
     QWidget* view = page.widget;
     QTimer::singleShot(0, this, [this, view] { finish_closing_browser_of_window(static_cast<QWebEngineView*>(view)); });
   }
@@ -328,8 +346,9 @@ bool BrowserTabHost::FormCloseQuery() {
     case CloseProtocol::Verdict::Allow:
       return true;
     case CloseProtocol::Verdict::BeginClosing:
-      // Nothing from a page may reach the program once its stores are freed.
-      quiesce_all();
+      // Nothing from a page may reach the program once its stores are freed,
+      // but the titles the pages show until they go.
+      quiesce_all(/*keep_titles=*/true);
       downloads_->set_enabled(false);
       if (hooks_.close_program) hooks_.close_program();
       if (hooks_.hide_window) hooks_.hide_window();

@@ -13,6 +13,7 @@
 class QTabBar;
 class QWebChannel;
 class QWebEngineProfile;
+class QWebEnginePage;
 class QWebEngineView;
 class QWebEngineLoadingInfo;
 
@@ -58,7 +59,9 @@ class BrowserTabHost : public QWidget {
   QTabBar* tab_bar() const { return tab_bar_; }
 
   // Adds a tab "nazwa" with a browser for insurer `id`, which loads the
-  // insurer's portal address at once. Refused while the window is closing.
+  // insurer's portal address at once, as the catalogue holds it (see
+  // portal_url.h; without a usable address the tab stays empty). Refused
+  // while the window is closing.
   void AddTab(int id, const QString& nazwa);
   // The browser of the first page (from page 0 up) whose insurer is `id`, or null.
   QWebEngineView* SearchChromium_id(int id) const;
@@ -116,7 +119,10 @@ class BrowserTabHost : public QWidget {
   // A main-frame load ended; `http_status` is 0 when no HTTP status is known
   // (network error, download, stop).
   void load_finished(int id, bool ok, int http_status, const QUrl& url);
+  // The address of a tab changed; not reported once the window is closing.
   void address_changed(int id, const QUrl& url);
+  // The title of a tab changed; reported until its browser is gone, also
+  // while the window is closing.
   void title_changed(int id, const QString& title);
   // A call of `myextension.sendresulttobrowser(value, tag)` in insurer `id`'s
   // page, in call order, for the tab's own slot (or for no slot).
@@ -137,11 +143,12 @@ class BrowserTabHost : public QWidget {
   };
 
   void wire_page(Page& page);
-  void quiesce(Page& page);
+  void quiesce(Page& page, bool keep_titles = false);
+  void connect_title(QWebEnginePage* web_page, int id);
   // Deletes the page's browser, its ordered path first.
   static void delete_browser(Page& page);
   PageActionPath* path_of(int id) const;
-  void quiesce_all();
+  void quiesce_all(bool keep_titles = false);
   void start_closing_tab(int index);
   void finish_closing_tab(QWebEngineView* view);
   void finish_closing_browser_of_window(QWebEngineView* view);

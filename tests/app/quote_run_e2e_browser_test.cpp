@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
@@ -291,6 +292,18 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""),
             QStringLiteral("940,00\u00a0zł"));
+
+  // A page's developer probe lands in the hidden developer field and moves
+  // only the slot's step.
+  const int compensa = program.id_of("Compensa");
+  const int compensa_slot = window.slot_table().aa_by_id(compensa);
+  const QString kwota = program.slot_of("Compensa").kwota_oc;
+  window.tab_host()->run_page_script(
+      compensa, QStringLiteral("myextension.sendresulttobrowser('sonda', 'msg_%1_test_42');").arg(compensa_slot));
+  EXPECT_TRUE(test_support::wait_until([&] { return window.Edit2->text() == QStringLiteral("sonda"); }, 10000));
+  EXPECT_EQ(program.slot_of("Compensa").step, 42);
+  EXPECT_EQ(program.slot_of("Compensa").kwota_oc, kwota);
+  EXPECT_FALSE(window.ButtonPnl->isVisible());
 
   // Closing the window with every tab open: the first request saves and
   // frees the stores and hides the window; the window may close once the
