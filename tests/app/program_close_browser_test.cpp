@@ -178,13 +178,20 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
     // The start date of the quote, typed into its row of the quote grid
     // (the sixth field after the first), then the start button.
     ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", main}));
-    test_support::wait_until([] { return false; }, 500);  // the grid's editor opens on its first field
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(display.xdotool({"key", "Return"}));
     const QString date = QDate::currentDate().addDays(30).toString(QStringLiteral("dd.MM.yyyy"));
     ASSERT_TRUE(display.xdotool({"type", "--delay", "20", date}));
     ASSERT_TRUE(display.xdotool({"key", "Return"}));
-    const QImage screen = display.grab();
-    const std::optional<QPoint> start = start_button(screen, QRect(QPoint(0, 0), display.window_size(windows.front())));
+    // The window may still be painting its first picture.
+    QImage screen;
+    std::optional<QPoint> start;
+    test_support::wait_until(
+        [&] {
+          screen = display.grab();
+          start = start_button(screen, QRect(QPoint(0, 0), display.window_size(windows.front())));
+          return start.has_value();
+        },
+        30000);
     if (!start) screen.save(dir.file("ekran.png"));
     ASSERT_TRUE(start) << "no start button on the screen; see " << dir.file("ekran.png").toStdString();
     ASSERT_TRUE(display.xdotool({"mousemove", "--sync", QString::number(start->x()), QString::number(start->y())}));

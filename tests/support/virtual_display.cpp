@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,11 +14,6 @@
 namespace test_support {
 
 namespace {
-
-bool display_taken(int number) {
-  return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-         QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number));
-}
 
 // A window that went away meanwhile is an answer, not a reason to end the
 // test process (Xlib's own handler would).
@@ -54,34 +48,42 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     error_ = QStringLiteral("missing %1 (scripts/install_deps.sh installs it)").arg(missing);
     return;
   }
-  // A number of our own, away from the usual ones and from other test runs.
-  const int first = 100 + static_cast<int>(QCoreApplication::applicationPid() % 400);
-  for (int number = first; number < first + 50; ++number) {
-    if (display_taken(number)) continue;
-    server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp")});
-    server_.setProcessChannelMode(QProcess::MergedChannels);
-    server_.start();
-    if (!server_.waitForStarted(10000)) continue;
-    const bool up = wait_until(
-        [&] {
-          return server_.state() != QProcess::Running ||
-                 QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
-        },
-        15000);
-    if (up && server_.state() == QProcess::Running) {
-      number_ = number;
-      return;
-    }
-    server_.kill();
-    server_.waitForFinished(5000);
+  // A number away from the usual ones, different for tests run side by side.
+  const int first = 100 + static_cast<int>(QCoreApplication::applicationPid() % 800);
+  for (int number = first; number < first + 100 && number_ == 0; ++number) {
+    if (QFile::exists(lock_file(number))) continue;
+    if (!start_server(number, width, height)) stop_server();
   }
-  error_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_.readAll());
+  if (number_ == 0 && error_.isEmpty()) error_ = QStringLiteral("Xvfb found no display of its own");
 }
 
-VirtualDisplay::~VirtualDisplay() {
+QString VirtualDisplay::lock_file(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
+
+// Another test may start a server on the same number at the same moment:
+// the display is ours only once its lock names our Xvfb and a client can
+// connect to it; the other Xvfb gives up on the lock and ends.
+bool VirtualDisplay::start_server(int number, int width, int height) {
+  server_.setProgram(QStringLiteral("Xvfb"));
+  server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"),
+                        // No reset when the last client goes: a program connecting just
+                        // then would be turned away.
+                        QStringLiteral("-noreset")});
+  server_.start();
+  if (!server_.waitForStarted(10000)) return false;
+  auto ours = [&] {
+    QFile lock(lock_file(number));
+    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == server_.processId() &&
+           XConnection(QStringLiteral(":%1").arg(number)).get() != nullptr;
+  };
+  const bool up = wait_until([&] { return server_.state() != QProcess::Running || ours(); }, 30000);
+  if (!up || server_.state() != QProcess::Running) return false;
+  number_ = number;
+  return true;
+}
+
+void VirtualDisplay::stop_server() {
   if (server_.state() == QProcess::NotRunning) return;
   server_.terminate();
   if (!server_.waitForFinished(5000)) {
@@ -89,6 +91,8 @@ VirtualDisplay::~VirtualDisplay() {
     server_.waitForFinished(5000);
   }
 }
+
+VirtualDisplay::~VirtualDisplay() { stop_server(); }
 
 std::optional<QString> VirtualDisplay::xdotool(const QStringList& arguments) const {
   QProcess tool;

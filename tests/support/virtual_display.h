@@ -41,6 +41,10 @@ class VirtualDisplay {
   static QString missing_tools();
 
  private:
+  static QString lock_file(int number);
+  bool start_server(int number, int width, int height);
+  void stop_server();
+
   QProcess server_;
   int number_ = 0;
   QString error_;
