@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -105,7 +106,17 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
 
   test_support::FixtureHttpServer server;
   server.route_html("/portal.html", kPortal);
-  server.route_html("/koniec", "ok");
+  // What each tab's field held when its script ended: the keys typed right
+  // after the focus moved, on a real display, in background tabs too.
+  std::mutex typed_mutex;
+  QStringList typed;
+  server.route_handler("/koniec", [&](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard<std::mutex> lock(typed_mutex);
+      typed << QString::fromStdString(req.get_param_value("pole"));
+    }
+    res.set_content("ok", "text/plain");
+  });
   // A portal that answers only when the test is over: its tab is still loading.
   std::atomic<bool> release{false};
   server.route_handler("/wolny.html", [&release](const httplib::Request&, httplib::Response& res) {
@@ -126,7 +137,9 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
       case Moment::NoRun:
       case Moment::AfterRun:
         e.adres = server.url("/portal.html").toString();
-        e.Sek = QStringLiteral("objwait[#oc]\r\nfocus[#pole]\r\ntext[abc]\r\nskladka_oc[#oc]\r\nraw[fetch('/koniec')]\r\nwait[100]");
+        e.Sek = QStringLiteral(
+            "objwait[#oc]\r\nfocus[#pole]\r\ntext[abc]\r\nskladka_oc[#oc]\r\n"
+            "raw[fetch('/koniec?pole=' + encodeURIComponent(document.getElementById('pole').value))]\r\nwait[100]");
         break;
       case Moment::DuringRun:
         e.adres = server.url("/portal.html").toString();
@@ -202,8 +215,11 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
     if (!opened) display.grab().save(dir.file("ekran.png"));
     ASSERT_TRUE(opened) << "the run did not start; see " << dir.file("ekran.png").toStdString() << "\n"
                         << program.output().toStdString();
-    if (c.moment == Moment::AfterRun)
+    if (c.moment == Moment::AfterRun) {
       ASSERT_TRUE(test_support::wait_until([&] { return server.hits("/koniec") >= c.insurers; }, 60000));
+      std::lock_guard<std::mutex> lock(typed_mutex);
+      EXPECT_EQ(typed, QStringList(c.insurers, QStringLiteral("abc")));
+    }
   }
 
   const qint64 pid = program.process.processId();
