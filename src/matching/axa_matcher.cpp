@@ -15,9 +15,8 @@ namespace {
 // The power values travel in the slot's door list ("fdrzwi"); the bodies,
 // and after them the door counts, in its body list.
 const SelectorKeys& keys() {
-  static const SelectorKeys k = {{"fmarka", Selector::Mar},     {"fmodel", Selector::Mdl},
-                                 {"fwersja", Selector::Wer},    {"fdrzwi", Selector::Drz},
-                                 {"fpojemnosc", Selector::Poj}, {"fnad", Selector::Nad}};
+  static const SelectorKeys k = {{"fmarka", Selector::Mar}, {"fmodel", Selector::Mdl},     {"fwersja", Selector::Wer},
+                                 {"fdrzwi", Selector::Drz}, {"fpojemnosc", Selector::Poj}, {"fnad", Selector::Nad}};
   return k;
 }
 
@@ -56,8 +55,8 @@ int pick_axa_body(const aa_rec& slot, qint64 drzwi) {
 int pick_axa_doors(const aa_rec& slot, qint64 drzwi) {
   const QString wanted = QString::number(drzwi);
   const int fitting = first_value(slot, [&](const QString& v) {
-    const bool door_count = v == QLatin1String("5") || v == QLatin1String("4") || v == QLatin1String("2") ||
-                            v == QLatin1String("3");
+    const bool door_count =
+        v == QLatin1String("5") || v == QLatin1String("4") || v == QLatin1String("2") || v == QLatin1String("3");
     return door_count && v == wanted;
   });
   return fitting > 0 ? fitting : first_non_empty_value(slot);
@@ -147,7 +146,8 @@ StepEnd AxaMatcher::run(MatchContext& ctx) const {
     case 7: {
       const int doors = pick_axa_doors(slot, q.drzwi);
       if (doors > 0) ctx.set_value(fixed(axa::kDoors), slot.nad[doors].v);
-      ctx.request(read_radios(QString::fromLatin1(axa::kVersionRadios), QStringLiteral("wer"), 8, QStringLiteral("1000")));
+      ctx.request(
+          read_radios(QString::fromLatin1(axa::kVersionRadios), QStringLiteral("wer"), 8, QStringLiteral("1000")));
       return StepEnd::Done;
     }
 

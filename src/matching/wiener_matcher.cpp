@@ -13,9 +13,9 @@ namespace matching {
 namespace {
 
 const SelectorKeys& keys() {
-  static const SelectorKeys k = {{"fmarka", Selector::Mar},     {"fmodel", Selector::Mdl},
-                                 {"fpaliwo", Selector::Pal},    {"fpojemnosc", Selector::Poj},
-                                 {"frok_prod", Selector::Rok},  {"fwersja", Selector::Wer}};
+  static const SelectorKeys k = {{"fmarka", Selector::Mar},    {"fmodel", Selector::Mdl},
+                                 {"fpaliwo", Selector::Pal},   {"fpojemnosc", Selector::Poj},
+                                 {"frok_prod", Selector::Rok}, {"fwersja", Selector::Wer}};
   return k;
 }
 

@@ -38,13 +38,15 @@ using Pairs = std::vector<std::pair<const char*, const char*>>;
 // Radios are read as id (text) and value; a radio without an id reads "null".
 std::vector<Node> radios(const Pairs& ids_and_values = {{"null", "r0"}, {kRadioId, "r1"}}) {
   std::vector<Node> out;
-  for (const auto& [id, value] : ids_and_values) out.push_back(Node{QString::fromUtf8(id), QString::fromUtf8(value), {}});
+  for (const auto& [id, value] : ids_and_values)
+    out.push_back(Node{QString::fromUtf8(id), QString::fromUtf8(value), {}});
   return out;
 }
 
 std::vector<Node> doors(const std::vector<Node>& radio_nodes = radios()) {
   std::vector<Node> out = {Node{"wybierz", "", {}}};
-  for (const char* d : {"2", "3", "4", "5"}) out.push_back(Node{QString::fromUtf8(d), QString::fromUtf8(d), radio_nodes});
+  for (const char* d : {"2", "3", "4", "5"})
+    out.push_back(Node{QString::fromUtf8(d), QString::fromUtf8(d), radio_nodes});
   return out;
 }
 
@@ -116,11 +118,11 @@ TEST(AxaMatcher, HappyPathSetsEveryFieldAndClicksTheFirstRadioWithAnId) {
 }
 
 TEST(AxaMatcher, PowerUsedUpGoesToTheNextModelEvenWhenAnotherCapacityWouldFit) {
-  MatchingHarness h(
-      "AXA", kParams, kLevels,
-      catalogue({volkswagen({model("GOLF 1.6", "g16", {capacity("1598", powers({"90"})), capacity("1599", powers({"77"}))}),
-                             model("Golf", "golf", {capacity("1597", powers({"77"}))})})}),
-      golf());
+  MatchingHarness h("AXA", kParams, kLevels,
+                    catalogue({volkswagen(
+                        {model("GOLF 1.6", "g16", {capacity("1598", powers({"90"})), capacity("1599", powers({"77"}))}),
+                         model("Golf", "golf", {capacity("1597", powers({"77"}))})})}),
+                    golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.mid(3, 6), QStringList({"#a-model=g16", "#carInfoFuel=O", "#a-cap=1598", "#a-model=golf",
@@ -132,10 +134,11 @@ TEST(AxaMatcher, PowerUsedUpGoesToTheNextModelEvenWhenAnotherCapacityWouldFit) {
 }
 
 TEST(AxaMatcher, CapacityUsedUpGoesToTheNextModel) {
-  MatchingHarness h("AXA", kParams, kLevels,
-                    catalogue({volkswagen({model("GOLF 1.6", "g16", {capacity("1600", powers({"77"})), capacity("", powers({"77"}))}),
-                                           model("Golf", "golf", {capacity("1599", powers({"77"}))})})}),
-                    golf());
+  MatchingHarness h(
+      "AXA", kParams, kLevels,
+      catalogue({volkswagen({model("GOLF 1.6", "g16", {capacity("1600", powers({"77"})), capacity("", powers({"77"}))}),
+                             model("Golf", "golf", {capacity("1599", powers({"77"}))})})}),
+      golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.mid(3, 4), QStringList({"#a-model=g16", "#carInfoFuel=O", "#a-model=golf", "#carInfoFuel=O"}));
@@ -145,10 +148,11 @@ TEST(AxaMatcher, CapacityUsedUpGoesToTheNextModel) {
 TEST(AxaMatcher, ModelsUsedUpGoToTheNextMakeWithYearAndSteeringAgain) {
   VehicleQuote q = golf();
   q.kier_prawa = true;
-  MatchingHarness h("AXA", kParams, kLevels,
-                    catalogue({volkswagen({model("Golf", "golf", {capacity("1598", powers({"90"}))})}),
-                               Node{"VOLKSWAGEN (VW)", "vw2", {model("Golf", "golf2", {capacity("1598", powers({"77"}))})}}}),
-                    q);
+  MatchingHarness h(
+      "AXA", kParams, kLevels,
+      catalogue({volkswagen({model("Golf", "golf", {capacity("1598", powers({"90"}))})}),
+                 Node{"VOLKSWAGEN (VW)", "vw2", {model("Golf", "golf2", {capacity("1598", powers({"77"}))})}}}),
+      q);
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.filter("#productionYear=2015").size(), 2);
@@ -161,8 +165,8 @@ TEST(AxaMatcher, ModelsUsedUpGoToTheNextMakeWithYearAndSteeringAgain) {
 TEST(AxaMatcher, BodyAndDoorsFallBackToTheFirstNamedEntryAndNeverGoBack) {
   VehicleQuote q = golf();
   q.drzwi = 3;
-  MatchingHarness h("AXA", kParams, kLevels, catalogue({volkswagen({model("Golf", "golf", {capacity("1598", powers({"77"}))})})}),
-                    q);
+  MatchingHarness h("AXA", kParams, kLevels,
+                    catalogue({volkswagen({model("Golf", "golf", {capacity("1598", powers({"77"}))})})}), q);
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_TRUE(h.page.sets.contains("#a-body=sed"));
@@ -184,7 +188,9 @@ TEST(AxaMatcher, EmptyBodyAndDoorListsSetNothingAndReadTheVersions) {
 }
 
 TEST(AxaMatcher, RadiosWithoutAnIdStopWithoutAClick) {
-  Node golf_model = model("Golf", "golf", {capacity("1598", {Node{"77 kW", "77", {Node{"Hatchback", "hb", doors(radios({{"null", "a"}, {"", "b"}}))}}}})});
+  Node golf_model = model(
+      "Golf", "golf",
+      {capacity("1598", {Node{"77 kW", "77", {Node{"Hatchback", "hb", doors(radios({{"null", "a"}, {"", "b"}}))}}}})});
   MatchingHarness h("AXA", kParams, kLevels, catalogue({volkswagen({golf_model})}), golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Stopped);
@@ -194,8 +200,9 @@ TEST(AxaMatcher, RadiosWithoutAnIdStopWithoutAClick) {
 }
 
 TEST(AxaMatcher, ShortRadioIdLeavesTheDescriptionEndingInASpace) {
-  Node golf_model = model(
-      "Golf", "golf", {capacity("1598", {Node{"77 kW", "77", {Node{"Hatchback", "hb", doors(radios({{"v-1", "a"}}))}}}})});
+  Node golf_model =
+      model("Golf", "golf",
+            {capacity("1598", {Node{"77 kW", "77", {Node{"Hatchback", "hb", doors(radios({{"v-1", "a"}}))}}}})});
   MatchingHarness h("AXA", kParams, kLevels, catalogue({volkswagen({golf_model})}), golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
@@ -206,8 +213,8 @@ TEST(AxaMatcher, ShortRadioIdLeavesTheDescriptionEndingInASpace) {
 TEST(AxaMatcher, UnknownFuelIsSetUnderItsOwnName) {
   VehicleQuote q = golf();
   q.paliwo = "LPG";
-  MatchingHarness h("AXA", kParams, kLevels, catalogue({volkswagen({model("Golf", "golf", {capacity("1598", powers({"77"}))})})}),
-                    q);
+  MatchingHarness h("AXA", kParams, kLevels,
+                    catalogue({volkswagen({model("Golf", "golf", {capacity("1598", powers({"77"}))})})}), q);
   ASSERT_TRUE(h.start());
   EXPECT_TRUE(h.page.sets.contains("#carInfoFuel=LPG"));
 }

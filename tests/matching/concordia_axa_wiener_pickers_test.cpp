@@ -35,10 +35,9 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 // ---------------------------------------------------------------- option values
 
 TEST(OptionValueNumber, LeadingDigitsFromTheFirstCharacterOnly) {
-  const std::pair<const char*, int> rows[] = {{"1598", 1598},        {"1598 cm3", 1598}, {"1598cc", 1598},
-                                              {" 1598", 0},          {"abc", 0},         {"-5", 0},
-                                              {"+77", 0},            {"", 0},            {"1.6", 1},
-                                              {"99999999999", 2147483647}};
+  const std::pair<const char*, int> rows[] = {
+      {"1598", 1598}, {"1598 cm3", 1598}, {"1598cc", 1598}, {" 1598", 0}, {"abc", 0},
+      {"-5", 0},      {"+77", 0},         {"", 0},          {"1.6", 1},   {"99999999999", 2147483647}};
   for (const auto& [value, number] : rows) EXPECT_EQ(value_leading_number(QString::fromUtf8(value)), number) << value;
 }
 
@@ -129,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ConcordiaVersion,
     ::testing::Values(VersionCase{"PassOneBeatsAnEarlierPassTwo", kVersions, 5, 76.0, 2},
                       VersionCase{"OtherDoorsInPassTwo", kVersions, 4, 76.0, 1},
-                      VersionCase{"ZeroDoorsOnlyPower", {{"1.6, 5 d, 77 kW", "a"}, {"1.6, 10 d, 77 kW", "b"}}, 0, 76.0, 1},
+                      VersionCase{
+                          "ZeroDoorsOnlyPower", {{"1.6, 5 d, 77 kW", "a"}, {"1.6, 10 d, 77 kW", "b"}}, 0, 76.0, 1},
                       VersionCase{"PowerOffByThree", kVersions, 5, 74.0, 0},
                       VersionCase{"PowerRoundsHalfToEven", kVersions, 5, 74.5, 0},
                       VersionCase{"NoCommaNeverFits", {{"1.6 TDI 5 d 77 kW", "a"}}, 5, 76.0, 0},
@@ -242,8 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         WeightCase{"CapacityTokenAfterTrimmedBlanks", "VOLKSWAGEN", "Golf", 1598, 76.4, "GOLF ( 1598 ccm, 77KW)", -1},
         WeightCase{"Litres", "VOLKSWAGEN", "Golf", 1598, 76.4, "GOLF 1.6", 9},
         WeightCase{"FirstWord", "VOLKSWAGEN", "Golf Plus", 1598, 76.4, "GOLF VI", 24},
-        WeightCase{"UntrimmedModelMissesRowsOneToThree", "VOLKSWAGEN", "GOLF ", 1598, 76.4, "GOLF(1598 ccm, 77KW)",
-                   24},
+        WeightCase{"UntrimmedModelMissesRowsOneToThree", "VOLKSWAGEN", "GOLF ", 1598, 76.4, "GOLF(1598 ccm, 77KW)", 24},
         WeightCase{"BmwSeriesDigit", "BMW", "320d", 1995, 120.0, "Seria 3", 25},
         WeightCase{"SeriesDigitOnlyForBmw", "AUDI", "320d", 1995, 120.0, "Seria 3", 100},
         WeightCase{"LeadingBlankReachesOnlyTheRowWithoutSpaces", "VOLKSWAGEN", " Golf", 1598, 76.4, "GOLF", 29},

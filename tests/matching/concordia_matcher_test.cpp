@@ -32,7 +32,8 @@ const char* kFits = "1.6 TDI, 5 d, 77 kW";
 std::vector<Node> versions(const QString& prefix, std::vector<const char*> texts) {
   std::vector<Node> out;
   int i = 0;
-  for (const char* t : texts) out.push_back(Node{QString::fromUtf8(t), QStringLiteral("%1-v%2").arg(prefix).arg(++i), {}});
+  for (const char* t : texts)
+    out.push_back(Node{QString::fromUtf8(t), QStringLiteral("%1-v%2").arg(prefix).arg(++i), {}});
   return out;
 }
 
@@ -97,9 +98,11 @@ TEST(ConcordiaMatcher, RequestsCarryTheirKindsStepsAndDelays) {
                     golf());
   ASSERT_TRUE(h.start());
   ASSERT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
-  const std::vector<std::pair<QString, QString>> expected = {
-      {"msg_1_mar_1", "1000"}, {"msg_1_mdl_2", "500"}, {"msg_1_poj_3", "1000"},
-      {"msg_1_drz_4", "2000"}, {"msg_1_wer_5", "2000"}};
+  const std::vector<std::pair<QString, QString>> expected = {{"msg_1_mar_1", "1000"},
+                                                             {"msg_1_mdl_2", "500"},
+                                                             {"msg_1_poj_3", "1000"},
+                                                             {"msg_1_drz_4", "2000"},
+                                                             {"msg_1_wer_5", "2000"}};
   ASSERT_EQ(h.page.requests.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(h.page.requests[i].tag, expected[i].first);
@@ -116,8 +119,8 @@ TEST(ConcordiaMatcher, SeatsWithoutAValueGoToTheNextCapacity) {
                     catalogue({Node{"VOLKSWAGEN",
                                     "vw",
                                     {model("Golf", "golf",
-                                           {capacity_with_seats("1598", placeholder_only), capacity_with_seats("1599", {}),
-                                            capacity("1597", {kFits})})}}}),
+                                           {capacity_with_seats("1598", placeholder_only),
+                                            capacity_with_seats("1599", {}), capacity("1597", {kFits})})}}}),
                     golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
@@ -130,8 +133,9 @@ TEST(ConcordiaMatcher, ZeroSeatsIsNoCountAndTakesTheFirstNamedEntry) {
   q.liczba_miejsc = 0;
   // A placeholder without a text would read as 0 seats and has no value.
   std::vector<Node> seat_nodes = {Node{"", "", {}}, Node{"7 miejsc", "7", versions("s", {kFits})}};
-  MatchingHarness h("Concordia", kParams, kLevels,
-                    catalogue({Node{"VOLKSWAGEN", "vw", {model("Golf", "golf", {capacity_with_seats("1598", seat_nodes)})}}}), q);
+  MatchingHarness h(
+      "Concordia", kParams, kLevels,
+      catalogue({Node{"VOLKSWAGEN", "vw", {model("Golf", "golf", {capacity_with_seats("1598", seat_nodes)})}}}), q);
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_TRUE(h.page.sets.contains("#c-seats=7"));
@@ -146,8 +150,8 @@ TEST(ConcordiaMatcher, ModelsUsedUpGoToTheNextMakeWithTheKey) {
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN (VW) Golf 1.6 TDI, 5 d, 77 kW");
-  EXPECT_EQ(h.page.sets.mid(0, 6), QStringList({"#c-make=vw", "#c-model=golf", "#c-cap=1598", "#c-seats=5",
-                                                "#c-make=vw2", "#c-model=golf2"}));
+  EXPECT_EQ(h.page.sets.mid(0, 6),
+            QStringList({"#c-make=vw", "#c-model=golf", "#c-cap=1598", "#c-seats=5", "#c-make=vw2", "#c-model=golf2"}));
   EXPECT_EQ(h.page.requests_per_kind["mar"], 1);
   EXPECT_EQ(h.page.requests_per_kind["mdl"], 2);
 }
@@ -155,9 +159,9 @@ TEST(ConcordiaMatcher, ModelsUsedUpGoToTheNextMakeWithTheKey) {
 TEST(ConcordiaMatcher, VersionFittingOnlyOnPowerIsTakenForOtherDoors) {
   VehicleQuote q = golf();
   q.drzwi = 3;
-  MatchingHarness h("Concordia", kParams, kLevels,
-                    catalogue({Node{"VOLKSWAGEN", "vw", {model("Golf", "golf", {capacity("1598", {"x, 77 KW", kFits})})}}}),
-                    q);
+  MatchingHarness h(
+      "Concordia", kParams, kLevels,
+      catalogue({Node{"VOLKSWAGEN", "vw", {model("Golf", "golf", {capacity("1598", {"x, 77 KW", kFits})})}}}), q);
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   // "77 KW" is not "kW": its power reads 0.

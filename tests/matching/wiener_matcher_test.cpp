@@ -82,7 +82,8 @@ TEST(WienerMatcher, HappyPathTakesTheSecondVersionOfTheFirstModelOfferingTwo) {
   // and not read again.
   EXPECT_EQ(h.page.sets, QStringList({"#w-make=vw", "#w-year=y2015", "#w-fuel=2", "#w-range=r3", "#w-model=g77",
                                       "#w-model=g16", "#w-ver=g16-v1"}));
-  EXPECT_EQ(h.page.shown(), QStringList({"VOLKSWAGEN", "2015", "Benzyna", "1401 - 1600", "GOLF 1.6", "1.6 Comfortline"}));
+  EXPECT_EQ(h.page.shown(),
+            QStringList({"VOLKSWAGEN", "2015", "Benzyna", "1401 - 1600", "GOLF 1.6", "1.6 Comfortline"}));
   const QStringList tags = {"msg_1_mar_1", "msg_1_rok_2", "msg_1_pal_3", "msg_1_poj_4",
                             "msg_1_mdl_5", "msg_1_wer_6", "msg_1_wer_6"};
   ASSERT_EQ(h.page.requests.size(), static_cast<size_t>(tags.size()));
