@@ -12,7 +12,9 @@
 // three premium variants, one answering only after a delay). With it, every
 // insurer folder of DIR (definicja.ini, script.txt) is driven against the
 // portals served from --portals. Scripts that pick the vehicle (`set_auto`)
-// run the program's matchers. --verbose lists every slot's premium texts, its
+// run the program's matchers (on the demo catalogue: select chains of four,
+// two, five, six and seven lists, one mixed with fixed fields, a pause and
+// version radios, and searchable drop-downs). --verbose lists every slot's premium texts, its
 // vehicle description and when its script ended.
 #include <QApplication>
 #include <QDir>
@@ -29,24 +31,24 @@
 #include <unistd.h>
 
 #include "app/browser_runtime.h"
-#include "app/date_serial.h"
-#include "app/memtable/memtable.h"
+#include "data/date_serial.h"
+#include "data/memtable/memtable.h"
 #include "matching/matching_engine.h"
-#include "matching/tab_host_page_port.h"
+#include "matching/ui/tab_host_page_port.h"
 #include "matching/vehicle_quote.h"
 #include "platform/strict_int.h"
-#include "portal/bridge_messages.h"
-#include "portal/browser_tab_host.h"
-#include "portal/insurer_list_catalogue.h"
-#include "portal/premiums.h"
-#include "portal/premiums_host.h"
-#include "portal/run_params.h"
-#include "portal/run_slot.h"
-#include "portal/runner_host_tabs.h"
-#include "portal/script_runner.h"
-#include "portal/slot_timer.h"
-#include "portal/template_variables.h"
-#include "portal/wait_rules.h"
+#include "portal/run/bridge_messages.h"
+#include "portal/tabs/browser_tab_host.h"
+#include "portal/insurers/insurer_list_catalogue.h"
+#include "portal/run/premiums.h"
+#include "portal/tabs/premiums_host.h"
+#include "portal/run/run_params.h"
+#include "portal/run/run_slot.h"
+#include "portal/tabs/runner_host_tabs.h"
+#include "portal/script/script_runner.h"
+#include "portal/script/slot_timer.h"
+#include "portal/script/template_variables.h"
+#include "portal/script/wait_rules.h"
 #include "quote/kind_dictionary.h"
 #include "support/browser_environment.h"
 #include "support/event_loop_wait.h"
@@ -156,7 +158,7 @@ std::vector<DemoInsurer> catalogue_portals(const QString& catalogue, const QStri
 memtable::MemTable demo_quote() {
   memtable::MemTable tt;
   std::vector<memtable::Column> columns;
-  for (const char* name : {"nazwisko", "imie", "kod", "miasto", "pesel", "nr_rej", "marka", "model", "vin"})
+  for (const char* name : {"nazwisko", "imie", "kod", "miasto", "pesel", "nr_rej", "marka", "model", "vin", "paliwo"})
     columns.push_back(memtable::text_column(QString::fromLatin1(name)));
   for (const char* name : {"rodzaj_poj", "rok_prod", "pojemnosc", "drzwi", "przebieg2"})
     columns.push_back({QString::fromLatin1(name), memtable::ColumnType::Integer, 0});
@@ -171,7 +173,7 @@ memtable::MemTable demo_quote() {
   const std::pair<const char*, const char*> texts[] = {
       {"nazwisko", "Kowalski"}, {"imie", "Jan"},        {"kod", "00-950"},         {"miasto", "Warszawa"},
       {"pesel", "85010112345"}, {"nr_rej", "WX 12345"}, {"marka", "Skoda"},        {"model", "Octavia"},
-      {"vin", "TMBJJ7NE0G0123456"}};
+      {"vin", "TMBJJ7NE0G0123456"}, {"paliwo", "benzyna"}};
   for (const auto& [name, value] : texts) tt.set_value(0, QString::fromLatin1(name), QString::fromUtf8(value));
   tt.set_value(0, u"rodzaj_poj", 1);
   tt.set_value(0, u"rok_prod", 2016);

@@ -5,7 +5,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "portal/insurer_list_catalogue.h"
+#include "portal/insurers/insurer_list_catalogue.h"
+#include "portal/insurers/ui/insurer_list_logo.h"
 
 int main(int argc, char** argv) {
   // Logos drawn from a name need fonts, never a screen.
@@ -17,11 +18,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   QString error;
-  const auto entries = portal::read_catalogue(args.at(1), args.at(3), &error);
+  auto entries = portal::read_catalogue(args.at(1), args.at(3), &error);
   if (!entries) {
     std::fprintf(stderr, "build catalogue: %s\n", qPrintable(error));
     return 1;
   }
+  portal::draw_missing_logos(*entries);
   if (!portal::write_catalogue(*entries, args.at(2), &error)) {
     std::fprintf(stderr, "build catalogue: %s\n", qPrintable(error));
     return 1;

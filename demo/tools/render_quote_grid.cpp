@@ -10,9 +10,9 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/memtable/memtable.h"
-#include "app/store/store.h"
-#include "quote/quote_grid.h"
+#include "data/memtable/memtable.h"
+#include "data/store/store.h"
+#include "quote/ui/quote_grid.h"
 #include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
 

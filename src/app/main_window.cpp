@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSplitter>
@@ -18,26 +21,40 @@
 
 #include "app/browser_runtime.h"
 #include "app/portal_automation.h"
-#include "portal/insurer_grid.h"
-#include "portal/insurer_list.h"
-#include "portal/run_slot.h"
+#include "portal/insurers/ui/insurer_grid.h"
+#include "portal/insurers/insurer_list.h"
+#include "portal/run/run_slot.h"
 #include "app/font_standardisation.h"
-#include "app/store/record_types.h"
-#include "portal/browser_tab_host.h"
-#include "portal/download_handler.h"
+#include "data/store/record_types.h"
+#include "portal/tabs/browser_tab_host.h"
+#include "portal/tabs/download_handler.h"
 #include "quote/quote_actions.h"
-#include "quote/quote_grid.h"
+#include "quote/ui/quote_grid.h"
+#include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
+#include "quote/saved_quotes.h"
+#include "quote/sibling_link.h"
+#include "quote/ui/saved_quotes_page.h"
 #include "quote/width_split.h"
 #include "app/main_window_stores.h"
-#include "app/store/auth.h"
-#include "app/store/store_set.h"
+#include "data/store/auth.h"
+#include "data/store/store_set.h"
 #include "app/remote_help.h"
-#include "app/text_routines.h"
+#include "data/text_routines.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
-#include "app/version_text.h"
+#include "data/version_text.h"
 #include "platform/app_paths.h"
+#include "platform/http_client.h"
+#include "platform/installation.h"
+#include "scanning/scanner_service_client.h"
+#include "scanning/ui/taztec_dlg.h"
+#include "users/admin_rights.h"
+#include "users/ui/portal_logins_dialog.h"
+#include "users/ui/users_dialog.h"
+#include "services/app_server_client.h"
+#include "services/ui/fakt_online_dlg.h"
+#include "services/ui/wait_cursor_feedback.h"
 
 namespace {
 
@@ -51,6 +68,17 @@ QToolButton* side_button(QWidget* parent, const QString& name, const QString& hi
   b->setFixedSize(36, 37);
   b->setAutoRaise(true);
   return b;
+}
+
+// The users and logins dialogs: the program's dialog font, failed store
+// queries on the toast, message boxes over the dialog.
+users::DialogEnv users_dialog_env(Toast* toast) {
+  users::DialogEnv env;
+  env.standardize_font = [](QWidget* dialog) { StandardizeFormFont(dialog); };
+  env.notify = [toast = QPointer<Toast>(toast)](const QString& text) {
+    if (toast) toast->show_message(QString(), text);
+  };
+  return env;
 }
 
 }  // namespace
@@ -67,7 +95,15 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
   show_warning = [this](const QString& text) {
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
   };
+  ask_save_name = [this](const QString& suggested) -> std::optional<QString> {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Podaj nazwę"), QStringLiteral("Nazwa"),
+                                               QLineEdit::Normal, suggested, &ok);
+    if (!ok) return std::nullopt;
+    return name;
+  };
   stores_->set_warning([this](const QString& text) { show_warning(text); });
+  stores_->set_failure_notice([this](const QString& text) { report_store_failure(text); });
   build_layout();
   FormCreate();
 }
@@ -110,6 +146,9 @@ void TMainForm::build_layout() {
   tab_save = new QWidget(pg1);
   tab_save->setObjectName(QStringLiteral("tab_save"));
   saved_area = new QVBoxLayout(tab_save);
+  saved_area->setContentsMargins(0, 0, 0, 0);
+  saved_page = new SavedQuotesPage(&td, tab_save);
+  saved_area->addWidget(saved_page);
   pg1->addTab(tab_save, style()->standardIcon(QStyle::SP_DirOpenIcon), QString());
   pg1->setTabToolTip(1, QStringLiteral("Kartoteka zapisanych danych do kalkulacji"));
 
@@ -132,6 +171,8 @@ void TMainForm::build_layout() {
   connect(btn_save, &QToolButton::clicked, this, &TMainForm::btn_saveClick);
   connect(btn_cls, &QToolButton::clicked, this, &TMainForm::btn_clsClick);
   connect(btn_brisko, &QToolButton::clicked, this, &TMainForm::btn_briskoClick);
+  connect(saved_page, &SavedQuotesPage::open_requested, this, &TMainForm::btn_openClick);
+  connect(saved_page, &SavedQuotesPage::delete_requested, this, &TMainForm::btn_delClick);
   connect(btn_aztec, &QToolButton::clicked, this, &TMainForm::btn_aztecClick);
   connect(btn_refr, &QToolButton::clicked, this, &TMainForm::btn_refrClick);
   connect(btn_login, &QToolButton::clicked, this, &TMainForm::btn_loginClick);
@@ -303,7 +344,13 @@ void TMainForm::FormShow() {
   const quote::Notifier notifier = [this](const QString& text) { notify(text); };
   portal::zaladuj_tu(ttu, stores_->Database.get(), platform::program_dir(), notifier);
   cxGrid1->focus_first_row();
-  quote::create_tt(stores_->Db_dane.get(), tt, notifier);
+  if (quote::create_tt(stores_->Db_dane.get(), tt, notifier)) {
+    // Clients from the sibling program are taken from now on, into this record.
+    sibling_ = std::make_unique<quote::SiblingLink>(tt, notifier, quote::SiblingLink::default_own_endpoint(),
+                                                    quote::SiblingLink::default_sibling_endpoint());
+    sibling_->start_listening();
+  }
+  quote::zaladuj_dane(stores_->Db_dane.get(), td, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
   width_split_pending_ = true;
@@ -325,6 +372,16 @@ void TMainForm::set_group_rights() {
 
 void TMainForm::notify(const QString& text) { toast2->show_message(QString(), text); }
 
+// A store that fails while the window is in use gets a toast, so a running
+// quote goes on; before the window is shown (sign-in) or once it has begun
+// closing (the options and "wait.ini" are saved then) no toast would be seen.
+void TMainForm::report_store_failure(const QString& text) {
+  if (isVisible() && !closed_)
+    notify(text);
+  else
+    show_warning(text);
+}
+
 // When the quote grid, the buttons and the insurer grid do not fit side by
 // side, the page is shared half and half.
 void TMainForm::ustaw_width() {
@@ -338,11 +395,9 @@ void TMainForm::ustaw_width() {
   }
 }
 
-bool TMainForm::is_administrator() const {
-  if (!stores_->Db_dane) return false;
-  const auto& user = stores_->Db_dane->session_user();
-  return user && user->is_admin();
-}
+// Read from the store at every check: a user demoted or deleted during the
+// run loses the administrator's tiles at once.
+bool TMainForm::is_administrator() const { return users::is_administrator_now(stores_->Db_dane.get()); }
 
 void TMainForm::timer_spr_aktTimer() {
   timer_spr_akt->stop();
@@ -366,9 +421,11 @@ void TMainForm::close_program() {
   } catch (...) {
   }
   try {
+    if (sibling_) sibling_->stop_listening();
     stop_scripts();
     ttu.close();
     tt.close();
+    td.close();
     opc_.clear();
   } catch (...) {
   }
@@ -411,12 +468,62 @@ void TMainForm::btn_goClick() {
 void TMainForm::btn_refrClick() {
   if (automation_) automation_->btn_refrClick();
 }
-// Not in the program yet: saving quotes, intake from the sibling program and
-// the dialogs behind the tiles. A click does nothing.
-void TMainForm::btn_saveClick() {}
-void TMainForm::btn_briskoClick() {}
-void TMainForm::open_portal_logins_dialog() {}
-void TMainForm::open_users_dialog() {}
-void TMainForm::open_invoices_dialog() {}
-void TMainForm::open_scan_dialog() {}
+// The save button takes no focus either: the grid's open editor is written
+// first, so the saved quote holds what the agent typed last.
+void TMainForm::btn_saveClick() {
+  cxDBVerticalGrid1->commit_editor();
+  if (!quote::quote_ready(tt)) return;
+  const std::optional<QString> name = ask_save_name(quote::default_save_name(tt));
+  if (!name) return;
+  quote::btn_saveClick(stores_->Db_dane.get(), tt, td, *name, [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_openClick() {
+  if (!td.is_open() || td.row_count() == 0) return;
+  quote::btn_openClick(stores_->Db_dane.get(), td, saved_page->current_table_row(), tt,
+                       [this](const QString& text) { notify(text); });
+  pg1->setCurrentWidget(tab_www);
+}
+
+void TMainForm::btn_delClick() {
+  quote::btn_delClick(stores_->Db_dane.get(), td, saved_page->current_table_row(),
+                      [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_briskoClick() {
+  if (sibling_) sibling_->btn_briskoClick();
+}
+
+void TMainForm::open_portal_logins_dialog() {
+  users::Topc_dlg dialog(stores_->Db_login.get(), stores_->Db_dane.get(), ttu, users_dialog_env(toast2));
+  dialog.exec();
+}
+
+void TMainForm::open_users_dialog() {
+  users::Tusers_dlg dialog(stores_->Db_dane.get(), users_dialog_env(toast2));
+  dialog.exec();
+}
+
+void TMainForm::open_scan_dialog() {
+  platform::CurlHttpClient http;
+  scanning::ScannerServiceClient scanner(http, scanning::scanner_service_settings(platform::installation()));
+  Taztec_dlg dialog(scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
+  dialog.exec();
+}
+
+void TMainForm::open_invoices_dialog() {
+  const platform::Installation& installation = platform::installation();
+  platform::CurlHttpClient http;
+  services::WaitCursorFeedback feedback([this](const QString& text) { notify(text); });
+  services::AppServerClient server(http, services::AppServerSettings::from_installation(installation), feedback);
+  if (!server.configured()) {
+    notify(QString::fromUtf8(services::kNoAppServerText));
+    return;
+  }
+  const services::DialogFonts fonts{[](QWidget* w) { return StandardizeFormFont(w); }, &set_form_scale};
+  Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
+  dialog.exec();
+}
+
+// Not in the program yet: the update check. A call does nothing.
 void TMainForm::run_update_check() {}

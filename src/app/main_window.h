@@ -3,9 +3,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include "app/memtable/memtable.h"
-#include "app/options/options.h"
+#include "data/memtable/memtable.h"
+#include "data/options/options.h"
 
 class QLineEdit;
 class QTabWidget;
@@ -18,6 +19,7 @@ class Toast;
 class TilePage;
 class QuoteGrid;
 class QSplitter;
+class SavedQuotesPage;
 class BrowserRuntime;
 class PortalAutomation;
 struct SlotTable;
@@ -27,6 +29,9 @@ class InsurerGrid;
 }
 namespace store {
 class StoreSet;
+}
+namespace quote {
+class SiblingLink;
 }
 
 // The main window "Velmaro": the hub of the program. It owns the stores, the
@@ -49,12 +54,15 @@ class TMainForm : public QMainWindow {
 
   // The program's warnings go through here, so that tests can watch them.
   std::function<void(const QString&)> show_warning;
+  // Asks the agent for the name of a quote being saved, prefilled with
+  // `suggested`; nullopt when cancelled. Tests answer it themselves.
+  std::function<std::optional<QString>(const QString& suggested)> ask_save_name;
 
   // The steps of the first showing; runs once per run.
   void FormShow();
   // Saves what must survive the run and frees the stores; at most once, never throws.
   void close_program();
-  // Signed in as a member of the administrators' group.
+  // Signed in as a member of the administrators' group, as the store says now.
   bool is_administrator() const;
 
   // Puts the insurer tabs around the data page; the runtime outlives the window.
@@ -87,6 +95,7 @@ class TMainForm : public QMainWindow {
   QVBoxLayout* quote_area = nullptr;
   QVBoxLayout* insurer_area = nullptr;
   QVBoxLayout* saved_area = nullptr;
+  SavedQuotesPage* saved_page = nullptr;
 
   QToolButton* btn_go = nullptr;
   QToolButton* btn_save = nullptr;
@@ -105,6 +114,10 @@ class TMainForm : public QMainWindow {
 
   // The quote being typed (one record), bound to the quote grid.
   memtable::MemTable tt;
+  // The saved quotes listed on the saved-quotes page, newest first.
+  memtable::MemTable td;
+  // The exchange with the sibling agency program; exists from the first showing.
+  quote::SiblingLink* sibling_link() const { return sibling_.get(); }
   // The insurers of the catalogue with their tick, speed and last result.
   memtable::MemTable ttu;
   portal::InsurerGrid* cxGrid1 = nullptr;
@@ -145,12 +158,15 @@ class TMainForm : public QMainWindow {
   // Runs the width split of the first showing once the window has its final size.
   void split_width_when_sized();
   void notify(const QString& text);
+  void report_store_failure(const QString& text);
   void timer_spr_aktTimer();
 
   void btn_goClick();
   void btn_saveClick();
   void btn_clsClick();
   void btn_briskoClick();
+  void btn_openClick();
+  void btn_delClick();
   void btn_aztecClick();
   void btn_refrClick();
   void btn_loginClick();
@@ -158,17 +174,21 @@ class TMainForm : public QMainWindow {
   void dx_fakturyClick();
   void dx_pomocClick();
 
-  // Dialogs and checks the program does not have yet: their buttons and tiles
-  // are in place, so a click is accepted and does nothing.
+  // The dialogs behind the tiles, for an administrator.
   void open_portal_logins_dialog();
   void open_users_dialog();
+  // The invoice list behind the invoices tile; a missing application server
+  // is said in a toast instead.
   void open_invoices_dialog();
-  void open_scan_dialog();
+  // Checks the program does not have yet: a call does nothing.
   void run_update_check();
+  // The scan dialog, shown modally; it fills the quote from a scanned certificate.
+  void open_scan_dialog();
 
   std::unique_ptr<store::StoreSet> stores_;
   std::unique_ptr<SlotTable> slot_table_;
   std::unique_ptr<PortalAutomation> automation_;
+  std::unique_ptr<quote::SiblingLink> sibling_;
   Options opc_;
   QString save_folder_;
   bool first_show_done_ = false;

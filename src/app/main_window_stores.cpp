@@ -1,8 +1,8 @@
 #include "app/main_window_stores.h"
 
-#include "app/store/record.h"
-#include "app/store/record_types.h"
-#include "app/store/store_set.h"
+#include "data/store/record.h"
+#include "data/store/record_types.h"
+#include "data/store/store_set.h"
 
 OptionsStoreAccess options_store_access(store::StoreSet& stores) {
   OptionsStoreAccess access;
@@ -42,6 +42,5 @@ OptionsStoreAccess options_store_access(store::StoreSet& stores) {
 }
 
 QString catalogue_failure_text() {
-  return QStringLiteral("Wystąpił problem z dostępem do pliku katalogu towarzystw ubezpieczeniowych "
-                        "\"serwery.db\". Program zostanie zamknięty.");
+  return QString::fromUtf8(store::kCatalogueStoreFailure) + QStringLiteral(". Program zostanie zamknięty.");
 }

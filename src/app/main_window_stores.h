@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "app/options/options.h"
+#include "data/options/options.h"
 
 namespace store {
 class StoreSet;

@@ -1,7 +1,7 @@
 #include "matching/catalogue_params.h"
 
-#include "app/text_routines.h"
-#include "portal/run_slot.h"
+#include "data/text_routines.h"
+#include "portal/run/run_slot.h"
 
 namespace matching {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/text_routines.h"
+#include "data/text_routines.h"
 #include "matching/match_text.h"
 
 namespace matching {

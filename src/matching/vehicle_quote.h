@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <utility>
 
-#include "app/memtable/memtable_fwd.h"
+#include "data/memtable/memtable_fwd.h"
 
 // The quote fields the matchers read. They are read afresh on every matcher
 // call, because the agent may edit the quote while a run is going.
@@ -17,7 +17,9 @@ struct VehicleQuote {
   qint64 drzwi = 0;
   qint64 rok_prod = 0;
   QString paliwo;
+  qint64 liczba_miejsc = 0;
   bool zzagranicy = false;
+  bool kier_prawa = false;
 };
 
 class QuoteSource {

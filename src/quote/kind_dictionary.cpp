@@ -1,8 +1,8 @@
 #include "quote/kind_dictionary.h"
 
-#include "app/memtable/memtable.h"
-#include "app/store/store.h"
-#include "app/text_routines.h"
+#include "data/memtable/memtable.h"
+#include "data/store/store.h"
+#include "data/text_routines.h"
 #include "quote/quote_record.h"
 #include "quote/vehicle_kinds.h"
 

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "app/memtable/memtable_fwd.h"
+#include "data/memtable/memtable_fwd.h"
 namespace store {
 class Store;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/memtable/memtable.h"
+#include "data/memtable/memtable.h"
 #include "quote/quote_record.h"
 
 namespace quote {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QtGlobal>
 
-#include "app/memtable/memtable_fwd.h"
+#include "data/memtable/memtable_fwd.h"
 
 // Engine power in kW and in KM (metric horsepower). One value is derived from
 // the other only when the agent edits one of them in the grid; loading,

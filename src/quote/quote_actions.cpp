@@ -1,6 +1,6 @@
 #include "quote/quote_actions.h"
 
-#include "app/memtable/memtable.h"
+#include "data/memtable/memtable.h"
 #include "quote/zeruj_tt.h"
 
 namespace quote {

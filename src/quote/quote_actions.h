@@ -1,7 +1,7 @@
 #pragma once
 #include <QDate>
 
-#include "app/memtable/memtable_fwd.h"
+#include "data/memtable/memtable_fwd.h"
 
 class QuoteGrid;
 

@@ -1,6 +1,6 @@
 #include "quote/quote_grid_rows.h"
 
-#include "app/text_routines.h"
+#include "data/text_routines.h"
 
 namespace quote {
 

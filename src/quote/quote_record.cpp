@@ -1,6 +1,6 @@
 #include "quote/quote_record.h"
 
-#include "app/memtable/memtable.h"
+#include "data/memtable/memtable.h"
 
 namespace quote {
 

@@ -2,7 +2,7 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "app/memtable/memtable_fwd.h"
+#include "data/memtable/memtable_fwd.h"
 
 // The quote record `tt`: an in-memory table that holds exactly one row, the
 // policyholder and vehicle of the quote being worked on. Code reads and

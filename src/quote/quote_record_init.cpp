@@ -1,7 +1,7 @@
 #include "quote/quote_record_init.h"
 
-#include "app/memtable/memtable.h"
-#include "app/store/record_types.h"
+#include "data/memtable/memtable.h"
+#include "data/store/record_types.h"
 #include "quote/zeruj_tt.h"
 
 namespace quote {

@@ -1,9 +1,9 @@
 #pragma once
 #include <QDate>
 
-#include "quote/bind_to_kb.h"
+#include "data/bind_to_kb.h"
 
-#include "app/memtable/memtable_fwd.h"
+#include "data/memtable/memtable_fwd.h"
 namespace store {
 class Store;
 }

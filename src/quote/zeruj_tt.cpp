@@ -1,6 +1,6 @@
 #include "quote/zeruj_tt.h"
 
-#include "app/memtable/memtable.h"
+#include "data/memtable/memtable.h"
 #include "quote/quote_record.h"
 
 namespace quote {

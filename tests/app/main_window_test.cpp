@@ -2,23 +2,27 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "quote/quote_grid.h"
-#include "quote/quote_grid_rows.h"
-#include "app/store/auth.h"
-#include "app/store/record.h"
-#include "app/store/record_types.h"
-#include "app/store/store_set.h"
-#include "app/text_routines.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
+#include "data/store/auth.h"
+#include "data/store/record.h"
+#include "data/store/record_types.h"
+#include "data/store/store_set.h"
+#include "data/text_routines.h"
+#include "quote/quote_grid_rows.h"
+#include "quote/ui/quote_grid.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
+#include "platform/installation.h"
 #include "support/event_loop_wait.h"
+#include "support/scanner_queue_server.h"
 #include "support/store_keys_fixture.h"
+#include "support/synthetic_certificate.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -164,16 +168,102 @@ TEST(MainWindow, CloseProgramRunsOnceAndFreesStoresEvenWhenSavingFails) {
 
 TEST(MainWindow, CloseWritesWaitIniEvenWithoutARun) {
   WindowFixture f;
+  store::Record warta(store::TU());
+  warta.set_text(u"nazwa", "Warta");
+  warta.set_boolean(u"widoczne", true);
+  ASSERT_GT(f.window->stores().Database->add(warta), 0);
   f.window->show();
   QApplication::processEvents();
-  // An empty catalogue shows the two stand-in insurers.
-  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  ASSERT_EQ(f.window->ttu.row_count(), 1);
   f.window->close_program();
   platform::IniFile wait_ini(f.dir.file("wait.ini"));
-  EXPECT_EQ(wait_ini.keys("Wait"), (QStringList{"Compensa", "HDI"}));
-  EXPECT_EQ(wait_ini.read_string("Wait", "HDI", "?"), "0");
-  EXPECT_EQ(wait_ini.read_string("Compensa", "Tak", "?"), "1");
-  EXPECT_EQ(wait_ini.read_string("HDI", "Tak", "?"), "0");
+  EXPECT_EQ(wait_ini.keys("Wait"), QStringList{"Warta"});
+  EXPECT_EQ(wait_ini.read_string("Wait", "Warta", "?"), "8");
+  EXPECT_EQ(wait_ini.read_string("Warta", "Tak", "?"), "0");
+}
+
+// The catalogue was missing (the fixture's store is new and empty): the two
+// stand-in insurers are shown, and the selections saved in an earlier run
+// come through the close untouched.
+TEST(MainWindow, StartWithoutCatalogueKeepsWaitIniAsItWas) {
+  WindowFixture f;
+  const QByteArray saved = "[Wait]\r\nCompensa=2\r\nWarta=5\r\n\r\n[Compensa]\r\nTak=0\r\n\r\n[HDI]\r\nTak=1\r\n";
+  {
+    QFile w(f.dir.file("wait.ini"));
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(saved);
+  }
+  f.window->show();
+  QApplication::processEvents();
+  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  f.window->close_program();
+  QFile check(f.dir.file("wait.ini"));
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), saved);
+}
+
+// Once the window is in use a failing store gets a toast, so nothing blocks a
+// running quote; before it is shown the agent gets the warning box.
+TEST(MainWindow, StoreFailuresReachTheAgent) {
+  WindowFixture f;
+  store::Record warta(store::TU());
+  warta.set_text(u"nazwa", "Warta");
+  const qint64 id = f.window->stores().Database->add(warta);
+  ASSERT_GT(id, 0);
+  // The catalogue's table goes away under the open connection.
+  ASSERT_TRUE(f.window->stores().Database->execute("DROP TABLE TU"));
+  const QString text = QString::fromUtf8(store::kCatalogueStoreFailure);
+
+  EXPECT_FALSE(f.window->stores().Database->retrieve(store::TU(), id));
+  EXPECT_EQ(f.warnings, QStringList{text});
+
+  f.warnings.clear();
+  f.window->show();
+  QApplication::processEvents();
+  f.window->toast2->show_message("", "");
+  EXPECT_TRUE(f.window->portal_address(static_cast<int>(id)).isEmpty());
+  EXPECT_EQ(f.window->toast2->text(), text);
+  EXPECT_TRUE(f.warnings.isEmpty());
+  f.window->close_program();
+}
+
+TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {
+  test_support::ScannerQueueServer service(0xC0, 0xD1);
+  test_support::CertificateSample sample;
+  sample.holder_surname = "SKANOWANA";
+  const QString id =
+      service.enqueue("AB12CD34EF", test_support::certificate_code(test_support::newer_layout_fields(sample)));
+  // The installation is the run's; the test's scanner settings go with the test.
+  struct Restore {
+    platform::Installation before = platform::installation();
+    ~Restore() { platform::set_installation(before); }
+  } restore;
+  platform::Installation inst = restore.before;
+  inst.values.insert(platform::kScannerServiceHostKey, service.host());
+  inst.values.insert(platform::kScanRequestMaskKey, "0xC0");
+  inst.values.insert(platform::kScanReplyMaskKey, "0xD1");
+  platform::set_installation(inst);
+
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  f.window->set_opc_int("aztec_skaner_reg", 1);
+  f.window->set_opc_str("aztec1_", "AB12CD34EF");
+  // Should the dialog never close by itself, the test ends it instead of hanging.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  guard.start(30000);
+  f.window->btn_aztec->click();  // modal: returns when the dialog has closed
+  guard.stop();
+
+  EXPECT_EQ(f.window->tt.text(0, u"nazwisko"), "SKANOWANA");
+  EXPECT_EQ(f.window->tt.text(0, u"nr_rej"), "KR9A123");
+  EXPECT_EQ(service.commands(), (QStringList{"in|(id_dev='AB12CD34EF')|", "read|(id_dev='AB12CD34EF')|",
+                                             "del|" + id + "|", "out|(id_dev='AB12CD34EF')|"}));
+  f.window->close_program();
 }
 
 TEST(MainWindow, GridInputThatMakesNoValueIsShownAndHoldsTheStartButtonBack) {

@@ -16,9 +16,9 @@
 #include <httplib.h>
 
 #include "platform/ini_file.h"
-#include "portal/insurer_list.h"
-#include "portal/insurer_list_catalogue.h"
-#include "app/store/auth.h"
+#include "portal/insurers/insurer_list.h"
+#include "portal/insurers/insurer_list_catalogue.h"
+#include "data/store/auth.h"
 #include "support/event_loop_wait.h"
 #include "support/fixture_http_server.h"
 #include "support/temp_folder.h"
@@ -139,7 +139,7 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
         e.adres = server.url("/portal.html").toString();
         e.Sek = QStringLiteral(
             "objwait[#oc]\r\nfocus[#pole]\r\ntext[abc]\r\nskladka_oc[#oc]\r\n"
-            "raw[fetch('/koniec?pole=' + encodeURIComponent(document.getElementById('pole').value))]\r\nwait[100]");
+            "raw[fetch('/koniec?pole=' + encodeURIComponent(document.getElementById('pole').value))]");
         break;
       case Moment::DuringRun:
         e.adres = server.url("/portal.html").toString();
@@ -224,7 +224,9 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
 
   const qint64 pid = program.process.processId();
   const std::vector<qint64> browsers = test_support::descendant_processes(pid);
-  if (c.moment != Moment::NoRun) EXPECT_FALSE(browsers.empty());
+  if (c.moment != Moment::NoRun) {
+    EXPECT_FALSE(browsers.empty());
+  }
 
   // The window is looked up again: Qt gives it a new native window when the
   // first browser joins it.

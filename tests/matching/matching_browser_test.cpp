@@ -6,13 +6,13 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
-#include "browser/browser_test_rig.h"
+#include "support/browser_test_rig.h"
 #include "catalogue_fixture_page.h"
 #include "matching/matching_engine.h"
-#include "matching/tab_host_page_port.h"
-#include "portal/bridge_messages.h"
-#include "portal/run_slot.h"
-#include "portal/slot_timer.h"
+#include "matching/ui/tab_host_page_port.h"
+#include "portal/run/bridge_messages.h"
+#include "portal/run/run_slot.h"
+#include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
 
 using matching::MatchOutcome;

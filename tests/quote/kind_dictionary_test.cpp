@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/memtable/memtable.h"
-#include "app/store/store.h"
+#include "data/memtable/memtable.h"
+#include "data/store/store.h"
 #include "quote/kind_dictionary.h"
 #include "quote/vehicle_kinds.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/memtable/memtable.h"
+#include "data/memtable/memtable.h"
 #include "quote/power_conversion.h"
 #include "quote/quote_record.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/memtable/memtable.h"
+#include "data/memtable/memtable.h"
 #include "quote/quote_actions.h"
 #include "quote/quote_grid_rows.h"
 #include "quote/quote_record.h"

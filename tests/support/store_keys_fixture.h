@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "app/store/auth.h"
-#include "app/store/store_set.h"
+#include "data/store/auth.h"
+#include "data/store/store_set.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
 #include "app/signin/sign_in_flow.h"
 
-#include "app/text_routines.h"
+#include "data/text_routines.h"
 
 QString effective_login(const QString& typed) {
   if (trim_spaces(typed).isEmpty()) return QStringLiteral("Admin");

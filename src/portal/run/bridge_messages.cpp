@@ -1,0 +1,167 @@
+#include "portal/run/bridge_messages.h"
+
+#include "data/text_routines.h"
+#include "platform/ini_file.h"
+#include "portal/run/list_reader.h"
+#include "portal/run/run_slot.h"
+
+namespace portal {
+
+namespace {
+
+const QChar kTagSeparator = u'_';
+const QChar kListSeparator = u'|';
+const QChar kAllianzListSeparator = u'@';
+
+std::optional<int> decimal(const QString& token) {
+  if (token.isEmpty() || token.size() > 9) return std::nullopt;
+  int value = 0;
+  for (QChar c : token) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
+}
+
+bool is_slot_index(const std::optional<int>& n) { return n && *n >= kFirstSlot && *n <= kLastSlot; }
+
+// The kinds whose value the matcher reads from `kom` as well.
+bool sets_kom(const QString& kind) {
+  static const QStringList kinds = {QStringLiteral("mar"), QStringLiteral("mdl"), QStringLiteral("mdlallianz"),
+                                    QStringLiteral("wer"), QStringLiteral("pal"), QStringLiteral("poj"),
+                                    QStringLiteral("drz"), QStringLiteral("nad"), QStringLiteral("spr"),
+                                    QStringLiteral("wait")};
+  return kinds.contains(kind);
+}
+
+// Stores a list kind's entries; false when `kind` is no list kind.
+bool read_list_kind(aa_rec& slot, const QString& kind, const QString& value) {
+  if (kind == QLatin1String("mar")) {
+    slot.ile_mar = read_list_into(slot.mar, value, kListSeparator);
+  } else if (kind == QLatin1String("mdl")) {
+    slot.ile_mdl = read_list_into(slot.mdl, value, kListSeparator, true);
+  } else if (kind == QLatin1String("mdlallianz")) {
+    slot.ile_mdl = read_list_into(slot.mdl, value, kAllianzListSeparator, false);
+  } else if (kind == QLatin1String("wer")) {
+    slot.ile_Wer = read_list_into(slot.wer, value, kListSeparator);
+  } else if (kind == QLatin1String("rok")) {
+    slot.ile_rok = read_list_into(slot.rok, value, kListSeparator);
+  } else if (kind == QLatin1String("pal")) {
+    slot.ile_pal = read_list_into(slot.pal, value, kListSeparator);
+  } else if (kind == QLatin1String("poj")) {
+    slot.ile_poj = read_list_into(slot.poj, value, kListSeparator);
+  } else if (kind == QLatin1String("drz")) {
+    slot.ile_drz = read_list_into(slot.drz, value, kListSeparator);
+  } else if (kind == QLatin1String("nad")) {
+    slot.ile_nad = read_list_into(slot.nad, value, kListSeparator);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString msg_tag(int slot, const QString& kind, const QString& last) {
+  return QStringLiteral("msg_%1_%2_%3").arg(slot).arg(kind, last);
+}
+
+BridgeTag parse_bridge_tag(const QString& name) {
+  BridgeTag tag;
+  if (name.startsWith(QLatin1String("match"))) {
+    tag.word = BridgeTag::Word::Match;
+  } else if (name.startsWith(QLatin1String("msg"))) {
+    tag.word = BridgeTag::Word::Msg;
+  } else {
+    return tag;
+  }
+  QString rest = name;
+  tag.first_token = take_token(rest, kTagSeparator);
+  tag.n = decimal(take_token(rest, kTagSeparator));
+  if (tag.word == BridgeTag::Word::Msg) {
+    tag.kind = take_token(rest, kTagSeparator);
+    tag.k_text = take_token(rest, kTagSeparator);
+    tag.k = decimal(tag.k_text).value_or(0);
+  }
+  return tag;
+}
+
+BridgeEffects apply_bridge_message(SlotTable& table, const QString& name, const QString& value,
+                                   bool probe_answers_elsewhere) {
+  BridgeEffects effects;
+  const BridgeTag tag = parse_bridge_tag(name);
+
+  if (tag.word == BridgeTag::Word::Match) {
+    // The runner's "match" waits for this answer whatever it holds ("none" too).
+    if (!is_slot_index(tag.n)) return effects;
+    effects.slot = *tag.n;
+    table.aa[*tag.n].kom = value;
+    effects.start_slot_timer = true;
+    return effects;
+  }
+  if (tag.word != BridgeTag::Word::Msg) return effects;
+
+  effects.handled = true;
+  // A list reader that found no element answers "none" whatever slot it names.
+  if (value == QLatin1String("none")) {
+    effects.clear_set_auto_wait = true;
+    return effects;
+  }
+  if (!is_slot_index(tag.n)) return effects;
+  effects.slot = *tag.n;
+  aa_rec& slot = table.aa[*tag.n];
+
+  // Element and content probes both answer under "obj".
+  if (tag.kind == QLatin1String("obj")) {
+    // No step: a probe answer must not move a matcher that is waiting for a list.
+    effects.probe_answer = true;
+    effects.probe_kind = tag.kind;
+    effects.probe_token = tag.k_text;
+    if (!probe_answers_elsewhere && value == QLatin1String("jest")) slot.objwait = QStringLiteral("jest");
+    return effects;
+  }
+
+  slot.step = tag.k;
+  if (sets_kom(tag.kind)) slot.kom = value;
+  if (read_list_kind(slot, tag.kind, value) || tag.kind == QLatin1String("spr") ||
+      tag.kind == QLatin1String("wait")) {
+    // Only the matcher's own answers move the matcher: a premium tag carries
+    // the insurer id where a list tag carries the step.
+    slot.match_step = tag.k;
+    effects.call_set_auto = true;  // once, after the whole list is stored
+  } else if (tag.kind == QLatin1String("oc")) {
+    slot.kwota_oc = value;
+    effects.last_premium = value;
+  } else if (tag.kind == QLatin1String("woc")) {
+    slot.kwota_oc = value;
+  } else if (tag.kind == QLatin1String("2oc") || tag.kind == QLatin1String("w2oc")) {
+    slot.kwota2_oc = value;
+  } else if (tag.kind == QLatin1String("3oc") || tag.kind == QLatin1String("w3oc")) {
+    slot.kwota3_oc = value;
+  } else if (tag.kind == QLatin1String("test")) {
+    effects.test_text = value;
+  }
+  return effects;
+}
+
+bool BridgeMessages::on_bridge_message(int /*id*/, const QString& tag, const QString& value) {
+  const bool elsewhere = static_cast<bool>(hooks_.probe_answer);
+  const BridgeEffects effects = apply_bridge_message(table_, tag, value, elsewhere);
+  if (effects.clear_set_auto_wait && hooks_.clear_set_auto_wait) hooks_.clear_set_auto_wait();
+  if (effects.last_premium && hooks_.write_last_premium) hooks_.write_last_premium(*effects.last_premium);
+  if (effects.test_text && hooks_.show_test_text) hooks_.show_test_text(*effects.test_text);
+  if (effects.probe_answer && elsewhere) {
+    hooks_.probe_answer(effects.slot, effects.probe_kind, effects.probe_token, value);
+  }
+  if (effects.start_slot_timer && hooks_.start_slot_timer) hooks_.start_slot_timer(effects.slot);
+  if (effects.call_set_auto && hooks_.set_auto) hooks_.set_auto(effects.slot);
+  return effects.handled;
+}
+
+bool write_last_premium(const QString& path, const QString& text) {
+  platform::IniFile ini(path);
+  if (!ini.write_string(QStringLiteral("OC"), QStringLiteral("s"), text)) return false;
+  return ini.save();
+}
+
+}  // namespace portal

@@ -1,0 +1,110 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct SlotTable;
+
+// What portal pages send back through `myextension.sendresulttobrowser(value,
+// tag)`: the grammar of the tags and the effect of each message on the run
+// slots. The tag says which slot and which kind of value it is:
+//   "msg_" n "_" kind "_" k   a value or list for slot n; k goes to `step`
+//   "match_" n "_mat_"        the option list the runner's "match" asked for
+namespace portal {
+
+inline constexpr int kFirstSlot = 1;
+inline constexpr int kLastSlot = 29;
+
+// The longest tag or value a page may send: 1 Mi characters (1 MiB of plain
+// text), far above the longest list the slots can hold (512 models or
+// versions of a few hundred characters each). A longer message is dropped
+// before anything reads it, so a page cannot stall the program by sending
+// huge texts.
+inline constexpr qsizetype kMaxBridgeTextLength = qsizetype(1) << 20;
+inline bool bridge_message_fits(const QString& tag, const QString& value) {
+  return tag.size() <= kMaxBridgeTextLength && value.size() <= kMaxBridgeTextLength;
+}
+
+struct BridgeTag {
+  enum class Word { Other, Match, Msg };
+  Word word = Word::Other;
+  QString first_token;   // the word as written ("msgfoo" counts as "msg")
+  std::optional<int> n;  // slot index; nullopt when empty or not decimal digits
+  QString kind;          // msg only
+  int k = 0;             // msg only; 0 when missing or not decimal digits
+  QString k_text;        // msg only; the last token as written
+};
+
+// The tag "msg_" n "_" kind "_" last. Every piece of page code the program
+// sends answers under a tag built here, so its reading below always fits.
+QString msg_tag(int slot, const QString& kind, const QString& last);
+
+// Splits a tag with take_token at "_". "match" is tested before "msg", each
+// as a case-sensitive prefix. Numbers are plain decimal digits (at most nine).
+BridgeTag parse_bridge_tag(const QString& name);
+
+// What a message asks of the rest of the program, beyond the slot fields it
+// has already written.
+struct BridgeEffects {
+  bool handled = false;             // a "msg" tag (also when nothing changed)
+  int slot = 0;                     // the slot concerned, 0 when none
+  bool start_slot_timer = false;    // "match": the runner resumes
+  bool call_set_auto = false;       // a list or answer for the matcher
+  bool clear_set_auto_wait = false; // a list reader found no element ("none")
+  std::optional<QString> last_premium;  // "oc": to "wait.ini" [OC] s
+  std::optional<QString> test_text;     // "test": for the hidden developer field
+  // The answer of an element or content probe, with the tag's kind and its
+  // last token as written (the wait's token).
+  bool probe_answer = false;
+  QString probe_kind;
+  QString probe_token;
+};
+
+// Stores one message in the slot table and says what else has to happen.
+// `probe_answers_elsewhere`: the wait rules take the probe answers (kind
+// "obj", element and content probes alike) and check the wait's token
+// themselves; otherwise an "obj" answer "jest" is stored in `objwait` here.
+// Every other kind, "inner" among them, stores its step first; "test" goes
+// to the hidden developer field and nothing else.
+BridgeEffects apply_bridge_message(SlotTable& table, const QString& tag, const QString& value,
+                                   bool probe_answers_elsewhere = false);
+
+// The program's side of the bridge: applies each message to the slots and
+// carries out its effects through the hooks (each may be left empty).
+class BridgeMessages {
+ public:
+  struct Hooks {
+    // Switches slot `slot`'s timer on (switching on a running timer does not restart it).
+    std::function<void(int slot)> start_slot_timer;
+    // The matcher continues with the new list (`set_auto`).
+    std::function<void(int slot)> set_auto;
+    // Clears the main window's `set_auto_wait`.
+    std::function<void()> clear_set_auto_wait;
+    // Writes the last first-variant premium to "wait.ini" [OC] s.
+    std::function<void(const QString& text)> write_last_premium;
+    // Shows a developer probe's text in the hidden developer field.
+    std::function<void(const QString& text)> show_test_text;
+    // An element/content probe answered; when set, it decides about `objwait`
+    // (WaitRules::on_probe_answer).
+    std::function<void(int slot, const QString& kind, const QString& token, const QString& value)> probe_answer;
+  };
+
+  explicit BridgeMessages(SlotTable& table) : table_(table) {}
+  Hooks& hooks() { return hooks_; }
+
+  // One call of `myextension.sendresulttobrowser` from insurer `id`'s page.
+  // The transport has already dropped messages naming another insurer's
+  // slot. Returns whether the tag was a "msg" tag.
+  bool on_bridge_message(int id, const QString& tag, const QString& value);
+
+ private:
+  SlotTable& table_;
+  Hooks hooks_;
+};
+
+// Writes `text` as [OC] s into the INI file at `path`, keeping the rest of
+// the file. False when the text cannot be kept in the file (a line break) or
+// the file cannot be written.
+bool write_last_premium(const QString& path, const QString& text);
+
+}  // namespace portal

@@ -1,0 +1,67 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "portal/script/key_plan.h"
+
+class RunnerHost;
+class SlotTimer;
+
+// Runs the page-action scripts of a quote run, one slot at a time.
+//
+// `make_step(id)` runs the remaining script of insurer `id`'s slot line by
+// line, all in one call, up to the first line that waits; the rest is kept in
+// the slot's `s` and the slot timer (or the page, the bridge, the matcher)
+// lets the script go on with the next call. At the end of the script the
+// premiums are inserted. All state lives in the slot; the only thing kept
+// here is the pause of an `entertextenter` that is still running, so that
+// its keys and the lines after it continue from the event loop.
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(RunnerHost& host);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  // The slot timer's handler calls this (after stopping the timer); an id
+  // without a slot does nothing. A call for a slot whose `entertextenter` is
+  // in its pause does nothing either: that call's lines are still running.
+  void make_step(int id);
+
+  // True while insurer `id`'s script is inside the pause of `entertextenter`.
+  bool in_pause(int id) const;
+
+  // The pause of `wait[ms]` with the slot's speed factor:
+  // ms + ms x factor x 0.4, rounded to the nearest millisecond.
+  static int wait_interval(int ms, int factor);
+  // The built-in second script run once for "Warta" when no premium came.
+  static QString warta_second_script();
+
+ private:
+  struct Call;
+  struct Pause {
+    std::uint64_t token = 0;
+    std::weak_ptr<SlotTimer> timer;  // the slot's timer when the pause began: its run
+    bool had_timer = false;
+  };
+  enum class Then { Next, Stop, On, Suspended };
+
+  void run_lines(Call call);
+  Then run_line(Call& call, const QString& line);
+  Then run_command(int row, Call& call, QString& buffer);
+  void end_of_script(const Call& call);
+  // Sends the plan's keys from step `from`; at a pause, registers the
+  // continuation and returns false.
+  bool play(Call& call, const InputPlan& plan, std::size_t from);
+  void resume(Call call, const InputPlan& plan, std::size_t from, std::uint64_t token);
+  bool pause_belongs_to_current_run(const Pause& pause, int id) const;
+  void run_code(const Call& call, const QStringList& pieces);
+
+  RunnerHost& host_;
+  std::map<int, Pause> pauses_;
+  std::uint64_t next_token_ = 0;
+  std::shared_ptr<int> alive_;
+};

@@ -1,0 +1,22 @@
+#include "portal/script/slot_timer.h"
+
+SlotTimer::SlotTimer(int tag, QObject* parent) : QObject(parent), tag_(tag) {
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (on_timer) on_timer(tag_);
+  });
+}
+
+void SlotTimer::start_now() { timer_.start(interval_ > 0 ? interval_ : 0); }
+
+void SlotTimer::set_enabled(bool on) {
+  if (!on) {
+    timer_.stop();
+    return;
+  }
+  if (!timer_.isActive()) start_now();
+}
+
+void SlotTimer::set_interval(int ms) {
+  // A running timer keeps its current period; the new one applies when it is next started.
+  interval_ = ms;
+}

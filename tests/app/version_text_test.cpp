@@ -1,7 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "app/version_text.h"
-
-TEST(VersionText, ShowsVersionAndReleaseDate) {
-  EXPECT_EQ(version_text("1.0.0.1", kReleaseDateSerial), "v. 1.0.0.1 2019-11-12");
-}

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "data/memtable/memtable.h"
+#include "portal/run/premiums.h"
+#include "portal/run/refresh.h"
+#include "portal/run/run_slot.h"
+#include "portal/script/slot_timer.h"
+
+namespace {
+
+// Records what the results did to the window.
+class FakeResultsView : public portal::ResultsView {
+ public:
+  bool write_result(int id, double oc, const QString& pojazd) override {
+    writes.push_back({id, oc, pojazd});
+    return rows_exist;
+  }
+  void clear_tab_icon(int id) override { cleared_icons.push_back(id); }
+  bool has_browser(int id) const override { return !closed.count(id); }
+  void run_page_script(int id, const QString& code) override { scripts.push_back({id, code}); }
+  void set_wait_cursor(bool on) override { cursor.push_back(on); }
+
+  struct Write {
+    int id;
+    double oc;
+    QString pojazd;
+  };
+  std::vector<Write> writes;
+  std::vector<int> cleared_icons;
+  std::map<int, bool> closed;
+  std::vector<std::pair<int, QString>> scripts;
+  std::vector<bool> cursor;
+  bool rows_exist = true;
+};
+
+}  // namespace
+
+TEST(ChoosePremium, ThreeVariants) {
+  struct Case {
+    double a, b, c, expected;
+  };
+  const std::vector<Case> cases = {
+      {1200, 1100, 0, 1100}, {0, 900, 0, 0},       {1000, 800, 900, 800}, {1000, 900, 800, 800},
+      {-5, 10, 20, -5},      {1000, 0, 0, 1000},   {1000, 1200, 1300, 1000}, {1000, -1, 999, 999},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(portal::choose_premium(c.a, c.b, c.c), c.expected) << c.a << " " << c.b << " " << c.c;
+  }
+}
+
+TEST(SlotPremium, TextsToThePremiumShown) {
+  struct Case {
+    const char* name;
+    QString a, b, c, ozn;
+    std::optional<double> expected;
+  };
+  const std::vector<Case> cases = {
+      {"second lower", "1 200,00", "1 100,00", "", "X", 1100},
+      {"first shows no amount", "brak", "900", "", "X", 0},
+      {"first empty", "", "900", "", "X", std::nullopt},
+      {"third lowest", "1000 zł", "900 zł", "800 zł", "X", 800},
+      {"Proama thousands", "1 234,56 zł", "", "", "Proama", 1234.56},
+      {"line feed inside", "1\n200,00", "", "", "X", 1200},
+      {"carriage return ends", "1\r200", "", "", "X", 1},
+      {"no-break space", QStringLiteral("1\u00a0200,00 zł"), "", "", "X", 1200},
+      {"line feed in second", "1000", "9\n00", "", "X", 900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<double> got = portal::slot_premium(c.a, c.b, c.c, c.ozn);
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (got) EXPECT_DOUBLE_EQ(*got, *c.expected);
+  }
+}
+
+TEST(WstawKwotaOc, WritesTheRowAndClearsTheIcon) {
+  auto table = std::make_unique<SlotTable>();
+  table->ile_aa = 2;
+  table->aa[1].id = 11;
+  table->aa[1].kwota_oc = "1 200,00 zł";
+  table->aa[1].kwota2_oc = "1 100,00 zł";
+  table->aa[1].pojazd = "Škoda Fabia 1.4";
+  table->aa[2].id = 12;
+  table->aa[2].kwota2_oc = "900";
+  FakeResultsView view;
+
+  EXPECT_TRUE(portal::wstaw_kwota_oc(*table, 1, view));
+  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 2, view));  // no first premium: nothing
+  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 0, view));
+  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 30, view));
+  ASSERT_EQ(view.writes.size(), 1u);
+  EXPECT_EQ(view.writes[0].id, 11);
+  EXPECT_DOUBLE_EQ(view.writes[0].oc, 1100);
+  EXPECT_EQ(view.writes[0].pojazd, "Škoda Fabia 1.4");
+  EXPECT_EQ(view.cleared_icons, std::vector<int>{11});
+}
+
+TEST(WritePremiumRow, OnlyTheInsurersOwnRow) {
+  memtable::MemTable ttu;
+  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
+                   memtable::text_column("nazwa"),
+                   {"oc", memtable::ColumnType::Float, 0},
+                   memtable::text_column("pojazd")});
+  EXPECT_FALSE(portal::write_premium_row(ttu, 5, 1.0, "x"));  // closed
+  ttu.open();
+  const int no_id = ttu.append_row();
+  const int five = ttu.append_row();
+  ttu.set_value(five, u"id", 5);
+  ttu.set_value(five, u"oc", 0.0);
+
+  EXPECT_TRUE(portal::write_premium_row(ttu, 5, 987.65, "Audi A4"));
+  EXPECT_DOUBLE_EQ(ttu.number(five, u"oc"), 987.65);
+  EXPECT_EQ(ttu.text(five, u"pojazd"), "Audi A4");
+  EXPECT_FALSE(portal::write_premium_row(ttu, 6, 1.0, "other"));
+  EXPECT_FALSE(portal::write_premium_row(ttu, 0, 1.0, "other"));  // a row without an id is nobody's
+  EXPECT_TRUE(ttu.is_null(no_id, u"oc"));
+  EXPECT_DOUBLE_EQ(ttu.number(five, u"oc"), 987.65);
+}
+
+TEST(RefreshPlan, SelectorsTagsAndClosedTabs) {
+  auto table = std::make_unique<SlotTable>();
+  table->ile_aa = 3;
+  table->aa[1].id = 21;
+  table->aa[1].skladka_oc = "#oc";
+  table->aa[1].skladka3_oc = "span[data-x='y']";
+  table->aa[2].id = 22;
+  table->aa[2].skladka_oc = "#gone";
+  table->aa[3].id = 23;
+  table->aa[3].skladka2_oc = "#two";
+  table->aa[4].id = 24;  // beyond ile_aa
+  table->aa[4].skladka_oc = "#x";
+
+  const auto plan = portal::refresh_plan(*table, [](int id) { return id != 22; });
+  ASSERT_EQ(plan.size(), 3u);
+  EXPECT_EQ(plan[0].id, 21);
+  EXPECT_EQ(plan[0].code,
+            "var x = document.querySelector('#oc');var testhtml = \"\";testhtml = x.textContent;"
+            "myextension.sendresulttobrowser(testhtml, 'msg_1_woc_21');");
+  EXPECT_EQ(plan[1].code,
+            "var x = document.querySelector('span[data-x=\\'y\\']');var testhtml = \"\";testhtml = x.textContent;"
+            "myextension.sendresulttobrowser(testhtml, 'msg_1_w3oc_21');");
+  EXPECT_EQ(plan[2].slot, 3);
+  EXPECT_TRUE(plan[2].code.endsWith("'msg_3_w2oc_23');"));
+  EXPECT_EQ(portal::refresh_tag(1, 5, 9), "msg_5_woc_9");
+  EXPECT_EQ(portal::refresh_tag(2, 5, 9), "msg_5_w2oc_9");
+  EXPECT_EQ(portal::refresh_tag(3, 5, 9), "msg_5_w3oc_9");
+}
+
+TEST(PremiumRefresh, NoSlotsOnlySwitchesTheCursor) {
+  auto table = std::make_unique<SlotTable>();
+  FakeResultsView view;
+  portal::PremiumRefresh refresh(*table, view);
+  refresh.btn_refrClick();
+  EXPECT_TRUE(refresh.Timer_wpisz_oc().enabled());
+  EXPECT_EQ(refresh.Timer_wpisz_oc().interval(), 1000);
+  refresh.Timer_wpisz_ocTimer();
+  EXPECT_FALSE(refresh.Timer_wpisz_oc().enabled());
+  EXPECT_TRUE(view.scripts.empty());
+  EXPECT_TRUE(view.writes.empty());
+  EXPECT_EQ(view.cursor, (std::vector<bool>{true, false}));
+}
+
+TEST(PremiumRefresh, ReadsAgainAndRewritesEverySlot) {
+  auto table = std::make_unique<SlotTable>();
+  table->ile_aa = 2;
+  table->aa[1].id = 31;
+  table->aa[1].skladka_oc = "#oc";
+  table->aa[1].kwota_oc = "500";
+  table->aa[2].id = 32;
+  table->aa[2].skladka_oc = "#oc";
+  table->aa[2].kwota_oc = "700";
+  FakeResultsView view;
+  portal::PremiumRefresh refresh(*table, view);
+  refresh.btn_refrClick();
+  ASSERT_EQ(view.scripts.size(), 2u);
+  EXPECT_EQ(view.scripts[0].first, 31);
+  EXPECT_EQ(view.scripts[1].first, 32);
+  // The answers arrive within the second...
+  table->aa[2].kwota_oc = "650";
+  refresh.Timer_wpisz_ocTimer();
+  ASSERT_EQ(view.writes.size(), 2u);
+  EXPECT_DOUBLE_EQ(view.writes[0].oc, 500);
+  EXPECT_DOUBLE_EQ(view.writes[1].oc, 650);
+  EXPECT_EQ(view.cursor, (std::vector<bool>{true, false}));
+}

@@ -1,0 +1,54 @@
+#include "portal/tabs/input_events.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "portal/script/key_plan.h"
+
+namespace {
+
+class ClickRecorder : public QWidget {
+ public:
+  struct Seen {
+    QEvent::Type type;
+    QPoint at;
+    Qt::MouseButton button;
+  };
+  std::vector<Seen> seen;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { seen.push_back({e->type(), e->position().toPoint(), e->button()}); }
+  void mouseReleaseEvent(QMouseEvent* e) override { seen.push_back({e->type(), e->position().toPoint(), e->button()}); }
+  void mouseMoveEvent(QMouseEvent* e) override { seen.push_back({e->type(), e->position().toPoint(), e->button()}); }
+};
+
+TEST(InputEvents, TypedCharactersArriveAsThemselves) {
+  QLineEdit edit;
+  const QString typed = QStringLiteral("a$b%c.d#ł&(x");
+  for (const KeyStroke& stroke : key_plan(typed)) platform::send_key(&edit, qt_key_of(stroke), stroke.text);
+  EXPECT_EQ(edit.text(), typed);
+}
+
+TEST(InputEvents, ClickIsPressThenReleaseAtThePoint) {
+  ClickRecorder widget;
+  widget.resize(300, 300);
+  platform::send_left_click(&widget, QPoint(100, 200));
+  ASSERT_EQ(widget.seen.size(), 2u);
+  EXPECT_EQ(widget.seen[0].type, QEvent::MouseButtonPress);
+  EXPECT_EQ(widget.seen[1].type, QEvent::MouseButtonRelease);
+  for (const auto& s : widget.seen) {
+    EXPECT_EQ(s.at, QPoint(100, 200));
+    EXPECT_EQ(s.button, Qt::LeftButton);
+  }
+}
+
+TEST(InputEvents, NullTargetIsIgnored) {
+  platform::send_key(nullptr, Qt::Key_A, QStringLiteral("a"));
+  platform::send_left_click(nullptr, QPoint(1, 1));
+  SUCCEED();
+}
+
+}  // namespace
