@@ -1,6 +1,6 @@
-// The login dialog is placed by hand: after the standardisation every
-// control sits where the designed layout puts it, in proportion, and the
-// emblem keeps its designed left edge half outside the dialog.
+// The login dialog: its password field, and its hand-placed controls, which
+// after the standardisation sit where the designed layout puts them, in
+// proportion, with the emblem's designed left edge half outside the dialog.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -24,6 +24,16 @@ QRect in_proportion(const QRect& designed, int new_pixels, int old_pixels) {
 int vertical_centre(const QWidget* w) { return w->y() + w->height() / 2; }
 
 }  // namespace
+
+TEST(LoginDialog, ThePasswordShowsAsStars) {
+  test_support::TempFolder dir;
+  Tlogowanie_dlg dialog(dir.file("opcje.ini"));
+  dialog.cx_pass->setText(QStringLiteral("tajne"));
+  EXPECT_EQ(dialog.cx_pass->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(dialog.cx_pass->displayText(), QStringLiteral("*****"));
+  EXPECT_EQ(dialog.cx_pass->text(), QStringLiteral("tajne"));
+  EXPECT_EQ(dialog.cx_user->echoMode(), QLineEdit::Normal);
+}
 
 TEST(LoginDialog, HandPlacedControlsKeepTheirPlacesInProportionAfterTheRescale) {
   struct Case {
