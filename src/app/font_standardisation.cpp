@@ -350,8 +350,14 @@ void RescaleDialog(QWidget* window, int m, int d) {
   const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
   const WindowPlacement placement = placement_of(window);
   scale_size_limits(window, m, d);
-  if (sized)
-    window->resize(mul_div(before_client.width(), m, d), mul_div(before_client.height(), m, d));
+  if (sized) {
+    // Grown, but never beyond its monitor's work area (unless its own
+    // minimum size asks for more).
+    QSize grown(mul_div(before_client.width(), m, d), mul_div(before_client.height(), m, d));
+    if (const std::optional<QRect> area = work_area_of(window))
+      grown = grown.boundedTo(area->size()).expandedTo(window->minimumSize());
+    window->resize(grown);
+  }
   // A centred dialog is centred (and kept on the screen) by Qt when it is
   // shown, at its new size; a position given now would stop that.
   if (!keeps_centre(placement)) return;

@@ -133,7 +133,8 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height);
 // layers below; the one rule every standardised dialog of the program gets.
 platform::DialogFontRule dialog_font_rule();
 
-// Scales the window's fonts, its size and its hand-placed geometry by m/d; a
+// Scales the window's fonts, its size (never beyond its monitor's work area),
+// its controls' designed size limits and its hand-placed geometry by m/d; a
 // window placed as designed keeps its centre and stays on its monitor's work
 // area (Qt centres the others when they are shown). Nothing happens when d is 0.
 void RescaleDialog(QWidget* window, int m, int d);

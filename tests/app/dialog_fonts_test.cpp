@@ -261,11 +261,15 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontAndIsPlacedByItsMod
       EXPECT_EQ(control->font().family(), face);
       EXPECT_EQ(pixel_height(control->font()), pixels);
 
-      // Size: the designed size grown by the new height over the designed one.
+      // Size: the designed size grown by the new height over the designed
+      // one, as far as the work area allows.
       if (row.designed_size.isValid()) {
         const double factor = static_cast<double>(pixels) / designed.pixelSize();
-        EXPECT_GE(window.width(), qRound(row.designed_size.width() * factor) - 1);
-        EXPECT_GE(window.height(), qRound(row.designed_size.height() * factor) - 1);
+        const QSize grown = QSize(qRound(row.designed_size.width() * factor), qRound(row.designed_size.height() * factor))
+                                .boundedTo(area.size());
+        EXPECT_GE(window.width(), grown.width() - 1);
+        EXPECT_GE(window.height(), grown.height() - 1);
+        EXPECT_LE(window.width(), std::max(grown.width(), window.minimumWidth()));
       }
 
       // Placement: the standardisation gave no position of its own; Qt

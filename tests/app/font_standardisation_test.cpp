@@ -294,6 +294,16 @@ TEST(RescaleDialog, WindowIsPulledBackOntoTheWorkArea) {
   EXPECT_GE(window.x(), area.left());
 }
 
+TEST(RescaleDialog, AWindowNeverGrowsBeyondTheWorkArea) {
+  QWidget window;
+  const QRect area = window.screen()->availableGeometry();
+  window.resize(area.width() * 9 / 10, area.height() * 9 / 10);
+
+  RescaleDialog(&window, -15, -11);
+
+  EXPECT_EQ(window.size(), area.size());
+}
+
 TEST(RescaleDialog, UnplacedDialogIsLeftForQtToSizeAndCentre) {
   QDialog dialog;
   auto* layout = new QVBoxLayout(&dialog);

@@ -76,7 +76,8 @@ QString prepare_program_folder(const test_support::TempFolder& dir, const std::v
 }
 
 // The side panel's first button, found on the screen: the button column is
-// the one narrow strip of the window's own colour between the two grids.
+// the one narrow strip of the window's own colour between the two grids (48
+// pixels at the designed font, wider as the desktop's font grows the window).
 std::optional<QPoint> start_button(const QImage& screen, const QRect& window) {
   const int y = window.bottom() - 30;
   if (screen.isNull() || y <= window.top()) return std::nullopt;
@@ -85,7 +86,7 @@ std::optional<QPoint> start_button(const QImage& screen, const QRect& window) {
     const bool ends = x > window.right() || screen.pixel(x, y) != screen.pixel(run_start, y);
     if (!ends) continue;
     const int width = x - run_start;
-    if (width >= 48 && width <= 72 && run_start > window.left() + 100) {
+    if (width >= 48 && width <= 120 && run_start > window.left() + 100) {
       const QRgb panel = screen.pixel(run_start, y);
       const int column = run_start + 24;
       for (int top = window.top(); top < y; ++top) {
