@@ -402,4 +402,3 @@ void TMainForm::btn_saveClick() {}
 void TMainForm::btn_briskoClick() {}
 void TMainForm::open_invoices_dialog() {}
 void TMainForm::open_scan_dialog() {}
-void TMainForm::run_update_check() {}

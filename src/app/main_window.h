@@ -152,6 +152,7 @@ class TMainForm : public QMainWindow {
   // are in place, so a click is accepted and does nothing.
   void open_invoices_dialog();
   void open_scan_dialog();
+  // Looks for a newer version once, after the first showing.
   void run_update_check();
 
   std::unique_ptr<store::StoreSet> stores_;
