@@ -2,7 +2,10 @@
 
 namespace services {
 
+QVariant ChangeListDocument::loadResource(int, const QUrl&) { return {}; }
+
 ChangeListView::ChangeListView(QWidget* parent) : QTextBrowser(parent) {
+  setDocument(new ChangeListDocument(this));
   setOpenLinks(false);
   setOpenExternalLinks(false);
   setReadOnly(true);
