@@ -12,7 +12,8 @@
 // three premium variants, one answering only after a delay). With it, every
 // insurer folder of DIR (definicja.ini, script.txt) is driven against the
 // portals served from --portals. Scripts that pick the vehicle (`set_auto`)
-// run the program's matchers. --verbose lists every slot's premium texts, its
+// run the program's matchers (on the demo catalogue: select chains of four,
+// two and seven lists, and searchable drop-downs). --verbose lists every slot's premium texts, its
 // vehicle description and when its script ended.
 #include <QApplication>
 #include <QDir>
@@ -156,7 +157,7 @@ std::vector<DemoInsurer> catalogue_portals(const QString& catalogue, const QStri
 memtable::MemTable demo_quote() {
   memtable::MemTable tt;
   std::vector<memtable::Column> columns;
-  for (const char* name : {"nazwisko", "imie", "kod", "miasto", "pesel", "nr_rej", "marka", "model", "vin"})
+  for (const char* name : {"nazwisko", "imie", "kod", "miasto", "pesel", "nr_rej", "marka", "model", "vin", "paliwo"})
     columns.push_back(memtable::text_column(QString::fromLatin1(name)));
   for (const char* name : {"rodzaj_poj", "rok_prod", "pojemnosc", "drzwi", "przebieg2"})
     columns.push_back({QString::fromLatin1(name), memtable::ColumnType::Integer, 0});
@@ -171,7 +172,7 @@ memtable::MemTable demo_quote() {
   const std::pair<const char*, const char*> texts[] = {
       {"nazwisko", "Kowalski"}, {"imie", "Jan"},        {"kod", "00-950"},         {"miasto", "Warszawa"},
       {"pesel", "85010112345"}, {"nr_rej", "WX 12345"}, {"marka", "Skoda"},        {"model", "Octavia"},
-      {"vin", "TMBJJ7NE0G0123456"}};
+      {"vin", "TMBJJ7NE0G0123456"}, {"paliwo", "benzyna"}};
   for (const auto& [name, value] : texts) tt.set_value(0, QString::fromLatin1(name), QString::fromUtf8(value));
   tt.set_value(0, u"rodzaj_poj", 1);
   tt.set_value(0, u"rok_prod", 2016);

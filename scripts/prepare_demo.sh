@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 HOME_DIR=${DEMO_HOME:-demo-home}
 PORT=${DEMO_PORT:-8765}
+SCANNER_PORT=${DEMO_SCANNER_PORT:-8766}
+APP_PORT=${DEMO_APP_PORT:-8767}
+UPDATE_PORT=${DEMO_UPDATE_PORT:-8768}
 mkdir -p "$HOME_DIR"
 cp -f "$BUILD_DIR/velmaro" "$HOME_DIR/velmaro"
 
@@ -21,8 +24,27 @@ if [ ! -f "$HOME_DIR/instalacja.ini" ]; then
       -e "s|^default_portal_address=.*|default_portal_address=http://127.0.0.1:$PORT/compensa/logowanie.html|" \
       demo/instalacja.ini.template > "$HOME_DIR/instalacja.ini"
 fi
+# The demo scanner service (started by ./run) and its codec masks; values
+# already filled in are kept.
+sed -i -e "s|^scanner_service_host=$|scanner_service_host=127.0.0.1:$SCANNER_PORT|" \
+       -e 's/^scan_request_mask=$/scan_request_mask=0xC0/' \
+       -e 's/^scan_reply_mask=$/scan_reply_mask=0xD1/' "$HOME_DIR/instalacja.ini"
+# The demo application server (invoices, started by ./run) speaks HTTPS with
+# a certificate of an authority made here, which the program is told to
+# trust; values already filled in are kept.
+./scripts/make_certificates.sh "$HOME_DIR/certs"
+ca_file="$(cd "$HOME_DIR/certs" && pwd)/ca.pem"
+sed -i -e "s|^app_server_host=$|app_server_host=127.0.0.1:$APP_PORT|" \
+       -e "s|^app_server_ca_file=$|app_server_ca_file=$ca_file|" "$HOME_DIR/instalacja.ini"
+# Its update pages (plain HTTP) offer no newer version.
+sed -i -e "s|^update_site_host=$|update_site_host=127.0.0.1:$UPDATE_PORT|" "$HOME_DIR/instalacja.ini"
 chmod 600 "$HOME_DIR/instalacja.ini"
 
 if [ -x "$BUILD_DIR/velmaro_build_catalogue" ]; then
   "$BUILD_DIR/velmaro_build_catalogue" demo/catalogue "$HOME_DIR/serwery.db" "http://127.0.0.1:$PORT"
+fi
+
+# The demo phone the scan button polls for, with the scanner terms accepted.
+if [ -x "$BUILD_DIR/velmaro_set_demo_options" ]; then
+  "$BUILD_DIR/velmaro_set_demo_options" "$HOME_DIR" aztec_skaner_reg=1 aztec1_=DEMOSKAN01
 fi

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,7 +28,11 @@
 #include "portal/tabs/download_handler.h"
 #include "quote/quote_actions.h"
 #include "quote/ui/quote_grid.h"
+#include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
+#include "quote/saved_quotes.h"
+#include "quote/sibling_link.h"
+#include "quote/ui/saved_quotes_page.h"
 #include "quote/width_split.h"
 #include "app/main_window_stores.h"
 #include "data/store/auth.h"
@@ -37,9 +43,14 @@
 #include "app/toast.h"
 #include "data/version_text.h"
 #include "platform/app_paths.h"
+#include "platform/http_client.h"
+#include "platform/installation.h"
 #include "users/admin_rights.h"
 #include "users/ui/portal_logins_dialog.h"
 #include "users/ui/users_dialog.h"
+#include "services/app_server_client.h"
+#include "services/ui/fakt_online_dlg.h"
+#include "services/ui/wait_cursor_feedback.h"
 
 namespace {
 
@@ -79,6 +90,13 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
   resize(1103, 704);
   show_warning = [this](const QString& text) {
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
+  };
+  ask_save_name = [this](const QString& suggested) -> std::optional<QString> {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Podaj nazwę"), QStringLiteral("Nazwa"),
+                                               QLineEdit::Normal, suggested, &ok);
+    if (!ok) return std::nullopt;
+    return name;
   };
   stores_->set_warning([this](const QString& text) { show_warning(text); });
   build_layout();
@@ -121,6 +139,9 @@ void TMainForm::build_layout() {
   tab_save = new QWidget(pg1);
   tab_save->setObjectName(QStringLiteral("tab_save"));
   saved_area = new QVBoxLayout(tab_save);
+  saved_area->setContentsMargins(0, 0, 0, 0);
+  saved_page = new SavedQuotesPage(&td, tab_save);
+  saved_area->addWidget(saved_page);
   pg1->addTab(tab_save, style()->standardIcon(QStyle::SP_DirOpenIcon), QString());
   pg1->setTabToolTip(1, QStringLiteral("Kartoteka zapisanych danych do kalkulacji"));
 
@@ -143,6 +164,8 @@ void TMainForm::build_layout() {
   connect(btn_save, &QToolButton::clicked, this, &TMainForm::btn_saveClick);
   connect(btn_cls, &QToolButton::clicked, this, &TMainForm::btn_clsClick);
   connect(btn_brisko, &QToolButton::clicked, this, &TMainForm::btn_briskoClick);
+  connect(saved_page, &SavedQuotesPage::open_requested, this, &TMainForm::btn_openClick);
+  connect(saved_page, &SavedQuotesPage::delete_requested, this, &TMainForm::btn_delClick);
   connect(btn_aztec, &QToolButton::clicked, this, &TMainForm::btn_aztecClick);
   connect(btn_refr, &QToolButton::clicked, this, &TMainForm::btn_refrClick);
   connect(btn_login, &QToolButton::clicked, this, &TMainForm::btn_loginClick);
@@ -287,7 +310,13 @@ void TMainForm::FormShow() {
   const quote::Notifier notifier = [this](const QString& text) { notify(text); };
   portal::zaladuj_tu(ttu, stores_->Database.get(), platform::program_dir(), notifier);
   cxGrid1->focus_first_row();
-  quote::create_tt(stores_->Db_dane.get(), tt, notifier);
+  if (quote::create_tt(stores_->Db_dane.get(), tt, notifier)) {
+    // Clients from the sibling program are taken from now on, into this record.
+    sibling_ = std::make_unique<quote::SiblingLink>(tt, notifier, quote::SiblingLink::default_own_endpoint(),
+                                                    quote::SiblingLink::default_sibling_endpoint());
+    sibling_->start_listening();
+  }
+  quote::zaladuj_dane(stores_->Db_dane.get(), td, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
   ustaw_width();
@@ -341,9 +370,11 @@ void TMainForm::close_program() {
   } catch (...) {
   }
   try {
+    if (sibling_) sibling_->stop_listening();
     if (automation_) automation_->stop_all();
     ttu.close();
     tt.close();
+    td.close();
     opc_.clear();
   } catch (...) {
   }
@@ -386,6 +417,32 @@ void TMainForm::btn_goClick() {
 void TMainForm::btn_refrClick() {
   if (automation_) automation_->btn_refrClick();
 }
+// The save button takes no focus either: the grid's open editor is written
+// first, so the saved quote holds what the agent typed last.
+void TMainForm::btn_saveClick() {
+  cxDBVerticalGrid1->commit_editor();
+  if (!quote::quote_ready(tt)) return;
+  const std::optional<QString> name = ask_save_name(quote::default_save_name(tt));
+  if (!name) return;
+  quote::btn_saveClick(stores_->Db_dane.get(), tt, td, *name, [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_openClick() {
+  if (!td.is_open() || td.row_count() == 0) return;
+  quote::btn_openClick(stores_->Db_dane.get(), td, saved_page->current_table_row(), tt,
+                       [this](const QString& text) { notify(text); });
+  pg1->setCurrentWidget(tab_www);
+}
+
+void TMainForm::btn_delClick() {
+  quote::btn_delClick(stores_->Db_dane.get(), td, saved_page->current_table_row(),
+                      [this](const QString& text) { notify(text); });
+}
+
+void TMainForm::btn_briskoClick() {
+  if (sibling_) sibling_->btn_briskoClick();
+}
+
 void TMainForm::open_portal_logins_dialog() {
   users::Topc_dlg dialog(stores_->Db_login.get(), stores_->Db_dane.get(), ttu, users_dialog_env(toast2));
   dialog.exec();
@@ -396,9 +453,16 @@ void TMainForm::open_users_dialog() {
   dialog.exec();
 }
 
-// Not in the program yet: saving quotes, intake from the sibling program and
-// the other dialogs behind the tiles. A click does nothing.
-void TMainForm::btn_saveClick() {}
-void TMainForm::btn_briskoClick() {}
-void TMainForm::open_invoices_dialog() {}
-void TMainForm::open_scan_dialog() {}
+void TMainForm::open_invoices_dialog() {
+  const platform::Installation& installation = platform::installation();
+  platform::CurlHttpClient http;
+  services::WaitCursorFeedback feedback([this](const QString& text) { notify(text); });
+  services::AppServerClient server(http, services::AppServerSettings::from_installation(installation), feedback);
+  if (!server.configured()) {
+    notify(QString::fromUtf8(services::kNoAppServerText));
+    return;
+  }
+  const services::DialogFonts fonts{[](QWidget* w) { return StandardizeFormFont(w); }, &set_form_scale};
+  Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
+  dialog.exec();
+}

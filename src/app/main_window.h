@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"
@@ -17,6 +18,7 @@ class Toast;
 class TilePage;
 class QuoteGrid;
 class QSplitter;
+class SavedQuotesPage;
 class BrowserRuntime;
 class PortalAutomation;
 struct SlotTable;
@@ -26,6 +28,9 @@ class InsurerGrid;
 }
 namespace store {
 class StoreSet;
+}
+namespace quote {
+class SiblingLink;
 }
 
 // The main window "Velmaro": the hub of the program. It owns the stores, the
@@ -48,6 +53,9 @@ class TMainForm : public QMainWindow {
 
   // The program's warnings go through here, so that tests can watch them.
   std::function<void(const QString&)> show_warning;
+  // Asks the agent for the name of a quote being saved, prefilled with
+  // `suggested`; nullopt when cancelled. Tests answer it themselves.
+  std::function<std::optional<QString>(const QString& suggested)> ask_save_name;
 
   // The steps of the first showing; runs once per run.
   void FormShow();
@@ -86,6 +94,7 @@ class TMainForm : public QMainWindow {
   QVBoxLayout* quote_area = nullptr;
   QVBoxLayout* insurer_area = nullptr;
   QVBoxLayout* saved_area = nullptr;
+  SavedQuotesPage* saved_page = nullptr;
 
   QToolButton* btn_go = nullptr;
   QToolButton* btn_save = nullptr;
@@ -103,6 +112,10 @@ class TMainForm : public QMainWindow {
 
   // The quote being typed (one record), bound to the quote grid.
   memtable::MemTable tt;
+  // The saved quotes listed on the saved-quotes page, newest first.
+  memtable::MemTable td;
+  // The exchange with the sibling agency program; exists from the first showing.
+  quote::SiblingLink* sibling_link() const { return sibling_.get(); }
   // The insurers of the catalogue with their tick, speed and last result.
   memtable::MemTable ttu;
   portal::InsurerGrid* cxGrid1 = nullptr;
@@ -138,6 +151,8 @@ class TMainForm : public QMainWindow {
   void btn_saveClick();
   void btn_clsClick();
   void btn_briskoClick();
+  void btn_openClick();
+  void btn_delClick();
   void btn_aztecClick();
   void btn_refrClick();
   void btn_loginClick();
@@ -148,16 +163,18 @@ class TMainForm : public QMainWindow {
   // The dialogs behind the tiles, for an administrator.
   void open_portal_logins_dialog();
   void open_users_dialog();
-  // Dialogs and checks the program does not have yet: their buttons and tiles
-  // are in place, so a click is accepted and does nothing.
+  // The invoice list behind the invoices tile; a missing application server
+  // is said in a toast instead.
   void open_invoices_dialog();
-  void open_scan_dialog();
   // Looks for a newer version once, after the first showing.
   void run_update_check();
+  // The scan dialog, shown modally; it fills the quote from a scanned certificate.
+  void open_scan_dialog();
 
   std::unique_ptr<store::StoreSet> stores_;
   std::unique_ptr<SlotTable> slot_table_;
   std::unique_ptr<PortalAutomation> automation_;
+  std::unique_ptr<quote::SiblingLink> sibling_;
   Options opc_;
   QString save_folder_;
   bool first_show_done_ = false;

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 #include <QStandardPaths>
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -115,6 +117,22 @@ bool equal_ignoring_ascii_case(QStringView a, QStringView b) {
   }
   return true;
 }
+
+namespace {
+
+QString map_ascii_letters(const QString& text, char16_t first, char16_t last) {
+  QString out = text;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u >= first && u <= last) c = QChar(char16_t(u ^ 0x20));
+  }
+  return out;
+}
+
+}  // namespace
+
+QString ascii_upper_text(const QString& text) { return map_ascii_letters(text, u'a', u'z'); }
+QString ascii_lower_text(const QString& text) { return map_ascii_letters(text, u'A', u'Z'); }
 
 QString polish_number_text(double value) {
   static const QLocale polish = [] {
@@ -229,6 +247,26 @@ QString stream_to_text(const QByteArray& bytes) {
     text.append(b < 0x80 ? QChar(b) : QChar(kCp1250High[b - 0x80]));
   }
   return text;
+}
+
+QByteArray text_to_cp1250(const QString& text) {
+  QByteArray bytes;
+  bytes.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80) {
+      bytes.append(static_cast<char>(c));
+      continue;
+    }
+    const auto* hit = std::find(std::begin(kCp1250High), std::end(kCp1250High), c);
+    if (hit != std::end(kCp1250High)) {
+      bytes.append(static_cast<char>(0x80 + (hit - std::begin(kCp1250High))));
+      continue;
+    }
+    bytes.append('?');
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+  }
+  return bytes;
 }
 
 QString get_documents_dir() {

@@ -27,6 +27,9 @@ QString strip_nbsp_char(const QString& text);
 // must match exactly. Column and table names follow this rule, so a Polish
 // letter never matches another by accident of Unicode case folding.
 bool equal_ignoring_ascii_case(QStringView a, QStringView b);
+// Case changes of the ASCII letters only: Polish letters stay as they are.
+QString ascii_upper_text(const QString& text);
+QString ascii_lower_text(const QString& text);
 
 // A number as the grids and editors show it: Polish decimal comma, the
 // shortest form that reads back to the same value, no digit grouping (a
@@ -72,6 +75,11 @@ QString get_own_version();
 // agents' Windows machines and the sibling programs write in.
 QString stream_to_text(const QBuffer& stream);
 QString stream_to_text(const QByteArray& bytes);
+// Text to Windows-1250 bytes, the reverse of stream_to_text: every byte that
+// stream_to_text gives a character for comes back as that byte; a character
+// the code page cannot hold becomes "?" (one per character, also outside the
+// basic plane).
+QByteArray text_to_cp1250(const QString& text);
 
 // The full path of the user's documents folder; the empty text when unknown.
 QString get_documents_dir();

@@ -59,7 +59,7 @@ const BalciaMatcher& BalciaMatcher::instance() {
 
 StepEnd BalciaMatcher::run(MatchContext& ctx) const {
   aa_rec& slot = ctx.slot;
-  switch (slot.step) {
+  switch (slot.match_step) {
     case 0:
       read_params_and_request_makes(ctx, {{"fmarka", Selector::Mar}, {"fmodel", Selector::Mdl}});
       return StepEnd::Done;
@@ -73,7 +73,7 @@ StepEnd BalciaMatcher::run(MatchContext& ctx) const {
       ctx.set_value(slot.f_mar, slot.mar[make].v);
       slot.i_mar = make;
       // This portal fills its model list slowly.
-      ctx.request_list(slot.f_mdl, QStringLiteral("mdl"), 2, QStringLiteral("1000"));
+      ctx.request(read_options(slot.f_mdl, QStringLiteral("mdl"), 2, QStringLiteral("1000")));
       return StepEnd::Done;
     }
 

@@ -39,36 +39,34 @@ const CompensaMatcher& CompensaMatcher::compensa() {
 }
 
 const CompensaMatcher& CompensaMatcher::interrisk() {
-  static const CompensaMatcher matcher({{"fmarka", Selector::Mar},
-                                        {"fmodel", Selector::Mdl},
-                                        {"fwersja", Selector::Wer},
-                                        {"fnad", Selector::Nad}});
+  static const CompensaMatcher matcher(
+      {{"fmarka", Selector::Mar}, {"fmodel", Selector::Mdl}, {"fwersja", Selector::Wer}, {"fnad", Selector::Nad}});
   return matcher;
 }
 
 StepEnd CompensaMatcher::run(MatchContext& ctx) const {
   aa_rec& slot = ctx.slot;
-  if (slot.step == 0) {
+  if (slot.match_step == 0) {
     read_params_and_request_makes(ctx, keys_);
     return StepEnd::Done;
   }
   if (!make_gate(ctx)) return StepEnd::Done;
 
-  switch (slot.step) {
+  switch (slot.match_step) {
     case 1:
       ctx.set_value(slot.f_mar, slot.mar[slot.i_mar].v);
-      ctx.request_list(slot.f_mdl, QStringLiteral("mdl"), 2);
+      ctx.request(read_options(slot.f_mdl, QStringLiteral("mdl"), 2));
       return StepEnd::Done;
 
     case 2: {
       const int model = next_weighted_model(slot, ctx.quote, false);
       if (model > 0) {
         ctx.set_value(slot.f_mdl, slot.mdl[model].v);
-        ctx.request_list(slot.f_wer, QStringLiteral("wer"), 3);
+        ctx.request(read_options(slot.f_wer, QStringLiteral("wer"), 3));
         return StepEnd::Done;
       }
       // Models of this make ran out: the next make, from the stored make list.
-      slot.step = 1;
+      slot.match_step = 1;
       slot.i_mdl = 1;
       ++slot.i_mar;
       return StepEnd::GoBack;
@@ -78,10 +76,10 @@ StepEnd CompensaMatcher::run(MatchContext& ctx) const {
       const int version = next_with_value(slot.wer, slot.ile_Wer, slot.i_wer);
       if (version > 0) {
         ctx.set_value(slot.f_wer, slot.wer[version].v);
-        ctx.request_list(slot.f_nad, QStringLiteral("nad"), 4);
+        ctx.request(read_options(slot.f_nad, QStringLiteral("nad"), 4));
         return StepEnd::Done;
       }
-      slot.step = 2;
+      slot.match_step = 2;
       slot.i_wer = 1;
       return StepEnd::GoBack;
     }
@@ -95,7 +93,7 @@ StepEnd CompensaMatcher::run(MatchContext& ctx) const {
                    u' ' + slot.nad[body].n);
         return StepEnd::Done;
       }
-      slot.step = 3;
+      slot.match_step = 3;
       return StepEnd::GoBack;
     }
 

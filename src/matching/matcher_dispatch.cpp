@@ -1,17 +1,47 @@
 #include <QString>
+#include <array>
 
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
+#include "matching/generali_matcher.h"
 #include "matching/matching_engine.h"
+#include "matching/warta_matcher.h"
 
 namespace matching {
 
+namespace {
+
+struct MatcherRow {
+  const char* ozn;         // the insurer name, compared exactly and case-sensitively
+  const Matcher* matcher;  // null while that portal's matcher is not built
+};
+
+const std::array<MatcherRow, 13>& matcher_table() {
+  static const std::array<MatcherRow, 13> rows = {{
+      {"ErgoHestia/MTU", nullptr},
+      {"InterRisk", &CompensaMatcher::interrisk()},
+      {"Allianz", nullptr},
+      {"TUW", nullptr},
+      {"Link4", nullptr},
+      {"AXA", nullptr},
+      {"Concordia", nullptr},
+      {"Warta", &WartaMatcher::instance()},
+      {"Balcia", &BalciaMatcher::instance()},
+      {"Wiener", nullptr},
+      {"Compensa", &CompensaMatcher::compensa()},
+      {"Generali", &GeneraliMatcher::instance()},
+      {"Proama", &GeneraliMatcher::instance()},
+  }};
+  return rows;
+}
+
+}  // namespace
+
 const Matcher* matcher_for(const QString& ozn) {
-  // Exact, case-sensitive names: "compensa" or "Compensa " run nothing.
-  // Names whose matcher is not built yet run nothing either.
-  if (ozn == QLatin1String("Compensa")) return &CompensaMatcher::compensa();
-  if (ozn == QLatin1String("InterRisk")) return &CompensaMatcher::interrisk();
-  if (ozn == QLatin1String("Balcia")) return &BalciaMatcher::instance();
+  // "compensa" or "Compensa " run nothing.
+  for (const MatcherRow& row : matcher_table()) {
+    if (ozn == QLatin1String(row.ozn)) return row.matcher;
+  }
   return nullptr;
 }
 

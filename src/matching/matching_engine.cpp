@@ -10,35 +10,18 @@ Q_LOGGING_CATEGORY(lcMatching, "velmaro.matching", QtInfoMsg)
 
 namespace matching {
 
-namespace {
-
-// A list request answered under "msg_" n "_" kind "_" step; no delay means 500 ms.
-ListRequest list_request(int n, ListRequest::Finder finder, const QString& target, const QString& kind, int step,
-                         const QString& delay) {
-  ListRequest request;
-  request.finder = finder;
-  request.target = target;
-  request.kind = kind;
-  request.step = step;
-  request.delay = delay.isEmpty() ? QStringLiteral("500") : delay;
-  request.tag = portal::msg_tag(n, kind, QString::number(step));
-  return request;
-}
-
-}  // namespace
-
 MatchingEngine::MatchingEngine(SlotTable& table, PagePort& page, const QuoteSource& quote)
     : table_(table), page_(page), quote_(quote) {
-  outcomes_.fill(MatchOutcome::NotStarted);
   switch_timer_on = [this](int n) {
     const std::shared_ptr<SlotTimer>& timer = table_.aa[n].t;
     if (timer) timer->set_enabled(true);
   };
 }
 
-MatchOutcome MatchingEngine::outcome(int n) const {
-  if (n < 1 || n > kMaxSlots) return MatchOutcome::NotStarted;
-  return outcomes_[n];
+const MatchRecord& MatchingEngine::record(int n) const {
+  static const MatchRecord none;
+  if (n < 1 || n > kMaxSlots) return none;
+  return records_[n];
 }
 
 void MatchingEngine::set_auto(int n) {
@@ -54,33 +37,18 @@ void MatchingEngine::set_auto(int n) {
       ctx.stop("going back does not end");
       return;
     }
-    if (slot.step == 0) outcomes_[n] = MatchOutcome::NotStarted;
-    qCDebug(lcMatching) << "slot" << n << slot.ozn << "step" << slot.step;
+    if (slot.match_step == 0) records_[n] = MatchRecord{};
+    qCDebug(lcMatching) << "slot" << n << slot.ozn << "step" << slot.match_step;
     if (matcher->run(ctx) != StepEnd::GoBack) return;
-    qCDebug(lcMatching) << "slot" << n << "goes back to step" << slot.step;
+    qCDebug(lcMatching) << "slot" << n << "goes back to step" << slot.match_step;
   }
 }
 
-void MatchContext::request_list(const QString& selector, const QString& kind, int step, const QString& delay) {
-  send_list_request(list_request(n, ListRequest::Finder::Selector, selector, kind, step, delay));
-}
-
-void MatchContext::request_list_id(const QString& element_id, const QString& kind, int step,
-                                   const QString& delay) {
-  send_list_request(list_request(n, ListRequest::Finder::ElementId, element_id, kind, step, delay));
-}
-
-void MatchContext::request_list_attr(const QString& attribute, const QString& value, const QString& kind, int step,
-                                     const QString& delay) {
-  ListRequest request = list_request(n, ListRequest::Finder::Attribute, attribute, kind, step, delay);
-  request.attribute_value = value;
-  send_list_request(request);
-}
-
-void MatchContext::send_list_request(const ListRequest& request) {
+void MatchContext::request(ListRequest request) {
+  request.tag = portal::msg_tag(n, request.kind, QString::number(request.step));
   engine_.set_auto_wait_ = true;
-  engine_.outcomes_[n] = MatchOutcome::Waiting;
-  qCDebug(lcMatching) << "slot" << n << "requests" << request.kind << "from" << request.target;
+  engine_.records_[n].outcome = MatchOutcome::Waiting;
+  qCDebug(lcMatching) << "slot" << n << "requests" << request.kind << "from" << request.target << request.items;
   engine_.page_.request_list(slot.id, request);
 }
 
@@ -90,32 +58,72 @@ void MatchContext::set_value(const QString& selector, const QString& value) {
 }
 
 void MatchContext::set_value_id(const QString& element_id, const QString& value) {
+  qCDebug(lcMatching) << "slot" << n << "sets #" << element_id << "to" << value;
   engine_.page_.set_value_id(slot.id, element_id, value);
 }
 
 void MatchContext::set_option(const QString& selector, const QString& value) {
+  qCDebug(lcMatching) << "slot" << n << "writes option" << value << "into" << selector;
   engine_.page_.set_option(slot.id, selector, value);
 }
 
-void MatchContext::click(const QString& selector) { engine_.page_.click(slot.id, selector); }
+void MatchContext::click(const QString& selector) {
+  qCDebug(lcMatching) << "slot" << n << "clicks" << selector;
+  engine_.page_.click(slot.id, selector);
+}
+
+void MatchContext::click_id(const QString& element_id) {
+  qCDebug(lcMatching) << "slot" << n << "clicks #" << element_id;
+  engine_.page_.click_id(slot.id, element_id);
+}
+
+void MatchContext::select_index(const QString& attribute, const QString& value, int index) {
+  qCDebug(lcMatching) << "slot" << n << "selects option" << index << "of" << attribute << value;
+  engine_.page_.select_index(slot.id, attribute, value, index);
+}
+
+void MatchContext::mousedown(const QString& selector) {
+  qCDebug(lcMatching) << "slot" << n << "presses the mouse on" << selector;
+  engine_.page_.mousedown(slot.id, selector);
+}
+
+void MatchContext::scroll_to_end(const QString& selector) {
+  qCDebug(lcMatching) << "slot" << n << "scrolls" << selector;
+  engine_.page_.scroll_to_end(slot.id, selector);
+}
 
 void MatchContext::search_pick(const QString& box, const QString& item, const QString& value) {
+  qCDebug(lcMatching) << "slot" << n << "picks" << item << "in" << box;
   engine_.page_.search_pick(slot.id, box, item, value);
 }
 
-void MatchContext::finish(const QString& pojazd) {
+void MatchContext::focus_browser() { engine_.page_.focus_browser(slot.id); }
+
+void MatchContext::write_vehicle(const QString& pojazd) {
   slot.pojazd = pojazd;
-  engine_.set_auto_wait_ = false;
-  engine_.outcomes_[n] = MatchOutcome::Finished;
-  qCDebug(lcMatching) << "slot" << n << "finished:" << pojazd;
+  engine_.records_[n].vehicle_written = true;
+  qCDebug(lcMatching) << "slot" << n << "vehicle:" << pojazd;
+}
+
+void MatchContext::resume_script() {
+  engine_.records_[n].script_resumed = true;
+  qCDebug(lcMatching) << "slot" << n << "script resumes";
   if (engine_.switch_timer_on) engine_.switch_timer_on(n);
 }
 
-void MatchContext::stop(const char* why) {
+void MatchContext::end(MatchOutcome outcome, const char* why) {
   engine_.set_auto_wait_ = false;
-  engine_.outcomes_[n] = MatchOutcome::Stopped;
-  qCDebug(lcMatching) << "slot" << n << "stopped:" << why;
+  engine_.records_[n].outcome = outcome;
+  qCDebug(lcMatching) << "slot" << n << (outcome == MatchOutcome::Finished ? "finished:" : "stopped:") << why;
 }
+
+void MatchContext::finish(const QString& pojazd) {
+  write_vehicle(pojazd);
+  end(MatchOutcome::Finished, "vehicle chosen");
+  resume_script();
+}
+
+void MatchContext::stop(const char* why) { end(MatchOutcome::Stopped, why); }
 
 void MatchContext::clear_wait() { engine_.set_auto_wait_ = false; }
 

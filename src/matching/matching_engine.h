@@ -3,23 +3,32 @@
 #include <array>
 #include <functional>
 
+#include "matching/list_request.h"
 #include "matching/vehicle_quote.h"
 #include "portal/run/run_slot.h"
 
 // The vehicle catalogue matching: `set_auto` hands an insurer's tab to that
 // insurer's matcher, which reads the portal's catalogue lists one by one,
 // picks the client's vehicle in them and hands the tab back to the script.
+// A matcher stands at the slot's `match_step`: 0 before it starts; k when the
+// answer of step k has arrived or when it went back to step k.
 namespace matching {
 
 class PagePort;
-struct ListRequest;
 class MatchingEngine;
 
 enum class MatchOutcome {
   NotStarted,
-  Waiting,   // a list request is out (or was answered "none" and nothing more comes)
-  Finished,  // the vehicle is chosen, `pojazd` written, the slot timer on
-  Stopped,   // nothing fits: no message, the script stays halted for this run
+  Waiting,   // a request is out (or was answered "none" and nothing more comes)
+  Finished,  // matching ended with the script running again
+  Stopped,   // matching ended without resuming the script: no message, no premium this run
+};
+
+// How matching went for one slot in this run.
+struct MatchRecord {
+  MatchOutcome outcome = MatchOutcome::NotStarted;
+  bool vehicle_written = false;  // `pojazd` holds the chosen vehicle
+  bool script_resumed = false;   // the slot's timer was switched on
 };
 
 // One matcher call's view of its slot, its quote and the engine's actions.
@@ -32,35 +41,43 @@ class MatchContext {
   aa_rec& slot;
   const VehicleQuote quote;
 
-  // List requests; the answer comes back as a later call with `step` = step.
-  // An empty delay means "500".
-  void request_list(const QString& selector, const QString& kind, int step, const QString& delay = QString());
-  void request_list_id(const QString& element_id, const QString& kind, int step, const QString& delay = QString());
-  void request_list_attr(const QString& attribute, const QString& value, const QString& kind, int step,
-                         const QString& delay = QString());
+  // Sends a request of any reader; its answer comes back as a later call with
+  // `match_step` = request.step.
+  void request(ListRequest request);
+
   // Page setters.
   void set_value(const QString& selector, const QString& value);
   void set_value_id(const QString& element_id, const QString& value);
   void set_option(const QString& selector, const QString& value);
   void click(const QString& selector);
+  void click_id(const QString& element_id);
+  void select_index(const QString& attribute, const QString& value, int index);
+  void mousedown(const QString& selector);
+  void scroll_to_end(const QString& selector);
   void search_pick(const QString& box, const QString& item, const QString& value);
+  void focus_browser();
 
-  // The vehicle is chosen: `pojazd`, the wait flag cleared, the slot timer on.
+  // The three parts of ending, which some portals need apart (the script may
+  // resume before the vehicle is known, or without one).
+  void write_vehicle(const QString& pojazd);
+  void resume_script();
+  // Clears the wait flag; `outcome` is Finished or Stopped.
+  void end(MatchOutcome outcome, const char* why);
+
+  // The vehicle is chosen: `pojazd`, the wait flag cleared, the script resumes.
   void finish(const QString& pojazd);
-  // Nothing fits: the wait flag cleared, the timer stays off.
+  // Nothing fits: the wait flag cleared, the script stays halted.
   void stop(const char* why);
   // Only clears the wait flag.
   void clear_wait();
 
  private:
-  void send_list_request(const ListRequest& request);
-
   MatchingEngine& engine_;
 };
 
 // How one matcher call ends: its work for this call is done (a request went
-// out, or it finished or stopped), or it went back a step (it has set `step`
-// and the cursors) and the engine runs it again at once.
+// out, or it finished or stopped), or it went back a step (it has set
+// `match_step` and the cursors) and the engine runs it again at once.
 enum class StepEnd { Done, GoBack };
 
 class Matcher {
@@ -78,17 +95,18 @@ class MatchingEngine {
   MatchingEngine(SlotTable& table, PagePort& page, const QuoteSource& quote);
 
   // `set_auto` (slot n): from the script command, from the page bridge after a
-  // list, and within itself when a matcher goes back.
+  // matcher's answer, and within itself when a matcher goes back.
   void set_auto(int n);
 
-  // True while a list request is out.
+  // True while a request is out.
   bool set_auto_wait() const { return set_auto_wait_; }
   // The page bridge got "none" for a list request.
   void clear_set_auto_wait() { set_auto_wait_ = false; }
 
-  MatchOutcome outcome(int n) const;
+  MatchOutcome outcome(int n) const { return record(n).outcome; }
+  const MatchRecord& record(int n) const;
 
-  // Switches slot n's timer on at a finish; by default the slot's own timer.
+  // Switches slot n's timer on when the script resumes; by default the slot's own timer.
   std::function<void(int n)> switch_timer_on;
   // The matcher for an insurer name; tests may replace it.
   std::function<const Matcher*(const QString& ozn)> find_matcher = matcher_for;
@@ -104,7 +122,7 @@ class MatchingEngine {
   PagePort& page_;
   const QuoteSource& quote_;
   bool set_auto_wait_ = false;
-  std::array<MatchOutcome, kMaxSlots + 1> outcomes_{};
+  std::array<MatchRecord, kMaxSlots + 1> records_{};
 };
 
 }  // namespace matching

@@ -7,7 +7,7 @@ namespace matching {
 
 void read_params_and_request_makes(MatchContext& ctx, const SelectorKeys& keys, const QString& delay) {
   read_catalogue_selectors(ctx.slot, keys);
-  ctx.request_list(ctx.slot.f_mar, QStringLiteral("mar"), 1, delay);
+  ctx.request(read_options(ctx.slot.f_mar, QStringLiteral("mar"), 1, delay));
 }
 
 void apply_make_filter(aa_rec& slot, const QString& key) {
@@ -16,15 +16,20 @@ void apply_make_filter(aa_rec& slot, const QString& key) {
   }
 }
 
-bool make_gate(MatchContext& ctx) {
+bool make_gate(MatchContext& ctx, int makes_step) {
   aa_rec& slot = ctx.slot;
-  if (slot.step == 1) apply_make_filter(slot, make_key(ctx.quote.marka));
+  if (slot.match_step == makes_step) apply_make_filter(slot, make_key(ctx.quote.marka));
   while (slot.i_mar <= slot.ile_mar && slot.mar[slot.i_mar].n.isEmpty()) ++slot.i_mar;
   if (slot.i_mar > slot.ile_mar) {
     ctx.stop("no make left");
     return false;
   }
   return true;
+}
+
+StepEnd go_back(aa_rec& slot, int step) {
+  slot.match_step = step;
+  return StepEnd::GoBack;
 }
 
 int next_weighted_model(aa_rec& slot, const VehicleQuote& quote, bool series_digit) {

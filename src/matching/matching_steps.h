@@ -15,10 +15,14 @@ void read_params_and_request_makes(MatchContext& ctx, const SelectorKeys& keys, 
 // (its value stays). Running it again changes nothing.
 void apply_make_filter(aa_rec& slot, const QString& key);
 
-// The make gate of the matchers that pick the make by its key: on step 1 the
-// filter, then blank makes from `i_mar` on are passed over. False when no
-// make is left; the matcher has then stopped.
-bool make_gate(MatchContext& ctx);
+// The make gate of the matchers that pick the make by its key: on the step
+// at which the makes arrive (`makes_step`, mostly 1) the filter, then blank
+// makes from `i_mar` on are passed over. False when no make is left; the
+// matcher has then stopped.
+bool make_gate(MatchContext& ctx, int makes_step = 1);
+
+// Going back: the matcher continues at `step` within the same call.
+StepEnd go_back(aa_rec& slot, int step);
 
 // The weighted model step: the list is weighed and sorted when entered with
 // `i_mdl` = 1; then the next model below weight 100 from `i_mdl` on. Returns

@@ -10,19 +10,7 @@ void ScriptPagePort::run_pieces(int id, const QStringList& pieces) {
   for (const QString& piece : pieces) run_code(id, piece);
 }
 
-void ScriptPagePort::request_list(int id, const ListRequest& request) {
-  switch (request.finder) {
-    case ListRequest::Finder::Selector:
-      run_code(id, scripts::list_by_selector(request.target, request.tag, request.delay));
-      break;
-    case ListRequest::Finder::ElementId:
-      run_code(id, scripts::list_by_id(request.target, request.tag, request.delay));
-      break;
-    case ListRequest::Finder::Attribute:
-      run_code(id, scripts::list_by_attribute(request.target, request.attribute_value, request.tag, request.delay));
-      break;
-  }
-}
+void ScriptPagePort::request_list(int id, const ListRequest& request) { run_code(id, scripts::list_reader(request)); }
 
 void ScriptPagePort::set_value(int id, const QString& selector, const QString& value) {
   run_pieces(id, scripts::set_value(selector, value));
@@ -37,6 +25,18 @@ void ScriptPagePort::set_option(int id, const QString& selector, const QString& 
 }
 
 void ScriptPagePort::click(int id, const QString& selector) { run_pieces(id, scripts::click(selector)); }
+
+void ScriptPagePort::click_id(int id, const QString& element_id) { run_pieces(id, scripts::click_id(element_id)); }
+
+void ScriptPagePort::select_index(int id, const QString& attribute, const QString& value, int index) {
+  run_pieces(id, scripts::select_index(attribute, value, index));
+}
+
+void ScriptPagePort::mousedown(int id, const QString& selector) { run_pieces(id, scripts::mousedown(selector)); }
+
+void ScriptPagePort::scroll_to_end(int id, const QString& selector) {
+  run_pieces(id, scripts::scroll_to_end(selector));
+}
 
 void ScriptPagePort::search_pick(int id, const QString& box, const QString& item, const QString& value) {
   run_pieces(id, scripts::search_pick(box, item, value));

@@ -1,22 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "matching/list_request.h"
+
 // What a matcher does to an insurer's portal page, as typed commands. The
 // program renders them to page code for the insurer's tab
 // (ScriptPagePort); tests answer them from a catalogue of their own. No
 // command waits: list answers come back later through the page bridge.
 namespace matching {
-
-struct ListRequest {
-  enum class Finder { Selector, ElementId, Attribute };
-  Finder finder = Finder::Selector;
-  QString target;           // selector, element id or attribute name
-  QString attribute_value;  // Attribute only
-  QString kind;             // "mar", "mdl", ... : which slot list the answer fills
-  int step = 0;             // the step the answer starts
-  QString delay;            // milliseconds before reading, as text ("500", "1000")
-  QString tag;              // "msg_" n "_" kind "_" step
-};
 
 class PagePort {
  public:
@@ -26,14 +17,22 @@ class PagePort {
   virtual bool has_browser(int id) const = 0;
 
   virtual void request_list(int id, const ListRequest& request) = 0;
+
   virtual void set_value(int id, const QString& selector, const QString& value) = 0;
   virtual void set_value_id(int id, const QString& element_id, const QString& value) = 0;
   virtual void set_option(int id, const QString& selector, const QString& value) = 0;
   virtual void click(int id, const QString& selector) = 0;
+  virtual void click_id(int id, const QString& element_id) = 0;
+  // Option `index` (from 0) of the first element whose `attribute` equals `value`.
+  virtual void select_index(int id, const QString& attribute, const QString& value, int index) = 0;
+  virtual void mousedown(int id, const QString& selector) = 0;
+  virtual void scroll_to_end(int id, const QString& selector) = 0;
   virtual void search_pick(int id, const QString& box, const QString& item, const QString& value) = 0;
+  // Tells the browser it has the input focus (pages that react only while focused).
+  virtual void focus_browser(int id) = 0;
 };
 
-// Renders every command to its page code and runs each piece separately.
+// Renders every page command to its page code and runs each piece separately.
 class ScriptPagePort : public PagePort {
  public:
   void request_list(int id, const ListRequest& request) override;
@@ -41,6 +40,10 @@ class ScriptPagePort : public PagePort {
   void set_value_id(int id, const QString& element_id, const QString& value) override;
   void set_option(int id, const QString& selector, const QString& value) override;
   void click(int id, const QString& selector) override;
+  void click_id(int id, const QString& element_id) override;
+  void select_index(int id, const QString& attribute, const QString& value, int index) override;
+  void mousedown(int id, const QString& selector) override;
+  void scroll_to_end(int id, const QString& selector) override;
   void search_pick(int id, const QString& box, const QString& item, const QString& value) override;
 
  protected:

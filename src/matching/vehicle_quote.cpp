@@ -16,7 +16,9 @@ VehicleQuote TtQuoteSource::vehicle() const {
   q.drzwi = tt_.integer(row, u"drzwi");
   q.rok_prod = tt_.integer(row, u"rok_prod");
   q.paliwo = tt_.text(row, u"paliwo");
+  q.liczba_miejsc = tt_.integer(row, u"liczba_miejsc");
   q.zzagranicy = tt_.boolean(row, u"zzagranicy");
+  q.kier_prawa = tt_.boolean(row, u"kier_prawa");
   return q;
 }
 

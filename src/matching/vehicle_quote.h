@@ -17,7 +17,9 @@ struct VehicleQuote {
   qint64 drzwi = 0;
   qint64 rok_prod = 0;
   QString paliwo;
+  qint64 liczba_miejsc = 0;
   bool zzagranicy = false;
+  bool kier_prawa = false;
 };
 
 class QuoteSource {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 #include "app/toast.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
+#include "platform/installation.h"
+#include "support/scanner_queue_server.h"
 #include "support/store_keys_fixture.h"
+#include "support/synthetic_certificate.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -167,4 +171,43 @@ TEST(MainWindow, CloseWritesWaitIniEvenWithoutARun) {
   EXPECT_EQ(wait_ini.read_string("Wait", "HDI", "?"), "0");
   EXPECT_EQ(wait_ini.read_string("Compensa", "Tak", "?"), "1");
   EXPECT_EQ(wait_ini.read_string("HDI", "Tak", "?"), "0");
+}
+
+TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {
+  test_support::ScannerQueueServer service(0xC0, 0xD1);
+  test_support::CertificateSample sample;
+  sample.holder_surname = "SKANOWANA";
+  const QString id =
+      service.enqueue("AB12CD34EF", test_support::certificate_code(test_support::newer_layout_fields(sample)));
+  // The installation is the run's; the test's scanner settings go with the test.
+  struct Restore {
+    platform::Installation before = platform::installation();
+    ~Restore() { platform::set_installation(before); }
+  } restore;
+  platform::Installation inst = restore.before;
+  inst.values.insert(platform::kScannerServiceHostKey, service.host());
+  inst.values.insert(platform::kScanRequestMaskKey, "0xC0");
+  inst.values.insert(platform::kScanReplyMaskKey, "0xD1");
+  platform::set_installation(inst);
+
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  f.window->set_opc_int("aztec_skaner_reg", 1);
+  f.window->set_opc_str("aztec1_", "AB12CD34EF");
+  // Should the dialog never close by itself, the test ends it instead of hanging.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  guard.start(30000);
+  f.window->btn_aztec->click();  // modal: returns when the dialog has closed
+  guard.stop();
+
+  EXPECT_EQ(f.window->tt.text(0, u"nazwisko"), "SKANOWANA");
+  EXPECT_EQ(f.window->tt.text(0, u"nr_rej"), "KR9A123");
+  EXPECT_EQ(service.commands(), (QStringList{"in|(id_dev='AB12CD34EF')|", "read|(id_dev='AB12CD34EF')|",
+                                             "del|" + id + "|", "out|(id_dev='AB12CD34EF')|"}));
+  f.window->close_program();
 }

@@ -1,5 +1,5 @@
 // The agent's main job from end to end, on the demo catalogue: the program's
-// main window with its browser, a filled quote, five demo insurers ticked,
+// main window with its browser, a filled quote, seven demo insurers ticked,
 // the start button pressed. Every tab signs in to its demo portal, fills the
 // calculator from the quote and reads its premiums back; the insurer grid
 // lists them cheapest first with the tab icons cleared, and the refresh
@@ -51,7 +51,7 @@ QString demo_dir(const char* sub) {
 
 store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }
 
-const QStringList kInsurers = {"Balcia", "Compensa", "InterRisk", "Link4", "Warta"};
+const QStringList kInsurers = {"Balcia", "Compensa", "Generali", "InterRisk", "Link4", "Proama", "Warta"};
 
 // A message box would wait for a click that never comes: it is noted and closed.
 class ModalBoxWatch {
@@ -133,7 +133,8 @@ struct DemoProgram {
     ASSERT_EQ(tt.row_count(), 1);
     const std::pair<const char*, const char*> texts[] = {
         {"nazwisko", "Wiśniewska"}, {"imie", "Anna"},       {"kod", "00-950"},   {"miasto", "Warszawa"},
-        {"pesel", "85010112345"},   {"nr_rej", "WX 4711A"}, {"marka", "Skoda"},  {"model", "Octavia"}};
+        {"pesel", "85010112345"},   {"nr_rej", "WX 4711A"}, {"marka", "Skoda"},  {"model", "Octavia"},
+        {"paliwo", "benzyna"}};
     for (const auto& [name, value] : texts) tt.set_value(0, QString::fromLatin1(name), QString::fromUtf8(value));
     tt.set_value(0, u"rodzaj_poj", qint64(1));
     tt.set_value(0, u"rok_prod", qint64(2015));
@@ -220,25 +221,32 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   const std::map<QString, double> expected = {
       {"Balcia", 915.00},     // three variants 970, 1115 and 915: the cheaper third one counts
       {"Compensa", 930.40},
+      {"Generali", 920.00},   // capacity range and year read from its own catalogue lists
       {"InterRisk", 980.00},  // two variants 980 and 1040: the first stays
       {"Link4", 940.00},
+      {"Proama", 880.00},
       {"Warta", 1000.00}};
   for (const auto& [nazwa, oc] : expected)
     EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
 
-  EXPECT_EQ(program.grid_order(), (QStringList{"Balcia", "Compensa", "Link4", "InterRisk", "Warta"}));
+  EXPECT_EQ(program.grid_order(),
+            (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "InterRisk", "Warta"}));
   // For a person to look at the result: VELMARO_E2E_SCREENSHOT=<file.png>.
   if (const QString shot = qEnvironmentVariable("VELMARO_E2E_SCREENSHOT"); !shot.isEmpty())
     window.grab().save(shot);
 
   // The scripts that pick the vehicle in the portal's own catalogue leave its
   // description beside the premium; the others leave none.
-  for (const QString& nazwa : {"Balcia", "Compensa", "InterRisk"}) {
-    const QString pojazd = program.window->ttu.text(program.row_of(nazwa), u"pojazd");
-    EXPECT_TRUE(pojazd.startsWith("SKODA Octavia")) << nazwa.toStdString() << ": " << pojazd.toStdString();
-  }
-  for (const QString& nazwa : {"Link4", "Warta"})
-    EXPECT_TRUE(program.window->ttu.text(program.row_of(nazwa), u"pojazd").isEmpty()) << nazwa.toStdString();
+  const std::map<QString, QString> vehicles = {
+      {"Balcia", "SKODA Octavia"},
+      {"Compensa", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
+      {"Generali", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
+      {"InterRisk", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
+      {"Link4", ""},
+      {"Proama", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
+      {"Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW"}};
+  for (const auto& [nazwa, pojazd] : vehicles)
+    EXPECT_EQ(program.window->ttu.text(program.row_of(nazwa), u"pojazd"), pojazd) << nazwa.toStdString();
 
   // The texts as the pages showed them, and which variants were read.
   const aa_rec& balcia = program.slot_of("Balcia");
@@ -267,9 +275,13 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   ASSERT_EQ(tabs->count(), kInsurers.size() + 1);
   for (int i = 1; i < tabs->count(); ++i) EXPECT_TRUE(tabs->tabIcon(i).isNull()) << tabs->tabText(i).toStdString();
 
-  // The last first premium to arrive was Link4's, the slow one.
-  platform::IniFile wait_ini(portal::wait_ini_path(program.dir.path()));
-  EXPECT_EQ(wait_ini.read_string("OC", "s", ""), QStringLiteral("940,00\u00a0zł"));
+  // The last first premium to arrive is kept in "wait.ini"; which portal came
+  // last depends on how fast each answered.
+  QStringList first_premiums;
+  for (const QString& nazwa : kInsurers) first_premiums << program.slot_of(nazwa).kwota_oc;
+  const QString last_premium =
+      platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", "");
+  EXPECT_TRUE(first_premiums.contains(last_premium)) << last_premium.toStdString();
 
   // Compensa grants its discount on the page seconds later; the refresh reads it.
   QElapsedTimer clock;
@@ -287,10 +299,10 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   EXPECT_TRUE(refreshed) << program.premium_of("Compensa");
   for (const auto& [nazwa, oc] : expected)
     if (nazwa != "Compensa") EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
-  EXPECT_EQ(program.grid_order(), (QStringList{"Compensa", "Balcia", "Link4", "InterRisk", "Warta"}));
+  EXPECT_EQ(program.grid_order(),
+            (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "InterRisk", "Warta"}));
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
-  EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""),
-            QStringLiteral("940,00\u00a0zł"));
+  EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""), last_premium);
 
   // Closing the window with every tab open: the first request saves and
   // frees the stores and hides the window; the window may close once the

@@ -246,6 +246,16 @@ TEST(TextRoutines, StreamToTextDecodesWindows1250) {
   EXPECT_EQ(stream_to_text(QByteArray("a\0b", 3)), QString("a") + QChar(0) + "b");
 }
 
+TEST(TextRoutines, TextToCp1250ReversesStreamToText) {
+  QByteArray every_byte;
+  for (int b = 0; b < 256; ++b) every_byte.append(static_cast<char>(b));
+  EXPECT_EQ(text_to_cp1250(stream_to_text(every_byte)), every_byte);
+  EXPECT_EQ(text_to_cp1250(QString::fromUtf8("Zażółć gęślą jaźń €")),
+            QByteArray("Za\xbf\xf3\xb3\xe6 g\xea\x9c\x6c\xb9 ja\x9f\xf1 \x80"));
+  // Outside the code page: one "?" per character, also beyond the basic plane.
+  EXPECT_EQ(text_to_cp1250(QString::fromUtf8("a€ж😀b")), QByteArray("a\x80??b"));
+}
+
 TEST(TextRoutines, DocumentsDirIsAnAbsolutePath) {
   const QString dir = get_documents_dir();
   ASSERT_FALSE(dir.isEmpty());

@@ -1,20 +1,21 @@
 // The matchers on the demo portals: the catalogue lists of the demo
 // calculators, driven with the catalogue parameters of the demo insurers.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <gtest/gtest.h>
+#include <QTabBar>
 
-#include "support/browser_test_rig.h"
 #include "matching/matching_engine.h"
 #include "matching/ui/tab_host_page_port.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/slot_timer.h"
-#include "support/event_loop_wait.h"
+#include "support/browser_test_rig.h"
 #include "support/demo_folder.h"
+#include "support/event_loop_wait.h"
 
 using matching::MatchOutcome;
 
@@ -23,9 +24,7 @@ namespace {
 constexpr int kId = 11;
 constexpr int kSlot = 2;
 
-QString demo_path(const QString& sub) {
-  return test_support::demo_folder(sub);
-}
+QString demo_path(const QString& sub) { return test_support::demo_folder(sub); }
 
 // The parameter text as the catalogue stores it: CR LF line ends.
 QString demo_params(const QString& folder) {
@@ -37,11 +36,94 @@ QString demo_params(const QString& folder) {
   return text;
 }
 
+// The texts the calculators' select lists show.
+const char kShownSelects[] =
+    "JSON.stringify(Array.prototype.map.call(document.querySelectorAll('select[data-level]'), function (s) {"
+    " return s.selectedIndex >= 0 ? s.options[s.selectedIndex].text : ''; }))";
+// What the searchable drop-downs of the Warta calculator hold.
+const char kShownDropDowns[] = "JSON.stringify(window.wybranyPojazd())";
+
+matching::VehicleQuote octavia() {
+  matching::VehicleQuote q;
+  q.marka = "Skoda";
+  q.model = "Octavia";
+  q.rok_prod = 2015;
+  q.paliwo = "benzyna";
+  q.pojemnosc = 1598;
+  q.mockw = 77.0;
+  q.drzwi = 5;
+  return q;
+}
+
+// One demo insurer's calculator in a tab, with its run slot, the engine and the bridge.
+struct DemoPortalRig {
+  DemoPortalRig(const char* folder, const char* ozn, const matching::VehicleQuote& q, const QString& query = {})
+      : quote(q) {
+    rig.server.serve_folder(QFileInfo(demo_path("portals")).absoluteFilePath());
+    address = rig.server.url(std::string("/") + folder + "/kalkulator.html" + query.toStdString());
+    table.ile_aa = kSlot;
+    aa_rec& slot = table.aa[kSlot];
+    slot.id = kId;
+    slot.ozn = QString::fromUtf8(ozn);
+    slot.params = demo_params(QString::fromUtf8(folder));
+    engine.switch_timer_on = [this](int) { ++timer_starts; };
+    bridge.hooks().set_auto = [this](int n) { engine.set_auto(n); };
+    bridge.hooks().clear_set_auto_wait = [this] { engine.clear_set_auto_wait(); };
+    QObject::connect(rig.host.get(), &portal::BrowserTabHost::bridge_message, rig.host.get(),
+                     [this](int id, const QString& tag, const QString& value) {
+                       if (tag.startsWith(QLatin1String("msg"))) bridge.on_bridge_message(id, tag, value);
+                     });
+    rig.add_tab(kId, slot.ozn, address, kSlot);
+  }
+
+  aa_rec& slot() { return table.aa[kSlot]; }
+
+  bool run_matching() {
+    if (!rig.wait_for_load(address)) return false;
+    engine.set_auto(kSlot);
+    return test_support::wait_until([&] { return engine.outcome(kSlot) == MatchOutcome::Finished; }, 30000);
+  }
+
+  QString eval(const QString& expression) {
+    const QString tag = QStringLiteral("probe%1").arg(++probes);
+    rig.host->run_page_script(kId, "myextension.sendresulttobrowser(String(" + expression + "), '" + tag + "');");
+    if (!rig.wait_for_tag(tag)) return QStringLiteral("<no answer>");
+    for (const auto& call : rig.calls)
+      if (call.tag == tag) return call.value;
+    return QString();
+  }
+
+  QStringList shown(const char* expression) {
+    QStringList texts;
+    for (const QJsonValue& v : QJsonDocument::fromJson(eval(QString::fromUtf8(expression)).toUtf8()).array())
+      texts << v.toString();
+    return texts;
+  }
+
+  int requests_of(const QString& kind) const {
+    int count = 0;
+    for (const auto& call : rig.calls)
+      if (call.tag.startsWith(QStringLiteral("msg_%1_%2_").arg(kSlot).arg(kind))) ++count;
+    return count;
+  }
+
+  browser_tests::BrowserRig rig;
+  QUrl address;
+  SlotTable table;
+  matching::FixedQuoteSource quote;
+  matching::TabHostPagePort page{*rig.host};
+  matching::MatchingEngine engine{table, page, quote};
+  portal::BridgeMessages bridge{table};
+  int timer_starts = 0;
+  int probes = 0;
+};
+
 struct DemoCase {
   const char* name;
   const char* folder;
   const char* ozn;
   const char* pojazd;
+  const char* shown_expression;
   std::vector<const char*> shown;  // the texts the catalogue lists show at the end
 };
 
@@ -49,66 +131,78 @@ class DemoCatalogue : public ::testing::TestWithParam<DemoCase> {};
 
 TEST_P(DemoCatalogue, MatcherPicksTheVehicleOnTheDemoCalculator) {
   const DemoCase& c = GetParam();
-  browser_tests::BrowserRig rig;
-  rig.server.serve_folder(QFileInfo(demo_path("portals")).absoluteFilePath());
-  const QUrl address = rig.server.url(std::string("/") + c.folder + "/kalkulator.html");
-
-  SlotTable table;
-  table.ile_aa = kSlot;
-  aa_rec& slot = table.aa[kSlot];
-  slot.id = kId;
-  slot.ozn = QString::fromUtf8(c.ozn);
-  slot.params = demo_params(QString::fromUtf8(c.folder));
-  ASSERT_FALSE(slot.params.isEmpty());
-
-  matching::VehicleQuote q;
-  q.marka = "Skoda";
-  q.model = "Octavia";
-  q.pojemnosc = 1598;
-  q.mockw = 77.0;
-  q.drzwi = 5;
-  matching::FixedQuoteSource quote(q);
-  matching::TabHostPagePort page(*rig.host);
-  matching::MatchingEngine engine(table, page, quote);
-  int timer_starts = 0;
-  engine.switch_timer_on = [&](int) { ++timer_starts; };
-  portal::BridgeMessages bridge(table);
-  bridge.hooks().set_auto = [&](int n) { engine.set_auto(n); };
-  bridge.hooks().clear_set_auto_wait = [&] { engine.clear_set_auto_wait(); };
-  QObject::connect(rig.host.get(), &portal::BrowserTabHost::bridge_message, rig.host.get(),
-                   [&](int id, const QString& tag, const QString& value) {
-                     if (tag.startsWith(QLatin1String("msg"))) bridge.on_bridge_message(id, tag, value);
-                   });
-
-  rig.add_tab(kId, slot.ozn, address, kSlot);
-  ASSERT_TRUE(rig.wait_for_load(address));
-  engine.set_auto(kSlot);
-  ASSERT_TRUE(test_support::wait_until([&] { return engine.outcome(kSlot) == MatchOutcome::Finished; }, 30000));
-  EXPECT_EQ(slot.pojazd, QString::fromUtf8(c.pojazd));
-  EXPECT_EQ(timer_starts, 1);
-
-  rig.host->run_page_script(kId,
-                            "myextension.sendresulttobrowser(JSON.stringify(Array.prototype.map.call("
-                            "document.querySelectorAll('select[data-level]'), function (s) {"
-                            " return s.selectedIndex >= 0 ? s.options[s.selectedIndex].text : ''; })), 'shown');");
-  ASSERT_TRUE(rig.wait_for_tag("shown"));
-  QStringList shown;
-  for (const auto& call : rig.calls) {
-    if (call.tag != "shown") continue;
-    for (const QJsonValue& v : QJsonDocument::fromJson(call.value.toUtf8()).array()) shown << v.toString();
-  }
+  DemoPortalRig m(c.folder, c.ozn, octavia());
+  ASSERT_FALSE(m.slot().params.isEmpty());
+  ASSERT_TRUE(m.run_matching()) << "outcome " << static_cast<int>(m.engine.outcome(kSlot));
+  EXPECT_EQ(m.slot().pojazd, QString::fromUtf8(c.pojazd));
+  EXPECT_EQ(m.timer_starts, 1);
   QStringList want;
   for (const char* text : c.shown) want << QString::fromUtf8(text);
-  EXPECT_EQ(shown, want);
+  EXPECT_EQ(m.shown(c.shown_expression), want);
 }
+
+const std::vector<const char*> kSevenLists = {
+    "SKODA", "2015", "Benzyna", "1401 - 1600", "4/5", "Octavia", "1.6 MPI (5D, 1598, 77KW)"};
 
 INSTANTIATE_TEST_SUITE_P(
     Portals, DemoCatalogue,
-    ::testing::Values(DemoCase{"Compensa", "compensa", "Compensa", "SKODA Octavia Podstawowa 5d - 1598 - 77",
+    ::testing::Values(DemoCase{"Compensa",
+                               "compensa",
+                               "Compensa",
+                               "SKODA Octavia Podstawowa 5d - 1598 - 77",
+                               kShownSelects,
                                {"SKODA", "Octavia", "Podstawowa", "5d - 1598 - 77"}},
-                      DemoCase{"InterRisk", "interrisk", "InterRisk", "SKODA Octavia Podstawowa 5d - 1598 - 77",
+                      DemoCase{"InterRisk",
+                               "interrisk",
+                               "InterRisk",
+                               "SKODA Octavia Podstawowa 5d - 1598 - 77",
+                               kShownSelects,
                                {"SKODA", "Octavia", "Podstawowa", "5d - 1598 - 77"}},
-                      DemoCase{"Balcia", "balcia", "Balcia", "SKODA Octavia", {"SKODA", "Octavia"}}),
+                      DemoCase{"Balcia", "balcia", "Balcia", "SKODA Octavia", kShownSelects, {"SKODA", "Octavia"}},
+                      DemoCase{"Generali", "generali", "Generali", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)",
+                               kShownSelects, kSevenLists},
+                      DemoCase{"Proama", "proama", "Proama", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)", kShownSelects,
+                               kSevenLists},
+                      DemoCase{"Warta",
+                               "warta",
+                               "Warta",
+                               "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW",
+                               kShownDropDowns,
+                               {"SKODA", "2015", "Benzyna", "OCTAVIA", "1.6 MPI j.: 1598 moc: 77 kW"}}),
     [](const ::testing::TestParamInfo<DemoCase>& info) { return std::string(info.param.name); });
+
+TEST(DemoCatalogueWarta, BehindAnotherTabTheRegistrationPlaceIsPressedBeforeTheMakesAreRead) {
+  matching::VehicleQuote q = octavia();
+  q.zzagranicy = true;
+  DemoPortalRig m("warta", "Warta", q);
+  // Another insurer's tab is the one shown.
+  m.rig.add_tab(12, "Inny", m.rig.server.url("/index.html"), 3);
+  m.rig.host->setCurrentIndex(m.rig.host->SearchTab_id(12));
+  ASSERT_NE(m.rig.host->currentIndex(), m.rig.host->SearchTab_id(kId));
+  ASSERT_TRUE(m.run_matching());
+  EXPECT_EQ(m.slot().pojazd, "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW");
+  EXPECT_EQ(m.eval("document.querySelector('.miejsce.wybrane').id"),
+            "calculation-vehicle-first-registration-place-select-EX");
+  EXPECT_EQ(m.eval("document.getElementById('calculation-vehicle-ie-make-select').value"), "SKODA");
+  // Models and types are pressed with an empty search text, which leaves their boxes empty.
+  EXPECT_EQ(m.eval("document.getElementById('calculation-vehicle-ie-make-select-search').value"), "SKODA");
+  EXPECT_EQ(m.eval("document.getElementById('calculation-vehicle-ie-type-select-search').value"), "");
+  // Each path the page sent for an item finds that item again.
+  for (int i = 1; i <= m.slot().ile_mar; ++i) {
+    EXPECT_EQ(m.eval("document.querySelector(" +
+                     QString::fromUtf8(QJsonDocument(QJsonArray{m.slot().mar[i].v}).toJson(QJsonDocument::Compact)) +
+                     "[0]).getAttribute('data-option-name')"),
+              m.slot().mar[i].n);
+  }
+}
+
+TEST(DemoCatalogueWarta, MakeAlreadyChosenFinishesWithoutReadingTheCatalogue) {
+  DemoPortalRig m("warta", "Warta", octavia(), "?marka=SKODA");
+  ASSERT_TRUE(m.run_matching());
+  EXPECT_EQ(m.slot().pojazd, "Skoda Octavia");
+  EXPECT_EQ(m.requests_of("spr"), 1);
+  EXPECT_EQ(m.requests_of("mar"), 0);
+  EXPECT_EQ(m.timer_starts, 1);
+}
 
 }  // namespace

@@ -15,7 +15,7 @@ FakeUpdateSite::FakeUpdateSite() {
   change_list(QByteArray());
 }
 
-QString FakeUpdateSite::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_.port()); }
+QString FakeUpdateSite::host() const { return server_.host_and_port(); }
 
 std::string FakeUpdateSite::installer_url() const { return server_.origin() + kInstallerPath; }
 

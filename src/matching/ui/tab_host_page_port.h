@@ -13,6 +13,7 @@ class TabHostPagePort : public ScriptPagePort {
   explicit TabHostPagePort(portal::BrowserTabHost& tabs) : tabs_(tabs) {}
 
   bool has_browser(int id) const override;
+  void focus_browser(int id) override;
 
  protected:
   void run_code(int id, const QString& code) override;

@@ -126,6 +126,9 @@ BridgeEffects apply_bridge_message(SlotTable& table, const QString& name, const 
   if (sets_kom(tag.kind)) slot.kom = value;
   if (read_list_kind(slot, tag.kind, value) || tag.kind == QLatin1String("spr") ||
       tag.kind == QLatin1String("wait")) {
+    // Only the matcher's own answers move the matcher: a premium tag carries
+    // the insurer id where a list tag carries the step.
+    slot.match_step = tag.k;
     effects.call_set_auto = true;  // once, after the whole list is stored
   } else if (tag.kind == QLatin1String("oc")) {
     slot.kwota_oc = value;

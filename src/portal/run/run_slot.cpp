@@ -26,6 +26,7 @@ void aa_rec::reset() {
   ile_mar = ile_mdl = ile_Wer = ile_nad = ile_pal = ile_drz = ile_poj = 0;
   i_mar = i_mdl = i_wer = i_nad = i_pal = i_drz = i_poj = 1;
   step = 0;
+  match_step = 0;
   kom.clear();
   f_mar.clear();
   f_mdl.clear();

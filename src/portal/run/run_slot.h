@@ -101,7 +101,8 @@ struct aa_rec {
   int i_drz = 1;
   int i_poj = 1;
   int i_rok = 1;
-  int step = 0;
+  int step = 0;              // the step number of the last "msg" answer, whatever its kind
+  int match_step = 0;        // where the matcher stands: set by the matcher's own answers and by the matcher
   QString kom;
   QString f_mar;
   QString f_mdl;

@@ -25,7 +25,7 @@ void Taztec_skaner_id_dlg::build_widgets() {
   auto* group = new QGroupBox(QStringLiteral("Identyfikatory (można podłączyć maks. 6 urządzeń)"), this);
   auto* form = new QFormLayout(group);
   const QIcon error_icon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-  for (int slot = 1; slot <= scanning::kIdentifierSlots; ++slot) {
+  for (int slot = 1; slot <= scanning::kDeviceSlots; ++slot) {
     auto* edit = new QLineEdit(group);
     edit->setObjectName(QStringLiteral("ed%1").arg(slot));
     edit->setMinimumWidth(260);
@@ -58,13 +58,13 @@ void Taztec_skaner_id_dlg::FormCreate(const std::function<void(QWidget*)>& stand
   if (standardise_font) standardise_font(this);
   ok = false;
   const scanning::DeviceIdentifiers ids = scanning::load_device_identifiers(opc_);
-  for (int i = 0; i < scanning::kIdentifierSlots; ++i) edits[i]->setText(ids[i]);
+  for (int i = 0; i < scanning::kDeviceSlots; ++i) edits[i]->setText(ids[i]);
 }
 
 void Taztec_skaner_id_dlg::BitBtn1Click() {
   ok = true;
   scanning::DeviceIdentifiers ids;
-  for (int i = 0; i < scanning::kIdentifierSlots; ++i) ids[i] = edits[i]->text();
+  for (int i = 0; i < scanning::kDeviceSlots; ++i) ids[i] = edits[i]->text();
   scanning::store_device_identifiers(opc_, ids);
   accept();
 }

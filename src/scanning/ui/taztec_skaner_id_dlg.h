@@ -25,7 +25,7 @@ class Taztec_skaner_id_dlg : public QDialog {
   bool ok = false;
 
   // `ed1` to `ed6`.
-  std::array<QLineEdit*, scanning::kIdentifierSlots> edits{};
+  std::array<QLineEdit*, scanning::kDeviceSlots> edits{};
   QPushButton* BitBtn1 = nullptr;  // "OK"
   QPushButton* BitBtn2 = nullptr;  // "Anuluj", also Escape
 
@@ -40,5 +40,5 @@ class Taztec_skaner_id_dlg : public QDialog {
   void ed1PropertiesValidate(int slot);
 
   Options& opc_;
-  std::array<QAction*, scanning::kIdentifierSlots> error_icons_{};
+  std::array<QAction*, scanning::kDeviceSlots> error_icons_{};
 };

@@ -138,6 +138,7 @@ TEST(BridgeMessage, PremiumKindsGoToTheirVariant) {
     const BridgeEffects e = portal::apply_bridge_message(*table.t, "msg_7_" + c.kind + "_107", "1\u00a0100,00 zł");
     EXPECT_EQ(table[7].*c.field, QStringLiteral("1\u00a0100,00 zł"));
     EXPECT_EQ(table[7].step, 107);  // the insurer id lands in step, as the tag carries it
+    EXPECT_EQ(table[7].match_step, 0);  // but never where the matcher stands
     EXPECT_EQ(e.last_premium.has_value(), c.last_premium);
     EXPECT_FALSE(e.call_set_auto);
     for (QString aa_rec::*other : {&aa_rec::kwota_oc, &aa_rec::kwota2_oc, &aa_rec::kwota3_oc}) {
@@ -158,6 +159,7 @@ TEST(BridgeMessage, ListsFillTheirTablesAndCounts) {
   EXPECT_EQ(s.mdl[1].v, "7");
   EXPECT_EQ(s.kom, "X|Y@7@Z@8@");
   EXPECT_EQ(s.step, 3);
+  EXPECT_EQ(s.match_step, 3);
 
   QString versions;
   for (int i = 0; i < 600; ++i) versions += QStringLiteral("w%1|%1|").arg(i);

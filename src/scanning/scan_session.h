@@ -1,0 +1,95 @@
+#pragma once
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "data/memtable/memtable_fwd.h"
+
+class Options;
+
+namespace scanning {
+
+class PollTimer;
+class ScannerServiceClient;
+
+inline constexpr char kConnectionProblemText[] =
+    "Wystąpił problem z połączeniem z serwerem. Sprawdź połączenie z internetem i kliknij przycisk \"Odśwież\"";
+inline constexpr char kScanFailedText[] = "Odczyt kodu nie powiódł się - spróbuj ponownie!";
+inline constexpr char kServiceNotConfiguredText[] =
+    "Usługa skanowania nie jest skonfigurowana: brak adresu serwera lub masek kodowania w pliku instalacji.";
+
+// The polling schedule: the first read 1 s after the login, then every 3 s;
+// the 61st tick gives up. 199 ms marks a timer stopped by a failure, and the
+// next tick turns it back into 3 s.
+inline constexpr int kFirstPollInterval = 1000;
+inline constexpr int kPollInterval = 3000;
+inline constexpr int kStoppedInterval = 199;
+inline constexpr int kMaxTicks = 60;
+
+// What the scan dialog does, without its widgets: logs the phones in, polls
+// the queue on the timer, takes a scanned certificate into the quote and
+// deletes it from the queue, logs the phones out at the end.
+//
+// The timer is always stopped before a message goes out, so no tick runs
+// while a message box is open; a message handler may free the session,
+// which the session notices before it goes on.
+class ScanSession : public QObject {
+  Q_OBJECT
+ public:
+  ScanSession(ScannerServiceClient& client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent = nullptr);
+
+  // The date a fresh quote takes its production year from; tests fix it.
+  std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+  // The service's terms are accepted (option "aztec_skaner_reg" is 1).
+  bool terms_accepted() const;
+  // The agent has not signed up yet ("aztec_skaner_reg" is 0).
+  bool sign_up_needed() const;
+
+  // At creation: nothing read yet; the device filter from the options.
+  void FormCreate();
+  // At first showing: with the terms accepted, log in and start waiting.
+  void FormShow();
+  // The device filter from the options "aztec1_" to "aztec6_".
+  void build_id_devs();
+  // Device login; on success the timer runs (interval and tick count kept),
+  // on failure it stops at 199 ms with the waiting indication hidden.
+  bool loguj();
+  void Timer_skanerTimer();
+  // One queue read; the first entry the decoder accepts goes into the quote
+  // and is deleted from the queue, the others stay for a later read.
+  void read_serwer();
+  // "Dodaj id. urządzenia": stop polling while the identifiers are edited ...
+  void stop_polling();
+  // ... then log in with the new filter and poll from tick 1.
+  void restart_with_identifiers();
+  // However the dialog ends: timer off, indication stopped, devices logged out.
+  void FormClose();
+
+  const QString& id_devs() const { return id_devs_; }
+  int tag() const { return tag_; }
+  bool czytam_z_serwera() const { return czytam_z_serwera_; }
+
+ signals:
+  void information(const QString& text);
+  void waiting_label_shown(bool shown);     // "Czekam na zeskanowanie kodu ..."
+  void waiting_dots_running(bool running);  // the activity indicator
+  void close_requested();
+
+ private:
+  // Stops the timer at the failure interval.
+  void stop_after_failure();
+  // Emits `information`; false when a handler freed this session meanwhile.
+  bool tell(const char* text);
+
+  ScannerServiceClient& client_;
+  Options& opc_;
+  MemTable& tt_;
+  PollTimer& timer_;
+  QString id_devs_;
+  int tag_ = 0;
+  bool czytam_z_serwera_ = false;
+};
+
+}  // namespace scanning

@@ -1,0 +1,38 @@
+#include "scanning/scanner_service_client.h"
+
+#include "data/text_routines.h"
+#include "platform/http_client.h"
+#include "scanning/scan_codec.h"
+#include "scanning/scan_commands.h"
+
+namespace scanning {
+
+ScannerServiceClient::ScannerServiceClient(platform::HttpClient& http, ScannerServiceSettings settings)
+    : http_(http), settings_(std::move(settings)) {}
+
+QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QByteArray& body) {
+  if (!configured()) return QByteArray(kFailureMarker);
+  platform::HttpRequest request;
+  request.method = "POST";
+  request.url = platform::service_url(QStringLiteral("http"), settings_.host, path);
+  request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+  request.body = body;
+  request.connect_timeout_ms = settings_.connect_timeout_ms;
+  request.total_timeout_ms = settings_.total_timeout_ms;
+  const platform::HttpReply reply = http_.send(request);
+  if (!reply.completed) return QByteArray(kFailureMarker);
+  return reply.body;
+}
+
+QString ScannerServiceClient::send_command(const QString& path, const QString& command) {
+  if (!configured()) return QString::fromLatin1(kFailureMarker);
+  const QByteArray body = encode_scan_command(text_to_cp1250(command), *settings_.request_mask);
+  return stream_to_text(post_scan_command(path, body));
+}
+
+QString ScannerServiceClient::decode_payload(const QString& payload) const {
+  if (!configured()) return QString();
+  return stream_to_text(decode_scan_reply(text_to_cp1250(payload), *settings_.reply_mask));
+}
+
+}  // namespace scanning

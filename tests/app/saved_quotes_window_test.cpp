@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/main_window.h"
+#include "app/toast.h"
+#include "data/store/auth.h"
+#include "data/store/record_types.h"
+#include "data/store/store_set.h"
+#include "platform/app_paths.h"
+#include "quote/quote_grid_rows.h"
+#include "quote/saved_quotes.h"
+#include "quote/ui/quote_grid.h"
+#include "quote/ui/saved_quotes_page.h"
+#include "support/store_keys_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class SavedQuotesWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    platform::set_program_dir(dir_.path());
+    window_ = std::make_unique<TMainForm>(
+        std::make_unique<store::StoreSet>(dir_.path(), test_support::store_keys("tajne")));
+    window_->show_warning = [this](const QString& t) { warnings_ << t; };
+    window_->ask_save_name = [this](const QString& suggested) -> std::optional<QString> {
+      suggested_ << suggested;
+      return answer_;
+    };
+    ASSERT_TRUE(window_->stores().open_catalogue());
+    ASSERT_TRUE(store::sign_in(*window_->stores().Db_dane, "Admin", "tajne"));
+    window_->resize(1100, 700);
+    window_->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(warnings_.isEmpty());
+  }
+
+  void TearDown() override {
+    window_->close_program();
+    window_.reset();
+  }
+
+  QuoteGrid* grid() const { return window_->cxDBVerticalGrid1; }
+  QLineEdit* editor() const { return qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->currentIndex())); }
+
+  // Types into the grid's editor without leaving the cell.
+  void type_into(const char* column, const QString& text) {
+    grid()->focus_row(quote::quote_grid_row_of_column(QString::fromLatin1(column)));
+    QApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << column;
+    editor()->setText(text);
+  }
+
+  int shown_rows() const { return window_->saved_page->v_dane->model()->rowCount(); }
+
+  void select_list_row(int view_row) {
+    QTableView* v = window_->saved_page->v_dane;
+    v->setCurrentIndex(v->model()->index(view_row, window_->td.column_index(u"nazwa")));
+  }
+
+  test_support::TempFolder runtime_;
+  test_support::TempFolder dir_;
+  std::unique_ptr<TMainForm> window_;
+  QStringList warnings_;
+  QStringList suggested_;
+  std::optional<QString> answer_;
+};
+
+}  // namespace
+
+TEST_F(SavedQuotesWindow, SaveTakesWhatIsStillInTheEditorUnderTheGivenName) {
+  type_into("nazwisko", "Nowak");
+  answer_ = QStringLiteral("Oferta Nowak");
+  window_->btn_save->click();
+  EXPECT_EQ(suggested_, QStringList{"Nowak; "});
+  EXPECT_EQ(window_->toast2->text(), QString::fromUtf8(quote::kSavedText));
+  ASSERT_EQ(window_->td.row_count(), 1);
+  EXPECT_EQ(window_->td.text(0, u"nazwa"), "Oferta Nowak");
+  EXPECT_EQ(shown_rows(), 1);
+  const auto nazwisko = window_->stores().Db_dane->one_field_value(store::Dane(), u"nazwisko", "nazwa=?",
+                                                                   {QStringLiteral("Oferta Nowak")});
+  ASSERT_TRUE(nazwisko);
+  EXPECT_EQ(nazwisko->toString(), "Nowak");
+
+  // Cancelled: nothing saved.
+  answer_.reset();
+  window_->toast2->show_message("", "");
+  window_->btn_save->click();
+  EXPECT_EQ(window_->td.row_count(), 1);
+  EXPECT_TRUE(window_->toast2->text().isEmpty());
+}
+
+TEST_F(SavedQuotesWindow, OpenReplacesTheQuoteAndReopensTheEditorOnTheNewValues) {
+  type_into("nazwisko", "Nowak");
+  answer_ = QStringLiteral("a");
+  window_->btn_save->click();
+
+  // Typed, never written: opening must neither keep it nor write it later.
+  type_into("nazwisko", "Brudnopis");
+  select_list_row(0);
+  window_->saved_page->btn_open->click();
+  QApplication::processEvents();
+  EXPECT_EQ(window_->pg1->currentWidget(), window_->tab_www);
+  EXPECT_EQ(window_->tt.text(0, u"nazwisko"), "Nowak");
+  EXPECT_EQ(window_->tt.text(0, u"nazwa"), "a");
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(editor()->text(), "Nowak");
+  grid()->commit_editor();
+  EXPECT_EQ(window_->tt.text(0, u"nazwisko"), "Nowak");
+
+  // From the list's own page, the page switches to the quote.
+  window_->pg1->setCurrentWidget(window_->tab_save);
+  window_->saved_page->btn_open->click();
+  EXPECT_EQ(window_->pg1->currentWidget(), window_->tab_www);
+
+  // A double click on a row opens it too.
+  window_->btn_cls->click();
+  ASSERT_TRUE(window_->tt.is_null(0, u"nazwisko"));
+  QTableView* v = window_->saved_page->v_dane;
+  emit v->doubleClicked(v->model()->index(0, window_->td.column_index(u"nazwa")));
+  EXPECT_EQ(window_->tt.text(0, u"nazwisko"), "Nowak");
+}
+
+TEST_F(SavedQuotesWindow, DeleteAndSearchWorkOnTheListShown) {
+  answer_ = QStringLiteral("Kowalski");
+  window_->btn_save->click();
+  answer_ = QStringLiteral("Nowak");
+  window_->btn_save->click();
+  ASSERT_EQ(shown_rows(), 2);
+  EXPECT_EQ(window_->saved_page->v_dane->model()->headerData(window_->td.column_index(u"nazwa"), Qt::Horizontal),
+            "Nazwa");
+  EXPECT_EQ(window_->saved_page->v_dane->model()->headerData(window_->td.column_index(u"data_wpr"), Qt::Horizontal),
+            "Data");
+  EXPECT_TRUE(window_->saved_page->v_dane->isColumnHidden(window_->td.column_index(u"id")));
+  EXPECT_EQ(window_->saved_page->search_edit->placeholderText(), "Szukaj ...");
+
+  window_->saved_page->search_edit->setText("kowal");
+  window_->saved_page->apply_search();  // what the pause after typing does
+  ASSERT_EQ(shown_rows(), 1);
+  select_list_row(0);
+  window_->saved_page->btn_del->click();
+  ASSERT_EQ(window_->td.row_count(), 1);
+  EXPECT_EQ(window_->td.text(0, u"nazwa"), "Nowak");
+  EXPECT_EQ(shown_rows(), 0);
+
+  window_->saved_page->clear_button->click();
+  EXPECT_EQ(shown_rows(), 1);
+  const auto left = window_->stores().Db_dane->execute_list({&store::Dane()}, "select nazwa from dane");
+  ASSERT_TRUE(left);
+  ASSERT_EQ(left->rows.size(), 1);
+  EXPECT_EQ(left->rows[0][0].toString(), "Nowak");
+}

@@ -1,0 +1,305 @@
+// The scan dialog against a local stand-in of the scanner service, through
+// the real HTTP client, with the polling timer on a clock the test moves.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "data/options/options.h"
+#include "platform/http_client.h"
+#include "scanning/scan_commands.h"
+#include "scanning/scan_session.h"
+#include "scanning/scanner_service_client.h"
+#include "scanning/ui/taztec_dlg.h"
+#include "support/manual_poll_timer.h"
+#include "support/quote_record_fixture.h"
+#include "support/scanner_queue_server.h"
+#include "support/synthetic_certificate.h"
+
+using namespace scanning;
+using test_support::CertificateSample;
+using test_support::FixtureHttpServer;
+
+namespace {
+
+constexpr quint8 kRequestMask = 0xC0;
+constexpr quint8 kReplyMask = 0xD1;
+const QString kDevice = QStringLiteral("AB12CD34EF");
+const QString kLogin = QStringLiteral("in|(id_dev='AB12CD34EF')|");
+const QString kRead = QStringLiteral("read|(id_dev='AB12CD34EF')|");
+const QString kLogout = QStringLiteral("out|(id_dev='AB12CD34EF')|");
+
+ScannerServiceSettings settings_for(const QString& host) {
+  ScannerServiceSettings s;
+  s.host = host;
+  s.request_mask = kRequestMask;
+  s.reply_mask = kReplyMask;
+  s.connect_timeout_ms = 5000;
+  s.total_timeout_ms = 10000;
+  return s;
+}
+
+QString code_for(const QString& surname) {
+  CertificateSample s;
+  s.holder_surname = surname;
+  return test_support::certificate_code(test_support::newer_layout_fields(s));
+}
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// One scan dialog with everything it talks to.
+struct ScanDialogRig {
+  test_support::ScannerQueueServer service{kRequestMask, kReplyMask};
+  platform::CurlHttpClient http;
+  ScannerServiceClient client;
+  Options opc;
+  MemTable tt = test_support::fresh_quote_record();
+  test_support::ManualPollTimer timer;
+  QStringList messages;
+  QList<bool> timer_running_at_message;
+  std::unique_ptr<Taztec_dlg> dialog;  // last: goes first
+
+  explicit ScanDialogRig(int terms_accepted = 1, const QStringList& devices = {kDevice},
+                         std::optional<QString> host = std::nullopt)
+      : client(http, settings_for(host.value_or(service.host()))) {
+    OptionsStoreAccess access;
+    access.find_opc = [] { return std::optional<OptionsRow>(OptionsRow{1, "opc", "{}"}); };
+    opc.wczytaj_opc(access);
+    opc.set_opc_int("aztec_skaner_reg", terms_accepted);
+    for (int i = 0; i < devices.size(); ++i) opc.set_opc_str(device_option_name(i + 1), devices[i]);
+  }
+
+  Taztec_dlg& open() {
+    dialog = std::make_unique<Taztec_dlg>(client, opc, tt, std::function<void(QWidget*)>{}, &timer);
+    dialog->show_information = [this](const QString& text) {
+      messages << text;
+      timer_running_at_message << timer.enabled();
+    };
+    dialog->session().today = [] { return QDate(2031, 7, 15); };
+    dialog->show();
+    settle();
+    return *dialog;
+  }
+
+  int reads() const { return service.commands().count(kRead); }
+  bool waiting_shown() const { return dialog->pnl_wait->isVisibleTo(dialog.get()); }
+  bool dots_running() const { return dialog->dx_wait->isVisibleTo(dialog.get()); }
+};
+
+}  // namespace
+
+TEST(ScanDialog, LogsInPollsTakesACertificateAndLogsOut) {
+  ScanDialogRig rig;
+  Taztec_dlg& dlg = rig.open();
+  EXPECT_EQ(dlg.windowTitle(), "Odczyt kodu aztec z dowodu rejestracyjnego");
+  EXPECT_EQ(rig.service.commands(), QStringList{kLogin});
+  EXPECT_TRUE(rig.timer.enabled());
+  EXPECT_TRUE(rig.waiting_shown());
+  EXPECT_TRUE(rig.dots_running());
+
+  // First read 1 s after the login, then every 3 s; an empty queue changes nothing.
+  rig.timer.advance(999);
+  EXPECT_EQ(rig.reads(), 0);
+  rig.timer.advance(1);
+  EXPECT_EQ(rig.reads(), 1);
+  EXPECT_EQ(rig.timer.interval(), kPollInterval);
+  rig.timer.advance(2999);
+  EXPECT_EQ(rig.reads(), 1);
+  rig.timer.advance(1);
+  EXPECT_EQ(rig.reads(), 2);
+
+  const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
+  rig.timer.advance(3000);
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+  EXPECT_EQ(rig.tt.text(0, u"imie"), "ANNA");
+  EXPECT_EQ(rig.tt.text(0, u"nr_rej"), "KR9A123");
+  EXPECT_EQ(rig.tt.value(0, u"rodzaj_poj"), QVariant(qint64(1)));
+  EXPECT_TRUE(rig.service.queued_ids().isEmpty());
+  settle();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_FALSE(rig.timer.enabled());
+  EXPECT_EQ(rig.service.commands(), (QStringList{kLogin, kRead, kRead, kRead, "del|" + id + "|", kLogout}));
+  EXPECT_TRUE(rig.messages.isEmpty());
+  rig.dialog.reset();  // freeing it does not log out twice
+  EXPECT_EQ(rig.service.commands().count(kLogout), 1);
+}
+
+TEST(ScanDialog, TwoScansInOneReadTakeTheFirstAndLeaveTheSecond) {
+  ScanDialogRig rig;
+  const QString first = rig.service.enqueue(kDevice, code_for("PIERWSZA"));
+  const QString second = rig.service.enqueue(kDevice, code_for("DRUGA"));
+  rig.open();
+  rig.timer.advance(1000);
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "PIERWSZA");
+  EXPECT_EQ(rig.service.queued_ids(), QStringList{second});
+  EXPECT_EQ(rig.service.commands(), (QStringList{kLogin, kRead, "del|" + first + "|", kLogout}));
+  EXPECT_FALSE(rig.dialog->isVisible());
+}
+
+TEST(ScanDialog, PayloadsThatAreNoCertificateStayQueued) {
+  ScanDialogRig rig;
+  const QString garbage = rig.service.enqueue_payload(kDevice, "to nie jest kod");
+  const QString not_a_code = rig.service.enqueue(kDevice, "SGVsbG8gd29ybGQ=");
+  rig.open();
+  rig.timer.advance(1000);
+  rig.timer.advance(3000);
+  settle();
+  EXPECT_EQ(rig.reads(), 2);
+  EXPECT_EQ(rig.service.commands().filter("del|").size(), 0);
+  EXPECT_TRUE(rig.dialog->isVisible());
+  EXPECT_TRUE(rig.timer.enabled());
+  EXPECT_TRUE(rig.messages.isEmpty());
+
+  const QString good = rig.service.enqueue(kDevice, code_for("NOWAK"));
+  rig.timer.advance(3000);
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "NOWAK");
+  EXPECT_EQ(rig.service.queued_ids(), (QStringList{garbage, not_a_code}));
+  EXPECT_EQ(rig.service.commands().filter("del|"), QStringList{"del|" + good + "|"});
+}
+
+TEST(ScanDialog, AnErrorPageIsReadAsAReplyAndSkipped) {
+  ScanDialogRig rig;
+  rig.service.set_read_answer(FixtureHttpServer::Reply{500, "text/html", {}, "<html><body>Błąd serwera</body></html>"});
+  rig.open();
+  rig.timer.advance(1000 + 3000);
+  EXPECT_EQ(rig.reads(), 2);
+  EXPECT_TRUE(rig.messages.isEmpty());
+  EXPECT_TRUE(rig.timer.enabled());
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "");
+}
+
+TEST(ScanDialog, ConnectionFailuresStopPollingUntilTheButtonRestartsIt) {
+  struct Case {
+    const char* what;
+    bool at_login;
+  };
+  for (const Case& c : {Case{"login", true}, Case{"read", false}}) {
+    ScanDialogRig rig;
+    if (c.at_login)
+      rig.service.set_login_answer(FixtureHttpServer::Reply{200, "text/html", {}, "!"});
+    else
+      rig.service.set_read_answer(FixtureHttpServer::Reply{200, "text/html", {}, "!"});
+    rig.open();
+    rig.timer.advance(1000);
+    ASSERT_EQ(rig.messages, QStringList{QString::fromUtf8(kConnectionProblemText)}) << c.what;
+    EXPECT_EQ(rig.timer_running_at_message, QList<bool>{false}) << c.what;
+    EXPECT_FALSE(rig.timer.enabled()) << c.what;
+    EXPECT_EQ(rig.timer.interval(), kStoppedInterval) << c.what;
+    EXPECT_FALSE(rig.dialog->session().czytam_z_serwera()) << c.what;
+    // A failed login shows no waiting; a failed read leaves it as it was.
+    EXPECT_EQ(rig.waiting_shown(), !c.at_login) << c.what;
+    const int reads = rig.reads();
+    rig.timer.advance(60000);
+    EXPECT_EQ(rig.reads(), reads) << c.what;
+
+    // "Dodaj id. urządzenia" logs in again and polls from the first tick.
+    rig.service.set_login_answer(std::nullopt);
+    rig.service.set_read_answer(std::nullopt);
+    rig.dialog->btn_id_dev->click();
+    EXPECT_EQ(rig.service.commands().count(kLogin), 2) << c.what;
+    EXPECT_EQ(rig.dialog->session().tag(), 1) << c.what;
+    EXPECT_TRUE(rig.waiting_shown()) << c.what;
+    rig.timer.advance(kStoppedInterval);
+    EXPECT_EQ(rig.reads(), reads + 1) << c.what;
+    EXPECT_EQ(rig.timer.interval(), kPollInterval) << c.what;
+  }
+}
+
+TEST(ScanDialog, AServiceThatDoesNotAnswerIsAConnectionFailure) {
+  int port = 0;
+  {
+    FixtureHttpServer gone;
+    port = gone.port();
+  }
+  ScanDialogRig rig(1, {kDevice}, QStringLiteral("127.0.0.1:%1").arg(port));
+  rig.open();
+  EXPECT_EQ(rig.messages, QStringList{QString::fromUtf8(kConnectionProblemText)});
+  EXPECT_FALSE(rig.timer.enabled());
+}
+
+TEST(ScanDialog, GivesUpAfterSixtyTicksAndStillReadsOnce) {
+  ScanDialogRig rig;
+  rig.open();
+  rig.timer.advance(1000 + 59 * 3000);
+  EXPECT_EQ(rig.reads(), 60);
+  EXPECT_TRUE(rig.messages.isEmpty());
+  EXPECT_TRUE(rig.dialog->isVisible());
+
+  rig.timer.advance(3000);
+  EXPECT_EQ(rig.messages, QStringList{QString::fromUtf8(kScanFailedText)});
+  EXPECT_EQ(rig.timer_running_at_message, QList<bool>{false});
+  EXPECT_EQ(rig.reads(), 61);
+  EXPECT_FALSE(rig.dots_running());
+  settle();
+  EXPECT_FALSE(rig.dialog->isVisible());
+  EXPECT_EQ(rig.service.commands().last(), kLogout);
+  rig.timer.advance(60000);
+  EXPECT_EQ(rig.reads(), 61);
+}
+
+TEST(ScanDialog, TermsNotAcceptedWaitForTheSignUp) {
+  ScanDialogRig rig(0, {});
+  rig.open();
+  EXPECT_TRUE(rig.service.commands().isEmpty());
+  EXPECT_FALSE(rig.waiting_shown());
+
+  // The sign-up is not in the program yet: the button goes no further.
+  rig.dialog->btn_id_dev->click();
+  EXPECT_TRUE(rig.service.commands().isEmpty());
+  EXPECT_FALSE(rig.timer.enabled());
+
+  // Once the agent signs up and names a phone, polling starts.
+  int sign_ups = 0;
+  rig.dialog->open_scanner_sign_up = [&] {
+    ++sign_ups;
+    rig.opc.set_opc_int("aztec_skaner_reg", 1);
+    return true;
+  };
+  rig.dialog->open_device_identifiers = [&] { rig.opc.set_opc_str("aztec1_", kDevice); };
+  rig.dialog->btn_id_dev->click();
+  EXPECT_EQ(sign_ups, 1);
+  EXPECT_EQ(rig.service.commands(), QStringList{kLogin});
+  EXPECT_TRUE(rig.timer.enabled());
+  EXPECT_TRUE(rig.waiting_shown());
+  rig.timer.advance(1000);
+  EXPECT_EQ(rig.reads(), 1);
+
+  rig.dialog->BitBtn2->click();  // "Zamknij"
+  EXPECT_FALSE(rig.dialog->isVisible());
+  EXPECT_EQ(rig.service.commands().last(), kLogout);
+}
+
+TEST(ScanDialog, NoPhonesNoReads) {
+  ScanDialogRig rig(1, {});
+  rig.open();
+  EXPECT_EQ(rig.service.commands(), QStringList{"in||"});
+  rig.timer.advance(60000);
+  EXPECT_EQ(rig.service.commands(), QStringList{"in||"});
+}
+
+TEST(ScanDialog, WithoutServiceSettingsItSaysSoAndSendsNothing) {
+  ScanDialogRig rig(1, {kDevice}, QString());
+  rig.open();
+  EXPECT_EQ(rig.messages, QStringList{QString::fromUtf8(kServiceNotConfiguredText)});
+  EXPECT_FALSE(rig.timer.enabled());
+  EXPECT_FALSE(rig.waiting_shown());
+  rig.dialog->reject();
+  EXPECT_TRUE(rig.service.commands().isEmpty());
+}
+
+TEST(ScanDialog, EscapeClosesAndLogsOut) {
+  ScanDialogRig rig;
+  rig.open();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(rig.dialog.get(), &escape);
+  EXPECT_FALSE(rig.dialog->isVisible());
+  EXPECT_FALSE(rig.timer.enabled());
+  EXPECT_EQ(rig.service.commands(), (QStringList{kLogin, kLogout}));
+  EXPECT_FALSE(rig.dialog->ok);
+}

@@ -1,0 +1,120 @@
+#include "support/scanner_queue_server.h"
+
+#include <httplib.h>
+
+#include <QRegularExpression>
+
+#include "data/text_routines.h"
+#include "scanning/scan_codec.h"
+
+namespace test_support {
+
+namespace {
+
+void answer(httplib::Response& res, const FixtureHttpServer::Reply& reply) {
+  res.status = reply.status;
+  for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+  res.set_content(reply.body, reply.content_type);
+}
+
+void answer_text(httplib::Response& res, const std::string& body) { answer(res, {200, "text/html", {}, body}); }
+
+}  // namespace
+
+ScannerQueueServer::ScannerQueueServer(quint8 request_mask, quint8 reply_mask, int port)
+    : request_mask_(request_mask), reply_mask_(reply_mask), http_(port) {
+  http_.route_handler("/aztec/aztec_login.php", [this](const httplib::Request& req, httplib::Response& res) {
+    record(req.body);
+    std::lock_guard lock(mutex_);
+    if (login_answer_) return answer(res, *login_answer_);
+    answer_text(res, "OK");
+  });
+  http_.route_handler("/aztec/aztec3.php", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string command = record(req.body);
+    std::lock_guard lock(mutex_);
+    if (read_answer_) return answer(res, *read_answer_);
+    answer_text(res, read_reply(QString::fromStdString(command)));
+  });
+  http_.route_handler("/aztec/aztec4.php", [this](const httplib::Request& req, httplib::Response& res) {
+    const QString command = QString::fromStdString(record(req.body));
+    const QStringList parts = command.split(u'|');
+    std::lock_guard lock(mutex_);
+    if (parts.size() >= 2 && parts[0] == u"del")
+      std::erase_if(queue_, [&](const Entry& e) { return e.id == parts[1]; });
+    answer_text(res, "OK");
+  });
+}
+
+QString ScannerQueueServer::host() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
+
+QString ScannerQueueServer::encode_payload(const QString& code_text, quint8 reply_mask) {
+  QByteArray inner = code_text.toUtf8().toBase64();
+  for (char& b : inner) b = static_cast<char>(static_cast<quint8>(b) ^ reply_mask);
+  return QString::fromLatin1(stream_to_text(inner).toUtf8().toBase64());
+}
+
+QString ScannerQueueServer::decode_request(const std::string& body, quint8 request_mask) {
+  // Base64 (line breaks skipped), UTF-8 to Windows-1250, mask, Base64, Windows-1250 text.
+  QByteArray masked =
+      text_to_cp1250(QString::fromUtf8(scanning::base64_skipping_others(QByteArray::fromStdString(body))));
+  for (char& b : masked) b = static_cast<char>(static_cast<quint8>(b) ^ request_mask);
+  return stream_to_text(scanning::base64_skipping_others(masked));
+}
+
+std::string ScannerQueueServer::record(const std::string& body) {
+  const QString command = decode_request(body, request_mask_);
+  std::lock_guard lock(mutex_);
+  commands_ << command;
+  last_body_ = body;
+  return command.toStdString();
+}
+
+std::string ScannerQueueServer::read_reply(const QString& command) const {
+  static const QRegularExpression device_term(QStringLiteral("id_dev='([^']*)'"));
+  QStringList devices;
+  for (const QRegularExpressionMatch& m : device_term.globalMatch(command)) devices << m.captured(1);
+  QString reply;
+  for (const Entry& e : queue_)
+    if (devices.contains(e.device)) reply += e.id + u'|' + e.device + u'|' + e.payload + u'|';
+  return reply.toStdString();
+}
+
+QString ScannerQueueServer::enqueue(const QString& device, const QString& code_text) {
+  return enqueue_payload(device, encode_payload(code_text, reply_mask_));
+}
+
+QString ScannerQueueServer::enqueue_payload(const QString& device, const QString& payload) {
+  std::lock_guard lock(mutex_);
+  const QString id = QString::number(next_id_++);
+  queue_.push_back({id, device, payload});
+  return id;
+}
+
+QStringList ScannerQueueServer::queued_ids() const {
+  std::lock_guard lock(mutex_);
+  QStringList ids;
+  for (const Entry& e : queue_) ids << e.id;
+  return ids;
+}
+
+QStringList ScannerQueueServer::commands() const {
+  std::lock_guard lock(mutex_);
+  return commands_;
+}
+
+std::string ScannerQueueServer::last_body() const {
+  std::lock_guard lock(mutex_);
+  return last_body_;
+}
+
+void ScannerQueueServer::set_login_answer(std::optional<FixtureHttpServer::Reply> reply) {
+  std::lock_guard lock(mutex_);
+  login_answer_ = std::move(reply);
+}
+
+void ScannerQueueServer::set_read_answer(std::optional<FixtureHttpServer::Reply> reply) {
+  std::lock_guard lock(mutex_);
+  read_answer_ = std::move(reply);
+}
+
+}  // namespace test_support
