@@ -57,12 +57,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     DemoAgreementServer server;
-    Taztec_skaner_umowa_dlg dialog(
-        opc, server,
-        {{QStringLiteral("Agencja Ubezpieczeniowa Demo"), QStringLiteral("ul. Przykładowa 1"),
-          QStringLiteral("00-001 Warszawa")},
-         QStringLiteral("Administrator")},
-        QStringLiteral("regulaminy.example"));
+    Taztec_skaner_umowa_dlg dialog(opc, server,
+                                   {{QStringLiteral("Agencja Ubezpieczeniowa Demo"),
+                                     QStringLiteral("ul. Przykładowa 1"), QStringLiteral("00-001 Warszawa")},
+                                    QStringLiteral("Administrator")},
+                                   QStringLiteral("regulaminy.example"));
     dialog.cx_akc1->setChecked(true);
     dialog.cx_email->setText(QStringLiteral("rodo@agencja-demo.pl"));
     ok &= save(dialog, out.filePath(QStringLiteral("scanner_sign_up.png")));

@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     Tupd_dlg notice([](QWidget* w) { StandardizeFormFont(w); });
-    notice.add_change_list(QStringLiteral(
-        "<p><b>Wersja 2.0.0.0</b></p><ul><li>Nowe kalkulatory dwóch towarzystw.</li>"
-        "<li>Poprawiono błąd odczytu składki przy zmianie wariantu.</li>"
-        "<li>Szybsze dopasowanie pojazdów w katalogach.</li></ul>"
-        "<p><img src=\"file:///etc/hostname\"> <a href=\"http://example.invalid/\">szczegóły</a></p>"));
+    notice.add_change_list(
+        QStringLiteral("<p><b>Wersja 2.0.0.0</b></p><ul><li>Nowe kalkulatory dwóch towarzystw.</li>"
+                       "<li>Poprawiono błąd odczytu składki przy zmianie wariantu.</li>"
+                       "<li>Szybsze dopasowanie pojazdów w katalogach.</li></ul>"
+                       "<p><img src=\"file:///etc/hostname\"> <a href=\"http://example.invalid/\">szczegóły</a></p>"));
     ok &= save(notice, out.filePath(QStringLiteral("update_notice.png")));
   }
   {

@@ -15,9 +15,9 @@ AppServerAgreement::Answer AppServerAgreement::nip() {
 
 AppServerAgreement::Answer AppServerAgreement::aztec_umowa(const QDate& day, const QString& email,
                                                            const QString& user) {
-  const services::ServerReply reply = server_.wywolaj_serwer(
-      QString::fromLatin1(services::kAztecUmowaMethod),
-      services::aztec_umowa_params(customer_number_, day, email, user),
-      QString::fromUtf8(services::kScannerFailureText));
+  const services::ServerReply reply =
+      server_.wywolaj_serwer(QString::fromLatin1(services::kAztecUmowaMethod),
+                             services::aztec_umowa_params(customer_number_, day, email, user),
+                             QString::fromUtf8(services::kScannerFailureText));
   return {reply.reachable, reply.reply};
 }

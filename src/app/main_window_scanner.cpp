@@ -30,7 +30,8 @@ void TMainForm::open_scan_dialog() {
   scanning::resend_unreported_acceptance(opc_, agreement, agent, QDate::currentDate());
 
   scanning::ScannerServiceClient scanner(http, scanning::scanner_service_settings(installation));
-  Taztec_dlg dialog(scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
+  Taztec_dlg dialog(
+      scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
   dialog.open_scanner_sign_up = [&] {
     const scanning::SignUpIdentity identity{installation.agency_lines, agent};
     Taztec_skaner_umowa_dlg sign_up(opc_, agreement, identity,
@@ -39,7 +40,8 @@ void TMainForm::open_scan_dialog() {
     return sign_up.ok;
   };
   dialog.open_device_identifiers = [&] {
-    Taztec_skaner_id_dlg identifiers(opc_, [](QWidget* w) { StandardizeFormFont(w); }, &dialog);
+    Taztec_skaner_id_dlg identifiers(
+        opc_, [](QWidget* w) { StandardizeFormFont(w); }, &dialog);
     identifiers.exec();
   };
   dialog.exec();

@@ -12,8 +12,7 @@
 void TMainForm::run_update_check() {
   platform::CurlHttpClient http;
   services::QtUpdateDialogs dialogs(
-      this, [](QWidget* dialog) { StandardizeFormFont(dialog); },
-      [this](const QString& text) { show_warning(text); });
+      this, [](QWidget* dialog) { StandardizeFormFont(dialog); }, [this](const QString& text) { show_warning(text); });
   services::ProcessInstallerLauncher launcher;
   services::UpdateCheck check(http, services::UpdateSettings::from_installation(platform::installation()), dialogs,
                               launcher, platform::program_dir(), get_own_version());

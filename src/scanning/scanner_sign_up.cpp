@@ -74,7 +74,8 @@ void resend_unreported_acceptance(Options& opc, ScannerAgreementServer& server, 
                                   const QDate& today) {
   if (opc.get_opc_int(option(kTermsAcceptedOption), 0) != 1) return;
   if (opc.get_opc_int(option(kAcceptanceReportedOption), 0) == 1) return;
-  QDate day = QDate::fromString(opc.get_opc_str(option(kAcceptanceDateOption), QString()), QStringLiteral("yyyy-MM-dd"));
+  QDate day =
+      QDate::fromString(opc.get_opc_str(option(kAcceptanceDateOption), QString()), QStringLiteral("yyyy-MM-dd"));
   if (!day.isValid()) day = today;
   QString user = opc.get_opc_str(option(kAcceptedByOption), QString());
   if (user.isEmpty()) user = current_user;

@@ -10,11 +10,11 @@ namespace scanning {
 class ScannerAgreementServer;
 
 // The options of the sign-up.
-inline constexpr char kTermsAcceptedOption[] = "aztec_skaner_reg";     // 1 = the service terms accepted
-inline constexpr char kAgreementAcceptedOption[] = "aztec_skaner_umo"; // 1 = the data agreement accepted
-inline constexpr char kAcceptanceDateOption[] = "aztec_skaner_dat";    // "yyyy-mm-dd"
-inline constexpr char kControllerEmailOption[] = "aztec_skaner_ema";   // the data controller's address
-inline constexpr char kTaxNumberOption[] = "aztec_skaner_nip";         // ten digits, once known
+inline constexpr char kTermsAcceptedOption[] = "aztec_skaner_reg";      // 1 = the service terms accepted
+inline constexpr char kAgreementAcceptedOption[] = "aztec_skaner_umo";  // 1 = the data agreement accepted
+inline constexpr char kAcceptanceDateOption[] = "aztec_skaner_dat";     // "yyyy-mm-dd"
+inline constexpr char kControllerEmailOption[] = "aztec_skaner_ema";    // the data controller's address
+inline constexpr char kTaxNumberOption[] = "aztec_skaner_nip";          // ten digits, once known
 // Who accepted, and whether the server has confirmed the acceptance: until it
 // has, the acceptance is sent again each time the scanner is opened.
 inline constexpr char kAcceptedByOption[] = "aztec_skaner_usr";

@@ -5,8 +5,7 @@
 
 namespace services {
 
-bool ProcessInstallerLauncher::start(const QString& program, const QStringList& arguments,
-                                     const QString& working_dir) {
+bool ProcessInstallerLauncher::start(const QString& program, const QStringList& arguments, const QString& working_dir) {
   QFile file(program);
   if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ReadOwner)) return false;
   return QProcess::startDetached(program, arguments, working_dir);

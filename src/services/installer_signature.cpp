@@ -22,13 +22,12 @@ struct MdCtxFree {
 using PkeyPtr = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
 PkeyPtr public_key(const QString& public_key_base64) {
-  const auto decoded = QByteArray::fromBase64Encoding(public_key_base64.trimmed().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+  const auto decoded =
+      QByteArray::fromBase64Encoding(public_key_base64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return nullptr;
   const QByteArray& bytes = *decoded;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-  if (bytes.size() == kKeySize)
-    return PkeyPtr(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, data, kKeySize));
+  if (bytes.size() == kKeySize) return PkeyPtr(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, data, kKeySize));
   const unsigned char* cursor = data;
   PkeyPtr key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(bytes.size())));
   // The whole text must be the one key, and an Ed25519 one.
@@ -51,10 +50,10 @@ bool verify_installer_signature(const QString& file_name, const QByteArray& sign
   const uchar* content = file.map(0, file.size());
   if (!content) return false;
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-  const bool valid = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-                     EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-                                      static_cast<size_t>(signature.size()), content,
-                                      static_cast<size_t>(file.size())) == 1;
+  const bool valid =
+      ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                       static_cast<size_t>(signature.size()), content, static_cast<size_t>(file.size())) == 1;
   file.unmap(const_cast<uchar*>(content));
   return valid;
 }

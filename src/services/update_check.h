@@ -34,8 +34,8 @@ class UpdateDialogs {
 class UpdateCheck : public QObject {
   Q_OBJECT
  public:
-  UpdateCheck(platform::HttpClient& http, UpdateSettings settings, UpdateDialogs& dialogs,
-              InstallerLauncher& launcher, QString program_dir, QString own_version, QObject* parent = nullptr);
+  UpdateCheck(platform::HttpClient& http, UpdateSettings settings, UpdateDialogs& dialogs, InstallerLauncher& launcher,
+              QString program_dir, QString own_version, QObject* parent = nullptr);
 
   // The whole check. Without an update site it does nothing.
   void aktualizacja();

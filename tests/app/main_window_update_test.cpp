@@ -1,11 +1,11 @@
 // The update check as the main window runs it: once, shortly after the first
 // showing, against the update site the installation names; a verified
 // installer that starts closes the window.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/main_window.h"
 #include "data/store/auth.h"
@@ -18,7 +18,6 @@
 #include "support/fake_update_site.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
-
 
 namespace {
 

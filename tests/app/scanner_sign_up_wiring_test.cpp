@@ -2,6 +2,7 @@
 // "nip" and "aztec_umowa" over HTTPS, and the whole way from the scan button
 // through the sign-up and the identifiers dialog, with the acceptance sent
 // again at the next opening until the server has taken it.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "app/app_server_agreement.h"
 #include "app/main_window.h"
@@ -87,7 +87,8 @@ TEST(ScannerSignUpWiring, FromTheScanButtonThroughSignUpAndIdentifiers) {
   test_support::TempFolder dir;
   platform::set_program_dir(dir.path());
   const QString password = QStringLiteral("tajne");
-  auto stores = std::make_unique<store::StoreSet>(dir.path(), test_support::store_keys(password), [](const QString&) {});
+  auto stores =
+      std::make_unique<store::StoreSet>(dir.path(), test_support::store_keys(password), [](const QString&) {});
   TMainForm window(std::move(stores));
   window.show_warning = [](const QString&) {};
   ASSERT_TRUE(window.stores().open_catalogue());

@@ -18,24 +18,19 @@ TEST_P(EmailCheck, FollowsTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, EmailCheck,
-                         ::testing::Values(EmailCase{"a@b.cd", true},           // dot second of four
-                                           EmailCase{"a@bc.d", false},          // dot third of four
-                                           EmailCase{"a@.bcd", true},           // dot right after "@"
+                         ::testing::Values(EmailCase{"a@b.cd", true},   // dot second of four
+                                           EmailCase{"a@bc.d", false},  // dot third of four
+                                           EmailCase{"a@.bcd", true},   // dot right after "@"
                                            EmailCase{"jan.kowalski@firma.pl", true},
                                            EmailCase{"biuro+rodo@agencja-ubezp.com.pl", true},
-                                           EmailCase{"a@b.c", false},           // domain of three
-                                           EmailCase{"@b.cd", false},
-                                           EmailCase{".a@b.cd", false},
-                                           EmailCase{"a.@b.cd", false},
-                                           EmailCase{"a@b..cd", false},
-                                           EmailCase{"a@@b.cd", false},
-                                           EmailCase{"a@b@c.de", false},        // a second "@"
-                                           EmailCase{"a@bcde", false},          // no dot
-                                           EmailCase{"ą@b.cd", false},
-                                           EmailCase{"a b@c.de", false},
-                                           EmailCase{"a@b.cd ", false},         // trailing blank
-                                           EmailCase{"", false},
-                                           EmailCase{"abc", false}),
+                                           EmailCase{"a@b.c", false},  // domain of three
+                                           EmailCase{"@b.cd", false}, EmailCase{".a@b.cd", false},
+                                           EmailCase{"a.@b.cd", false}, EmailCase{"a@b..cd", false},
+                                           EmailCase{"a@@b.cd", false}, EmailCase{"a@b@c.de", false},  // a second "@"
+                                           EmailCase{"a@bcde", false},                                 // no dot
+                                           EmailCase{"ą@b.cd", false}, EmailCase{"a b@c.de", false},
+                                           EmailCase{"a@b.cd ", false},  // trailing blank
+                                           EmailCase{"", false}, EmailCase{"abc", false}),
                          [](const ::testing::TestParamInfo<EmailCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
@@ -56,15 +51,13 @@ TEST_P(NipReply, GivesTheTaxNumberOnlyWhenItIsTenDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, NipReply,
-    ::testing::Values(NipCase{R"({"nip":"5260250995"})", "5260250995", true},
-                      NipCase{R"({"result": "1234567890"})", "1234567890", true},
-                      NipCase{"5260250995", "", false},  // no colon
-                      NipCase{R"({"nip":5260250995})", "", false},  // no quotes after the colon
-                      NipCase{R"({"nip":""})", "", false},
-                      NipCase{R"({"nip":"526-025-09-95"})", "526-025-09-95", false},
-                      NipCase{R"({"nip":"52602509951"})", "52602509951", false},
-                      NipCase{R"(<html><body>Error: "Not Found"</body></html>)", "Not Found", false},
-                      NipCase{"", "", false}),
+    ::testing::Values(
+        NipCase{R"({"nip":"5260250995"})", "5260250995", true},
+        NipCase{R"({"result": "1234567890"})", "1234567890", true}, NipCase{"5260250995", "", false},  // no colon
+        NipCase{R"({"nip":5260250995})", "", false},  // no quotes after the colon
+        NipCase{R"({"nip":""})", "", false}, NipCase{R"({"nip":"526-025-09-95"})", "526-025-09-95", false},
+        NipCase{R"({"nip":"52602509951"})", "52602509951", false},
+        NipCase{R"(<html><body>Error: "Not Found"</body></html>)", "Not Found", false}, NipCase{"", "", false}),
     [](const ::testing::TestParamInfo<NipCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SignUpRules, LabelsCarryTheAgencyTheTaxNumberTheDateAndTheAgent) {

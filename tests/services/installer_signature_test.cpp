@@ -1,7 +1,7 @@
 // The installer's signature check: only the exact file signed by the
 // installation's key passes.
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "services/installer_signature.h"
 #include "support/ed25519_test_key.h"

@@ -3,11 +3,11 @@
 // started (and then the window is asked to close).
 #include <httplib.h>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <condition_variable>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/http_client.h"
 #include "services/installer_download.h"
@@ -31,13 +31,12 @@ struct RecordingDialogs : services::UpdateDialogs {
   QStringList notices;
   QStringList warnings;
   QList<int> progress;
-  int downloads = 0;
+  QList<bool> downloads;  // whether each download ended with a whole installer
 
   void show_notice(const QString& change_list) override { notices << change_list; }
   void run_download(InstallerDownload& download, const QString& link, const QString& file_name) override {
-    ++downloads;
     QObject::connect(&download, &InstallerDownload::progress_changed, [this](int p) { progress << p; });
-    download.run(link, file_name);
+    downloads << download.run(link, file_name);
   }
   void show_warning(const QString& text) override { warnings << text; }
 };
@@ -89,8 +88,9 @@ class UpdateCheckTest : public ::testing::Test {
   ~UpdateCheckTest() override { gate->release(); }
 
   // Runs the check as a program of version 5.2.0.14; true when it asked the window to close.
-  bool run_check(services::InstallerLauncher* with = nullptr) {
-    services::UpdateCheck check(http, settings, dialogs, with ? *with : launcher, folder.path(),
+  bool run_check(services::InstallerLauncher* with = nullptr) { return run_check_in(folder.path(), with); }
+  bool run_check_in(const QString& program_dir, services::InstallerLauncher* with = nullptr) {
+    services::UpdateCheck check(http, settings, dialogs, with ? *with : launcher, program_dir,
                                 QStringLiteral("5.2.0.14"));
     int closing = 0;
     QObject::connect(&check, &services::UpdateCheck::close_requested, [&closing] { ++closing; });
@@ -152,7 +152,9 @@ TEST_F(UpdateCheckTest, AVersionPageThatDoesNotAnswerWellOffersNothing) {
 
 TEST_F(UpdateCheckTest, ANewerMajorIsShownDownloadedVerifiedAndStarted) {
   site.offer("6.0.0.3");
-  site.change_list(QByteArray("<p>Poprawiono b\xb3\xb9" "d w kalkulacji</p>"));
+  site.change_list(
+      QByteArray("<p>Poprawiono b\xb3\xb9"
+                 "d w kalkulacji</p>"));
   EXPECT_TRUE(run_check());
   EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("<p>Poprawiono błąd w kalkulacji</p>")});
   EXPECT_EQ(launcher.starts, 1);
@@ -190,9 +192,11 @@ TEST_F(UpdateCheckTest, AnInstallerWithoutAGoodSignatureIsNeverStarted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs.warnings.clear();
+    dialogs.downloads.clear();
     site.offer("6.0.0.3");
     site.installer(c.body, c.signature);
     EXPECT_FALSE(run_check());
+    EXPECT_EQ(dialogs.downloads, QList<bool>{true}) << "the download itself was whole";
     expect_not_run();
   }
 }
@@ -202,7 +206,7 @@ TEST_F(UpdateCheckTest, WithoutAPublicKeyNothingIsFetched) {
   site.offer("6.0.0.3");
   EXPECT_FALSE(run_check());
   EXPECT_EQ(dialogs.notices.size(), 1);
-  EXPECT_EQ(dialogs.downloads, 0);
+  EXPECT_TRUE(dialogs.downloads.isEmpty());
   EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 0);
   expect_not_run();
 }
@@ -211,6 +215,7 @@ TEST_F(UpdateCheckTest, APageWithoutAddressShowsTheNoticeThenTheWarning) {
   site.version_page("7.0.0.1");
   EXPECT_FALSE(run_check());
   EXPECT_EQ(dialogs.notices.size(), 1);
+  EXPECT_EQ(dialogs.downloads, QList<bool>{false});
   expect_not_run();
 }
 
@@ -227,19 +232,19 @@ TEST_F(UpdateCheckTest, AFailedDownloadLeavesNoInstaller) {
        }},
       {"closed in mid-body",
        [](const httplib::Request&, httplib::Response& res) {
-         res.set_content_provider(1000, "application/octet-stream",
-                                  [](size_t offset, size_t, httplib::DataSink& sink) {
-                                    if (offset > 0) return false;  // the connection drops
-                                    const std::string half(500, 'x');
-                                    sink.write(half.data(), half.size());
-                                    return true;
-                                  });
+         res.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+           if (offset > 0) return false;  // the connection drops
+           const std::string half(500, 'x');
+           sink.write(half.data(), half.size());
+           return true;
+         });
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs.warnings.clear();
     dialogs.progress.clear();
+    dialogs.downloads.clear();
     // An installer left by an earlier check goes, whatever happens next.
     QFile old(installer_path());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -248,6 +253,7 @@ TEST_F(UpdateCheckTest, AFailedDownloadLeavesNoInstaller) {
     site.offer("6.0.0.3");
     site.installer_handler(c.handler);
     EXPECT_FALSE(run_check());
+    EXPECT_EQ(dialogs.downloads, QList<bool>{false});
     expect_not_run();
   }
 }
@@ -256,17 +262,19 @@ TEST_F(UpdateCheckTest, AStalledDownloadMovedTheBarToAQuarter) {
   const std::shared_ptr<Gate> held = gate;
   site.offer("6.0.0.3");
   site.installer_handler([held](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(1000000, "application/octet-stream", [held](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset >= 250000) {
-        held->wait();
-        return false;
-      }
-      const std::string quarter(250000, 'x');
-      sink.write(quarter.data(), quarter.size());
-      return true;
-    });
+    res.set_content_provider(1000000, "application/octet-stream",
+                             [held](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= 250000) {
+                                 held->wait();
+                                 return false;
+                               }
+                               const std::string quarter(250000, 'x');
+                               sink.write(quarter.data(), quarter.size());
+                               return true;
+                             });
   });
   EXPECT_FALSE(run_check());
+  EXPECT_EQ(dialogs.downloads, QList<bool>{false});
   ASSERT_FALSE(dialogs.progress.isEmpty());
   EXPECT_EQ(dialogs.progress.last(), 25);
   expect_not_run();
@@ -278,9 +286,12 @@ TEST_F(UpdateCheckTest, AChunkedDownloadLeavesTheBarAloneAndCompletes) {
     res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
       const std::string all(kInstaller.constData(), static_cast<size_t>(kInstaller.size()));
       const size_t half = all.size() / 2;
-      if (offset == 0) sink.write(all.data(), half);
-      else if (offset == half) sink.write(all.data() + half, all.size() - half);
-      else sink.done();
+      if (offset == 0)
+        sink.write(all.data(), half);
+      else if (offset == half)
+        sink.write(all.data() + half, all.size() - half);
+      else
+        sink.done();
       return true;
     });
   });
@@ -299,16 +310,17 @@ TEST_F(UpdateCheckTest, AProgramFolderThatTakesNoFileGivesTheWarning) {
 }
 
 TEST_F(UpdateCheckTest, AReadOnlyProgramFolderGivesTheWarning) {
-  QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  const bool read_only = ::access(folder.path().toLocal8Bit().constData(), W_OK) != 0;
-  if (!read_only) {
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    GTEST_SKIP() << "the file system lets this user write into read-only folders (root)";
-  }
+  QString program_dir = folder.path();
+  QFile::setPermissions(program_dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  // Root writes into read-only folders; the kernel's own folder takes no
+  // new file from anyone.
+  if (::access(program_dir.toLocal8Bit().constData(), W_OK) == 0) program_dir = QStringLiteral("/proc");
   site.offer("6.0.0.3");
-  EXPECT_FALSE(run_check());
+  EXPECT_FALSE(run_check_in(program_dir));
   QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  expect_not_run();
+  EXPECT_EQ(launcher.starts, 0);
+  EXPECT_FALSE(QFile::exists(program_dir + "/setup_akt.exe"));
+  EXPECT_EQ(dialogs.warnings, QStringList{warning_text()});
 }
 
 TEST_F(UpdateCheckTest, AnInstallerThatCannotStartKeepsTheProgramRunning) {

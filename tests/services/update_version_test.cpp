@@ -26,19 +26,19 @@ TEST_P(VersionPageParse, GivesTheOfferedVersionItsMajorAndTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, VersionPageParse,
-    ::testing::Values(
-        VersionPageCase{"Usual", "6.0.0.3|http://x/dl/setup_akt.exe", "6.0.0.3", "http://x/dl/setup_akt.exe", 6},
-        VersionPageCase{"AddressBlanksTrimmed", "12.1|  http://x/a.exe  ", "12.1", "http://x/a.exe", 12},
-        VersionPageCase{"VersionNotTrimmed", " 6.0.0.3|http://x", " 6.0.0.3", "http://x", 0},
-        // A UTF-8 byte-order mark as the Windows-1250 reading gives it.
-        VersionPageCase{"ByteOrderMark", "ď»ż6.0|http://x", "ď»ż6.0", "http://x", 0},
-        VersionPageCase{"NoBarIsAllVersion", "7.0.0.1", "7.0.0.1", "", 7},
-        VersionPageCase{"NoDot", "8|http://x", "8", "http://x", 8},
-        VersionPageCase{"DigitsThenLetters", "9b.1|", "9b.1", "", 9},
-        VersionPageCase{"SecondBarStaysInAddress", "6.0|http://x|y", "6.0", "http://x|y", 6},
-        VersionPageCase{"Empty", "", "", "", 0},
-        VersionPageCase{"ErrorPage", "<html>Not found</html>", "<html>Not found</html>", "", 0},
-        VersionPageCase{"Huge", "99999999999.0|", "99999999999.0", "", 2147483647}),
+    ::testing::Values(VersionPageCase{"Usual", "6.0.0.3|http://x/dl/setup_akt.exe", "6.0.0.3",
+                                      "http://x/dl/setup_akt.exe", 6},
+                      VersionPageCase{"AddressBlanksTrimmed", "12.1|  http://x/a.exe  ", "12.1", "http://x/a.exe", 12},
+                      VersionPageCase{"VersionNotTrimmed", " 6.0.0.3|http://x", " 6.0.0.3", "http://x", 0},
+                      // A UTF-8 byte-order mark as the Windows-1250 reading gives it.
+                      VersionPageCase{"ByteOrderMark", "ď»ż6.0|http://x", "ď»ż6.0", "http://x", 0},
+                      VersionPageCase{"NoBarIsAllVersion", "7.0.0.1", "7.0.0.1", "", 7},
+                      VersionPageCase{"NoDot", "8|http://x", "8", "http://x", 8},
+                      VersionPageCase{"DigitsThenLetters", "9b.1|", "9b.1", "", 9},
+                      VersionPageCase{"SecondBarStaysInAddress", "6.0|http://x|y", "6.0", "http://x|y", 6},
+                      VersionPageCase{"Empty", "", "", "", 0},
+                      VersionPageCase{"ErrorPage", "<html>Not found</html>", "<html>Not found</html>", "", 0},
+                      VersionPageCase{"Huge", "99999999999.0|", "99999999999.0", "", 2147483647}),
     [](const ::testing::TestParamInfo<VersionPageCase>& info) { return info.param.name; });
 
 TEST(UpdateVersion, OnlyAHigherMajorIsAnUpdate) {

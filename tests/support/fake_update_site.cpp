@@ -21,16 +21,16 @@ std::string FakeUpdateSite::installer_url() const { return server_.origin() + kI
 
 void FakeUpdateSite::version_page(const std::string& body, int status,
                                   std::vector<std::pair<std::string, std::string>> headers) {
-  server_.route_handler("/news_velmaro.php", [this, body, status, headers](const httplib::Request& request,
-                                                                          httplib::Response& response) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      asked_version_ = request.get_param_value("ver");
-    }
-    response.status = status;
-    for (const auto& [name, value] : headers) response.set_header(name, value);
-    response.set_content(body, "text/html");
-  });
+  server_.route_handler("/news_velmaro.php",
+                        [this, body, status, headers](const httplib::Request& request, httplib::Response& response) {
+                          {
+                            std::lock_guard<std::mutex> lock(mutex_);
+                            asked_version_ = request.get_param_value("ver");
+                          }
+                          response.status = status;
+                          for (const auto& [name, value] : headers) response.set_header(name, value);
+                          response.set_content(body, "text/html");
+                        });
 }
 
 void FakeUpdateSite::offer(const std::string& version) { version_page(version + "|" + installer_url()); }

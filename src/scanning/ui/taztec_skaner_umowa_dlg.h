@@ -26,8 +26,7 @@ class Taztec_skaner_umowa_dlg : public QDialog {
   Q_OBJECT
  public:
   Taztec_skaner_umowa_dlg(Options& opc, scanning::ScannerAgreementServer& server, scanning::SignUpIdentity identity,
-                          QString terms_site_host, QWidget* parent = nullptr,
-                          QDate today = QDate::currentDate());
+                          QString terms_site_host, QWidget* parent = nullptr, QDate today = QDate::currentDate());
   ~Taztec_skaner_umowa_dlg() override;
 
   // True once OK has stored the acceptance; the scan dialog reads it.

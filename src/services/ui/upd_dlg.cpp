@@ -20,7 +20,8 @@ Tupd_dlg::Tupd_dlg(const std::function<void(QWidget*)>& standardise_font, QWidge
 
   auto* layout = new QVBoxLayout(this);
   auto* notice = new QLabel(
-      QStringLiteral("Dostępna jest nowa wersja programu - po wciśnięciu klawisza OK nastąpi jej pobranie i instalacja."),
+      QStringLiteral(
+          "Dostępna jest nowa wersja programu - po wciśnięciu klawisza OK nastąpi jej pobranie i instalacja."),
       this);
   notice->setWordWrap(true);
   layout->addWidget(notice);
@@ -61,9 +62,7 @@ void Tupd_dlg::FormCreate(const std::function<void(QWidget*)>& standardise_font)
   Html->setHtml(QString::fromLatin1(kInitialHtml));
 }
 
-void Tupd_dlg::add_change_list(const QString& html) {
-  Html->setHtml(QString::fromLatin1(kInitialHtml) + u'\n' + html);
-}
+void Tupd_dlg::add_change_list(const QString& html) { Html->setHtml(QString::fromLatin1(kInitialHtml) + u'\n' + html); }
 
 void Tupd_dlg::BitBtn1Click() {
   ok = true;

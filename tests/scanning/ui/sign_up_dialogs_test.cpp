@@ -1,6 +1,7 @@
 // The scanner sign-up and the identifiers dialog offscreen: their texts, the
 // checks on OK as the agent meets them, the terms documents, capitals as
 // typed and the error marks.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "scanning/scanner_sign_up.h"
 #include "scanning/sign_up_rules.h"
@@ -53,8 +53,8 @@ struct SignUpDialogRig {
   explicit SignUpDialogRig(const QString& terms_host = QStringLiteral("regulaminy.example")) {
     store.load(opc);
     dialog = std::make_unique<Taztec_skaner_umowa_dlg>(
-        opc, server, SignUpIdentity{{"Agencja Demo", "ul. Przykładowa 1", "00-001 Warszawa"}, "Jan Nowak"},
-        terms_host, nullptr, kToday);
+        opc, server, SignUpIdentity{{"Agencja Demo", "ul. Przykładowa 1", "00-001 Warszawa"}, "Jan Nowak"}, terms_host,
+        nullptr, kToday);
     dialog->show_information = [this](const QString& t) { messages << t; };
     dialog->open_url = [this](const QUrl& u) { opened << u; };
   }
@@ -71,8 +71,9 @@ TEST(ScannerSignUpDialog, ShowsItsTextsAndFetchesTheTaxNumberOnShowing) {
   Taztec_skaner_umowa_dlg& d = *rig.dialog;
   EXPECT_EQ(d.windowTitle(), "Warunki korzystania z aplikacji Lumetra");
   EXPECT_EQ(group_titles(d), (QStringList{"Dane użytkownika:", "Umowa:"}));
-  EXPECT_TRUE(texts_of_labels(d).contains("Oświadczam, że jestem administratorem danych osobowych i potwierdzam, "
-                                          "że wyświetlone wyżej dane mojej firmy są poprawne oraz:"));
+  EXPECT_TRUE(
+      texts_of_labels(d).contains("Oświadczam, że jestem administratorem danych osobowych i potwierdzam, "
+                                  "że wyświetlone wyżej dane mojej firmy są poprawne oraz:"));
   EXPECT_TRUE(texts_of_labels(d).contains("Adres email do administratora danych osobowych:"));
   EXPECT_EQ(d.cx_akc1->text(), "akceptuję regulamin aplikacji \"Lumetra\"");
   EXPECT_EQ(d.cx_akc2->text(), "akceptuję umowę powierzenia danych osobowych");

@@ -1,6 +1,7 @@
 // The update notice and the download dialog offscreen: their texts, a change
 // list that cannot reach outside the view, a bar that follows the download,
 // and the whole check through the real modal dialogs.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -10,15 +11,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "platform/http_client.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
 #include "services/ui/akt_download_dlg.h"
 #include "services/ui/change_list_view.h"
-#include "services/ui/update_dialogs_qt.h"
 #include "services/ui/upd_dlg.h"
+#include "services/ui/update_dialogs_qt.h"
 #include "services/update_check.h"
 #include "support/ed25519_test_key.h"
 #include "support/event_loop_wait.h"
@@ -109,7 +109,9 @@ TEST(UpdateDialogs, TheWholeCheckThroughTheModalDialogs) {
   test_support::TempFolder dir;
   test_support::Ed25519TestKey key;
   site.offer("2.0.0.0");
-  site.change_list(QByteArray("<p>Zmiany: pi\xea\x9c" "\xe6</p>"));  // "pięść" in Windows-1250
+  site.change_list(
+      QByteArray("<p>Zmiany: pi\xea\x9c"
+                 "\xe6</p>"));  // "pięść" in Windows-1250
   site.installer(kInstaller, key.sign(kInstaller));
   services::UpdateSettings settings;
   settings.site_host = site.host();
