@@ -1,19 +1,25 @@
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/tile_page.h"
+#include "app/toast.h"
 #include "data/store/auth.h"
 #include "data/store/record.h"
 #include "data/store/record_types.h"
 #include "data/store/store_set.h"
-#include "app/tile_page.h"
-#include "app/toast.h"
+#include "data/text_routines.h"
+#include "quote/quote_grid_rows.h"
+#include "quote/ui/quote_grid.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
 #include "platform/installation.h"
+#include "support/event_loop_wait.h"
 #include "support/scanner_queue_server.h"
 #include "support/store_keys_fixture.h"
 #include "support/synthetic_certificate.h"
@@ -88,7 +94,8 @@ TEST(MainWindow, OptionsSurviveARestartThroughTheOptionsStore) {
     f.window->show();
     QApplication::processEvents();
     // First run: "dir" defaults to the documents folder.
-    EXPECT_EQ(f.window->save_folder(), f.window->get_opc_str("dir", f.window->save_folder()));
+    EXPECT_FALSE(get_documents_dir().isEmpty());
+    EXPECT_EQ(f.window->save_folder(), get_documents_dir());
     f.window->set_opc_int("aztec_skaner_reg", 1);
     f.window->set_save_folder("/tmp/pobrane");
     f.window->close_program();
@@ -161,16 +168,63 @@ TEST(MainWindow, CloseProgramRunsOnceAndFreesStoresEvenWhenSavingFails) {
 
 TEST(MainWindow, CloseWritesWaitIniEvenWithoutARun) {
   WindowFixture f;
+  store::Record warta(store::TU());
+  warta.set_text(u"nazwa", "Warta");
+  warta.set_boolean(u"widoczne", true);
+  ASSERT_GT(f.window->stores().Database->add(warta), 0);
   f.window->show();
   QApplication::processEvents();
-  // An empty catalogue shows the two stand-in insurers.
-  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  ASSERT_EQ(f.window->ttu.row_count(), 1);
   f.window->close_program();
   platform::IniFile wait_ini(f.dir.file("wait.ini"));
-  EXPECT_EQ(wait_ini.keys("Wait"), (QStringList{"Compensa", "HDI"}));
-  EXPECT_EQ(wait_ini.read_string("Wait", "HDI", "?"), "0");
-  EXPECT_EQ(wait_ini.read_string("Compensa", "Tak", "?"), "1");
-  EXPECT_EQ(wait_ini.read_string("HDI", "Tak", "?"), "0");
+  EXPECT_EQ(wait_ini.keys("Wait"), QStringList{"Warta"});
+  EXPECT_EQ(wait_ini.read_string("Wait", "Warta", "?"), "8");
+  EXPECT_EQ(wait_ini.read_string("Warta", "Tak", "?"), "0");
+}
+
+// The catalogue was missing (the fixture's store is new and empty): the two
+// stand-in insurers are shown, and the selections saved in an earlier run
+// come through the close untouched.
+TEST(MainWindow, StartWithoutCatalogueKeepsWaitIniAsItWas) {
+  WindowFixture f;
+  const QByteArray saved = "[Wait]\r\nCompensa=2\r\nWarta=5\r\n\r\n[Compensa]\r\nTak=0\r\n\r\n[HDI]\r\nTak=1\r\n";
+  {
+    QFile w(f.dir.file("wait.ini"));
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(saved);
+  }
+  f.window->show();
+  QApplication::processEvents();
+  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  f.window->close_program();
+  QFile check(f.dir.file("wait.ini"));
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), saved);
+}
+
+// Once the window is in use a failing store gets a toast, so nothing blocks a
+// running quote; before it is shown the agent gets the warning box.
+TEST(MainWindow, StoreFailuresReachTheAgent) {
+  WindowFixture f;
+  store::Record warta(store::TU());
+  warta.set_text(u"nazwa", "Warta");
+  const qint64 id = f.window->stores().Database->add(warta);
+  ASSERT_GT(id, 0);
+  // The catalogue's table goes away under the open connection.
+  ASSERT_TRUE(f.window->stores().Database->execute("DROP TABLE TU"));
+  const QString text = QString::fromUtf8(store::kCatalogueStoreFailure);
+
+  EXPECT_FALSE(f.window->stores().Database->retrieve(store::TU(), id));
+  EXPECT_EQ(f.warnings, QStringList{text});
+
+  f.warnings.clear();
+  f.window->show();
+  QApplication::processEvents();
+  f.window->toast2->show_message("", "");
+  EXPECT_TRUE(f.window->portal_address(static_cast<int>(id)).isEmpty());
+  EXPECT_EQ(f.window->toast2->text(), text);
+  EXPECT_TRUE(f.warnings.isEmpty());
+  f.window->close_program();
 }
 
 TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {
@@ -209,5 +263,32 @@ TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {
   EXPECT_EQ(f.window->tt.text(0, u"nr_rej"), "KR9A123");
   EXPECT_EQ(service.commands(), (QStringList{"in|(id_dev='AB12CD34EF')|", "read|(id_dev='AB12CD34EF')|",
                                              "del|" + id + "|", "out|(id_dev='AB12CD34EF')|"}));
+  f.window->close_program();
+}
+
+TEST(MainWindow, GridInputThatMakesNoValueIsShownAndHoldsTheStartButtonBack) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  QuoteGrid* grid = f.window->cxDBVerticalGrid1;
+  grid->focus_row(quote::quote_grid_row_of_column(QStringLiteral("data_od")));
+  auto* date = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_NE(date, nullptr);
+  date->setText(QStringLiteral("31.02.2024"));
+  f.window->btn_go->click();
+  EXPECT_EQ(f.warnings, QStringList{"Wprowadzona wartość nie jest poprawna"});
+  EXPECT_EQ(date->text(), QStringLiteral("31.02.2024"));
+  f.window->close_program();
+}
+
+// Shown maximised, the window gets its size from the window system after the
+// first showing: the width split looks at that size, not at the one before.
+TEST(MainWindow, WidthSplitRunsOnTheMaximisedSize) {
+  WindowFixture f;
+  const QSize before = f.window->size();
+  f.window->showMaximized();
+  ASSERT_TRUE(test_support::wait_until([&] { return f.window->width_split_page_width() > 0; }, 5000));
+  EXPECT_NE(f.window->size(), before);
+  EXPECT_EQ(f.window->width_split_page_width(), f.window->tab_www->width());
   f.window->close_program();
 }

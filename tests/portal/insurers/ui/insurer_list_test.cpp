@@ -226,22 +226,35 @@ TEST(WriteWaitIni, RoundTripKeepsTicksAndSpeedsAndOtherEntries) {
   EXPECT_EQ(again.integer(0, u"wait2"), 0);
 }
 
-TEST(WriteWaitIni, ClosedTableWritesNothingAndDefaultRowsAreWritten) {
+TEST(WriteWaitIni, ClosedTableWritesNothing) {
   test_support::TempFolder dir;
   const QString path = wait_ini_path(dir.path());
   MemTable closed;
   EXPECT_TRUE(write_wait_ini(closed, path));
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// A start with a catalogue that lists no insurer (a missing file is created
+// empty) shows the two default rows; closing must not put them over what the
+// agent saved for insurers of the same names.
+TEST(WriteWaitIni, DefaultRowsNeverOverwriteSavedSelections) {
+  test_support::TempFolder dir;
+  const QString path = wait_ini_path(dir.path());
+  const QByteArray saved = "[Wait]\nCompensa=3\nHDI=10\nWarta=2\n[Compensa]\nTak=0\n[HDI]\nTak=1\n[Warta]\nTak=1\n";
+  write_file(path, saved);
 
   auto db = open_catalogue(dir.file("serwery.db"));
   ASSERT_TRUE(db);
   MemTable ttu;
   ASSERT_TRUE(zaladuj_tu(ttu, db.get(), platform::IniFile(path), "x", {}));
+  ASSERT_EQ(ttu.row_count(), 2);
+  toggle_tak(ttu, 1, db.get());
+  ttu.set_value(0, u"wait2", 5);
   ASSERT_TRUE(write_wait_ini(ttu, path));
-  platform::IniFile ini(path);
-  EXPECT_EQ(ini.read_string("Wait", "Compensa", {}), "0");
-  EXPECT_EQ(ini.read_string("Compensa", "Tak", {}), "1");
-  EXPECT_EQ(ini.read_string("HDI", "Tak", {}), "0");
+
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), saved);
 }
 
 // ---------------------------------------------------------------- order
@@ -374,4 +387,59 @@ TEST(InsurerGridClick, ClickTicksTheRowAndTheSliderSetsTheSpeed) {
   // The logo above the slider ticks like any other cell.
   press(logo_rect(grid.visualRect(grid.model()->index(0, column("logo")))).topLeft() + QPoint(5, 5));
   EXPECT_FALSE(ttu.boolean(1, u"tak"));
+}
+
+// ---------------------------------------------------------------- result band fonts and row height
+
+TEST(InsurerGridText, PremiumAndVehicleFontsAreTheGridFontPlusAndMinusTwoPoints) {
+  QFont points(QStringLiteral("DejaVu Sans"));
+  points.setPointSizeF(9);
+  EXPECT_DOUBLE_EQ(premium_font(points).pointSizeF(), 11.0);
+  EXPECT_TRUE(premium_font(points).bold());
+  EXPECT_DOUBLE_EQ(vehicle_font(points).pointSizeF(), 7.0);
+  EXPECT_FALSE(vehicle_font(points).bold());
+  // A font sized in pixels changes by two points' worth of pixels.
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(15);
+  EXPECT_EQ(premium_font(pixels).pixelSize(), 18);
+  EXPECT_EQ(vehicle_font(pixels).pixelSize(), 12);
+}
+
+TEST(InsurerGridRows, ARowGrowsWithALongVehicleDescription) {
+  MemTable ttu;
+  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
+                   memtable::text_column("nazwa"),
+                   {"tak", memtable::ColumnType::Boolean, 0},
+                   {"logo", memtable::ColumnType::Blob, 0},
+                   {"oc", memtable::ColumnType::Float, 0},
+                   memtable::text_column("pojazd"),
+                   {"wait2", memtable::ColumnType::Integer, 0}});
+  ttu.open();
+  for (const char* name : {"Balcia", "Compensa"}) {
+    const int r = ttu.append_row();
+    ttu.set_value(r, u"id", r + 1);
+    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
+    ttu.set_value(r, u"tak", false);
+    ttu.set_value(r, u"oc", 0.0);
+  }
+  InsurerGrid grid(&ttu);
+  grid.resize(360, 600);
+  grid.show();
+  QApplication::processEvents();
+  EXPECT_EQ(grid.rowHeight(0), kInsurerRowHeight);
+  EXPECT_EQ(grid.rowHeight(1), kInsurerRowHeight);
+
+  ttu.set_value(0, u"pojazd",
+                QStringLiteral("SKODA Octavia III Kombi 1.6 TDI Ambition, 110 KM, diesel, 5 drzwi, 2015, "
+                               "wersja wyposażenia z pakietem zimowym i hakiem holowniczym"));
+  QApplication::processEvents();
+  const int tall = grid.rowHeight(grid.table_row_at(0) == 0 ? 0 : 1);
+  EXPECT_GT(tall, kInsurerRowHeight);
+  // The whole description fits below the premium.
+  const QFontMetrics metrics(vehicle_font(grid.font()));
+  EXPECT_GE(tall, kPremiumHeight + 3 * metrics.height());
+  // Narrower, it wraps into more lines and the row grows further.
+  grid.resize(260, 600);
+  QApplication::processEvents();
+  EXPECT_GT(grid.rowHeight(grid.table_row_at(0) == 0 ? 0 : 1), tall);
 }
