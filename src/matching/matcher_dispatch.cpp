@@ -1,10 +1,14 @@
 #include <QString>
 #include <array>
 
+#include "matching/allianz_matcher.h"
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
+#include "matching/ergohestia_matcher.h"
 #include "matching/generali_matcher.h"
+#include "matching/link4_matcher.h"
 #include "matching/matching_engine.h"
+#include "matching/tuw_matcher.h"
 #include "matching/warta_matcher.h"
 
 namespace matching {
@@ -18,11 +22,11 @@ struct MatcherRow {
 
 const std::array<MatcherRow, 13>& matcher_table() {
   static const std::array<MatcherRow, 13> rows = {{
-      {"ErgoHestia/MTU", nullptr},
+      {"ErgoHestia/MTU", &ErgoHestiaMatcher::instance()},
       {"InterRisk", &CompensaMatcher::interrisk()},
-      {"Allianz", nullptr},
-      {"TUW", nullptr},
-      {"Link4", nullptr},
+      {"Allianz", &AllianzMatcher::instance()},
+      {"TUW", &TuwMatcher::instance()},
+      {"Link4", &Link4Matcher::instance()},
       {"AXA", nullptr},
       {"Concordia", nullptr},
       {"Warta", &WartaMatcher::instance()},
