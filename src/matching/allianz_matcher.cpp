@@ -94,8 +94,7 @@ StepEnd AllianzMatcher::run(MatchContext& ctx) const {
       const int version = pick_allianz_version(slot, q);
       if (version == 0) return go_back(slot, 2);  // the next model in weight order, without reading the models again
       ctx.set_option(slot.f_wer, slot.wer[version].v);
-      ctx.finish_after_release(slot.mar[slot.i_mar].n + u' ' + slot.mdl[slot.i_mdl - 1].n + u' ' +
-                               slot.wer[version].n);
+      ctx.finish_after_release(slot.mar[slot.i_mar].n + u' ' + slot.mdl[slot.i_mdl - 1].n + u' ' + slot.wer[version].n);
       return StepEnd::Done;
     }
 

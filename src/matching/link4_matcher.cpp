@@ -55,7 +55,8 @@ StepEnd Link4Matcher::run(MatchContext& ctx) const {
   const VehicleQuote& q = ctx.quote;
   if (slot.match_step == 0) {
     read_catalogue_selectors(slot, seven_keys());
-    ctx.request(read_labelled_inputs(Finder::ClassName, QString::fromLatin1(link4::kMakesClass), QStringLiteral("mar"), 1));
+    ctx.request(
+        read_labelled_inputs(Finder::ClassName, QString::fromLatin1(link4::kMakesClass), QStringLiteral("mar"), 1));
     return StepEnd::Done;
   }
   if (!make_gate(ctx)) return StepEnd::Done;
@@ -64,7 +65,8 @@ StepEnd Link4Matcher::run(MatchContext& ctx) const {
     case 1:
       ctx.click(slot.mar[slot.i_mar].v);
       reset_cursors_after_make(slot);
-      ctx.request(read_labelled_inputs(Finder::ElementId, QString::fromLatin1(link4::kModelPanel), QStringLiteral("mdl"), 2));
+      ctx.request(
+          read_labelled_inputs(Finder::ElementId, QString::fromLatin1(link4::kModelPanel), QStringLiteral("mdl"), 2));
       return StepEnd::Done;
 
     case 2: {

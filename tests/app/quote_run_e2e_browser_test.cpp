@@ -1,5 +1,5 @@
 // The agent's main job from end to end, on the demo catalogue: the program's
-// main window with its browser, a filled quote, seven demo insurers ticked,
+// main window with its browser, a filled quote, every demo insurer ticked,
 // the start button pressed. Every tab signs in to its demo portal, fills the
 // calculator from the quote and reads its premiums back; the insurer grid
 // lists them cheapest first with the tab icons cleared, and the refresh
@@ -51,7 +51,8 @@ QString demo_dir(const char* sub) {
 
 store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }
 
-const QStringList kInsurers = {"Balcia", "Compensa", "Generali", "InterRisk", "Link4", "Proama", "Warta"};
+const QStringList kInsurers = {"Allianz", "Balcia", "Compensa", "ErgoHestia/MTU", "Generali",
+                               "InterRisk", "Link4", "Proama", "TUW", "Warta"};
 
 // A message box would wait for a click that never comes: it is noted and closed.
 class ModalBoxWatch {
@@ -225,24 +226,30 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"InterRisk", 980.00},  // two variants 980 and 1040: the first stays
       {"Link4", 940.00},
       {"Proama", 880.00},
-      {"Warta", 1000.00}};
+      {"Warta", 1000.00},
+      {"TUW", 957.00},             // capacity chosen in its catalogue after a step back
+      {"Allianz", 1012.00},        // calculated once its matcher has chosen the version
+      {"ErgoHestia/MTU", 968.00}};
   for (const auto& [nazwa, oc] : expected)
     EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
 
-  EXPECT_EQ(program.grid_order(),
-            (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "InterRisk", "Warta"}));
+  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "TUW",
+                                              "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz"}));
   // For a person to look at the result: VELMARO_E2E_SCREENSHOT=<file.png>.
   if (const QString shot = qEnvironmentVariable("VELMARO_E2E_SCREENSHOT"); !shot.isEmpty())
     window.grab().save(shot);
 
-  // The scripts that pick the vehicle in the portal's own catalogue leave its
-  // description beside the premium; the others leave none.
+  // Every script has the vehicle picked in the portal's own catalogue, and its
+  // description stands beside the premium.
   const std::map<QString, QString> vehicles = {
+      {"Allianz", "SKODA Octavia 1.6 MPI - Style - 5D - 1598 - 77 - 5"},
+      {"ErgoHestia/MTU", "SKODA OCTAVIA 1.6 MPI"},
+      {"TUW", "SKODA Octavia 1.6 MPI Active"},
       {"Balcia", "SKODA Octavia"},
       {"Compensa", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
       {"Generali", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
       {"InterRisk", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
-      {"Link4", ""},
+      {"Link4", "SKODA 1.6 MPI Style"},
       {"Proama", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
       {"Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW"}};
   for (const auto& [nazwa, pojazd] : vehicles)
@@ -299,8 +306,8 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   EXPECT_TRUE(refreshed) << program.premium_of("Compensa");
   for (const auto& [nazwa, oc] : expected)
     if (nazwa != "Compensa") EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
-  EXPECT_EQ(program.grid_order(),
-            (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "InterRisk", "Warta"}));
+  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "TUW",
+                                              "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz"}));
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""), last_premium);
 

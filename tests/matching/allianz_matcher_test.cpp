@@ -84,12 +84,14 @@ TEST(AllianzMatcher, HappyPathReleasesTheScriptAtTheModelAndDescribesTheVehicleL
 }
 
 TEST(AllianzMatcher, NoVersionFitsSetsTheNextModelWithoutReadingTheModelsOrResumingAgain) {
-  AllianzHarness h({Node{"VOLKSWAGEN",
-                         "vw",
-                         {model("Golf", "golf", {kFits}), model("GOLF 1.6", "g16", {"GOLF - 1.6 - 5D - 1598 - 81 - 5"})}}});
+  AllianzHarness h(
+      {Node{"VOLKSWAGEN",
+            "vw",
+            {model("Golf", "golf", {kFits}), model("GOLF 1.6", "g16", {"GOLF - 1.6 - 5D - 1598 - 81 - 5"})}}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
-  EXPECT_EQ(h.page.sets.mid(2), QStringList({"option:#a_model=g16", "option:#a_model=golf", "option:#a_wersja=golf-v1"}));
+  EXPECT_EQ(h.page.sets.mid(2),
+            QStringList({"option:#a_model=g16", "option:#a_model=golf", "option:#a_wersja=golf-v1"}));
   EXPECT_EQ(h.page.requests_per_kind["mdlallianz"], 1);
   EXPECT_EQ(h.page.requests_per_kind["wer"], 2);
   EXPECT_EQ(h.timer_starts, std::vector<int>({1}));

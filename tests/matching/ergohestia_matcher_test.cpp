@@ -78,14 +78,15 @@ struct ErgoHestiaHarness : MatchingHarness {
 };
 
 TEST(ErgoHestiaMatcher, HappyPathSelectsByIndexScrollsAndClicksTheRow) {
-  ErgoHestiaHarness h(catalogue({Node{"FIAT", "fi", {model("Panda", {kFits})}},
-                                 Node{"OPEL", "op", {model("Corsa", {kFits}), model("Astra", {"OPEL#ASTRA#1.4#Z#1398#74#A#B#5#", kFits})}}}));
+  ErgoHestiaHarness h(catalogue(
+      {Node{"FIAT", "fi", {model("Panda", {kFits})}},
+       Node{"OPEL", "op", {model("Corsa", {kFits}), model("Astra", {"OPEL#ASTRA#1.4#Z#1398#74#A#B#5#", kFits})}}}));
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.slot().pojazd, "OPEL Astra 1.6 16V");
-  EXPECT_EQ(h.page.sets, QStringList({index(kCategory, 1), index(kYear, 1), index(kMake, 1), index(kModel, 1),
-                                      index(kFuel, 2), "scroll:" + QString::fromLatin1(eh::kTableScroller),
-                                      "click:" + h.page.path_of(5, 1)}));
+  EXPECT_EQ(h.page.sets,
+            QStringList({index(kCategory, 1), index(kYear, 1), index(kMake, 1), index(kModel, 1), index(kFuel, 2),
+                         "scroll:" + QString::fromLatin1(eh::kTableScroller), "click:" + h.page.path_of(5, 1)}));
   EXPECT_EQ(h.page.shown(), QStringList({"Samochód osobowy", "2015", "OPEL", "Astra", "Benzyna", kFits}));
   const QStringList tags = {"msg_1_drz_1", "msg_1_rok_2", "msg_1_mar_3", "msg_1_mdl_4", "msg_1_pal_5", "msg_1_wer_6"};
   const QStringList targets = {kCategory, kYear, kMake, kModel, kFuel};
@@ -106,7 +107,8 @@ TEST(ErgoHestiaMatcher, HappyPathSelectsByIndexScrollsAndClicksTheRow) {
 }
 
 TEST(ErgoHestiaMatcher, BestModelIsSelectedByItsPlaceAsRead) {
-  ErgoHestiaHarness h(catalogue({Node{"OPEL", "op", {model("Corsa", {}), model("Zafira", {}), model("Astra", {kFits})}}}));
+  ErgoHestiaHarness h(
+      catalogue({Node{"OPEL", "op", {model("Corsa", {}), model("Zafira", {}), model("Astra", {kFits})}}}));
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_TRUE(h.page.sets.contains(index(kModel, 2)));
@@ -133,7 +135,8 @@ TEST(ErgoHestiaMatcher, FuelListOfTwoEntriesSelectsNothing) {
 }
 
 TEST(ErgoHestiaMatcher, NoRowFitsSelectsTheNextModelWithoutWeighingAgain) {
-  ErgoHestiaHarness h(catalogue({Node{"OPEL", "op", {model("Astra", {kFits}), model("ASTRA 1.6", {"OPEL#ASTRA#1.6#Z#1598#81#A#B#5#"})}}}));
+  ErgoHestiaHarness h(catalogue(
+      {Node{"OPEL", "op", {model("Astra", {kFits}), model("ASTRA 1.6", {"OPEL#ASTRA#1.6#Z#1598#81#A#B#5#"})}}}));
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.filter(kModel), QStringList({index(kModel, 1), index(kModel, 0)}));
@@ -158,17 +161,24 @@ TEST(ErgoHestiaMatcher, ModelsUsedUpSelectTheNextMakeAndWeighItsModels) {
 TEST(ErgoHestiaMatcher, SeatsDecideOnlyTheFirstPass) {
   VehicleQuote q = astra();
   q.liczba_miejsc = 7;
-  ErgoHestiaHarness h(catalogue({Node{"OPEL", "op", {model("Astra", {"OPEL#ASTRA#1.6 A#Z#1598#77#A#B#5#", "OPEL#ASTRA#1.6 B#Z#1597#78#A#B#7#"})}}}), q);
+  ErgoHestiaHarness h(
+      catalogue({Node{
+          "OPEL", "op", {model("Astra", {"OPEL#ASTRA#1.6 A#Z#1598#77#A#B#5#", "OPEL#ASTRA#1.6 B#Z#1597#78#A#B#7#"})}}}),
+      q);
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.slot().pojazd, "OPEL Astra 1.6 B");
   q.liczba_miejsc = 9;
-  ErgoHestiaHarness second(catalogue({Node{"OPEL", "op", {model("Astra", {"OPEL#ASTRA#1.6 A#Z#1598#77#A#B#5#", "OPEL#ASTRA#1.6 B#Z#1597#78#A#B#7#"})}}}), q);
+  ErgoHestiaHarness second(
+      catalogue({Node{
+          "OPEL", "op", {model("Astra", {"OPEL#ASTRA#1.6 A#Z#1598#77#A#B#5#", "OPEL#ASTRA#1.6 B#Z#1597#78#A#B#7#"})}}}),
+      q);
   ASSERT_TRUE(second.start());
   EXPECT_EQ(second.slot().pojazd, "OPEL Astra 1.6 A");
 }
 
 TEST(ErgoHestiaMatcher, EverythingFailsStopsWithTheScriptAlreadyRunning) {
-  ErgoHestiaHarness h(catalogue({Node{"OPEL", "op", {model("Astra", {"OPEL#ASTRA#1.6#Z#<span class=\"w-100\">1598</span>#77#A#B#5#"})}}}));
+  ErgoHestiaHarness h(catalogue(
+      {Node{"OPEL", "op", {model("Astra", {"OPEL#ASTRA#1.6#Z#<span class=\"w-100\">1598</span>#77#A#B#5#"})}}}));
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Stopped);
   EXPECT_EQ(h.timer_starts, std::vector<int>({1}));

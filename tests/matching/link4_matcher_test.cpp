@@ -46,8 +46,11 @@ struct Link4Harness : MatchingHarness {
 };
 
 TEST(Link4Matcher, HappyPathClicksThePathsAndWritesMakeAndVersion) {
-  Link4Harness h({Node{"AUDI", "", {model("A3", {kFits})}},
-                  Node{"SKODA", "", {model("Fabia", {kFits}), model("Octavia", {"1.6 TDI;1598 ccm;77 kW / 105 KM;3 drzwi;", kFits})}}});
+  Link4Harness h(
+      {Node{"AUDI", "", {model("A3", {kFits})}},
+       Node{"SKODA",
+            "",
+            {model("Fabia", {kFits}), model("Octavia", {"1.6 TDI;1598 ccm;77 kW / 105 KM;3 drzwi;", kFits})}}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.slot().pojazd, "SKODA 1.6 TDI");
@@ -78,8 +81,9 @@ TEST(Link4Matcher, NoVersionFitsResumesTheScriptWithoutADescriptionAndTriesNothi
   // The model carrying the litres comes first; a second model and a second
   // make would fit, but the matcher never goes back.
   // The capacity "1598 cm3" reads as 15983: every digit of the field counts.
-  Link4Harness h({Node{"SKODA", "", {model("Octavia", {kFits}), model("OCTAVIA 1.6", {"1.6 TDI;1598 cm3;77 kW;5 drzwi;"})}},
-                  Node{"SKODA (CZ)", "", {model("Octavia", {kFits})}}});
+  Link4Harness h(
+      {Node{"SKODA", "", {model("Octavia", {kFits}), model("OCTAVIA 1.6", {"1.6 TDI;1598 cm3;77 kW;5 drzwi;"})}},
+       Node{"SKODA (CZ)", "", {model("Octavia", {kFits})}}});
   h.slot().pojazd = "left alone";
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
@@ -102,8 +106,10 @@ TEST(Link4Matcher, NoModelFitsResumesTheScriptAtOnce) {
 }
 
 TEST(Link4Matcher, LaterVersionThatAlsoFitsTheDoorsBeatsAnEarlierOne) {
-  Link4Harness h({Node{"SKODA", "", {model("Octavia", {"1.6 TDI Active;1598 ccm;77 kW;3 drzwi;",
-                                                       "1.6 TDI Style;1599 ccm;78 kW / 106 KM;5 drzwi;"})}}});
+  Link4Harness h({Node{"SKODA",
+                       "",
+                       {model("Octavia", {"1.6 TDI Active;1598 ccm;77 kW;3 drzwi;",
+                                          "1.6 TDI Style;1599 ccm;78 kW / 106 KM;5 drzwi;"})}}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.slot().pojazd, "SKODA 1.6 TDI Style");
   EXPECT_EQ(h.page.sets.last(), "click:" + h.page.path_of(3, 1));

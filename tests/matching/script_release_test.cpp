@@ -54,11 +54,17 @@ VehicleQuote quote() {
 // versions have too much power, then "Astra".
 Portal allianz() {
   const char* fits = "ASTRA - 1.6 16V - 5D - 1598 - 77 - 5";
-  Node makes{"", "", {Node{"OPEL", "op", {Node{"Astra", "astra", {Node{fits, "v-fits", {}}}},
-                                          Node{"ASTRA 1.6", "a16", {Node{"ASTRA - 1.6 - 5D - 1598 - 81 - 5", "v-81", {}}}}}}}};
-  return {"Allianz", "fmarka=#a_marka\r\nfmodel=#a_model\r\nfwersja=#a_wersja\r\nfpaliwo=#a_paliwo",
+  Node makes{"",
+             "",
+             {Node{"OPEL",
+                   "op",
+                   {Node{"Astra", "astra", {Node{fits, "v-fits", {}}}},
+                    Node{"ASTRA 1.6", "a16", {Node{"ASTRA - 1.6 - 5D - 1598 - 81 - 5", "v-81", {}}}}}}}};
+  return {"Allianz",
+          "fmarka=#a_marka\r\nfmodel=#a_model\r\nfwersja=#a_wersja\r\nfpaliwo=#a_paliwo",
           {{"vehicle.make", "#a_marka"}, {"vehicle.model", "#a_model"}, {"vehicle.version", "#a_wersja"}},
-          makes, QString("OPEL Astra ") + fits};
+          makes,
+          QString("OPEL Astra ") + fits};
 }
 
 Portal ergohestia() {
@@ -66,11 +72,17 @@ Portal ergohestia() {
     const std::vector<Node> rows = {Node{row, "", {}}};
     return Node{text, "", {Node{"-- wybierz --", "", rows}, Node{"Benzyna", "B", rows}, Node{"Diesel", "D", rows}}};
   };
-  Node opel{"OPEL", "op", {model("Astra", "OPEL#ASTRA#1.6 16V#Z#1598#77#A#B#5#"), model("ASTRA 1.6", "OPEL#ASTRA#1.6#Z#1598#81#A#B#5#")}};
+  Node opel{
+      "OPEL",
+      "op",
+      {model("Astra", "OPEL#ASTRA#1.6 16V#Z#1598#77#A#B#5#"), model("ASTRA 1.6", "OPEL#ASTRA#1.6#Z#1598#81#A#B#5#")}};
   Node root{"", "", {Node{"Samochód osobowy", "os", {Node{"2015", "2015", {opel}}}}}};
   namespace eh = matching::ergohestia;
-  return {"ErgoHestia/MTU", "", {{eh::kCategory}, {eh::kYear}, {eh::kMake}, {eh::kModel}, {eh::kFuel}, {eh::kRows}},
-          root, "OPEL Astra 1.6 16V"};
+  return {"ErgoHestia/MTU",
+          "",
+          {{eh::kCategory}, {eh::kYear}, {eh::kMake}, {eh::kModel}, {eh::kFuel}, {eh::kRows}},
+          root,
+          "OPEL Astra 1.6 16V"};
 }
 
 struct ReleaseRig {
@@ -162,6 +174,8 @@ TEST_P(ScriptRelease, ScriptEndedByExitIsNotEndedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Portals, ScriptRelease,
                          ::testing::Values(ReleaseCase{"Allianz", allianz}, ReleaseCase{"ErgoHestia", ergohestia}),
-                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

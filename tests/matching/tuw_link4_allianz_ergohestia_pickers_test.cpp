@@ -42,9 +42,11 @@ VehicleQuote vehicle(qint64 pojemnosc, double mockw, qint64 drzwi = 5, qint64 se
 }
 
 TEST(TuwNumbers, SignedLeadingNumber) {
-  const std::pair<const char*, qint64> cases[] = {
-      {" 7 drzwi", 7}, {"-5", -5},  {"+77", 77},   {"1598 cm3", 1598}, {"abc", 0},
-      {"  -1598", -1598}, {"- 5", 0}, {"5-", 5}, {"", 0}, {"99999999999999999999", 2147483647}};
+  const std::pair<const char*, qint64> cases[] = {{" 7 drzwi", 7}, {"-5", -5},
+                                                  {"+77", 77},     {"1598 cm3", 1598},
+                                                  {"abc", 0},      {"  -1598", -1598},
+                                                  {"- 5", 0},      {"5-", 5},
+                                                  {"", 0},         {"99999999999999999999", 2147483647}};
   for (const auto& [text, number] : cases) EXPECT_EQ(signed_leading_number(text), number) << text;
 }
 
@@ -65,13 +67,14 @@ TEST_P(TuwDoors, QuotesDoorsThenFirstNumberedThenNothing) {
 
 const Entries kDoors = {{"-- wybierz --", "x"}, {"3 drzwi", "3"}, {" 5 drzwi", "5"}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TuwDoors,
-    ::testing::Values(DoorCase{"QuotesDoors", kDoors, 5, "5"}, DoorCase{"MissingCountTakesTheFirstNumbered", kDoors, 4, "3"},
-                      DoorCase{"NoDoorsIsNoValueNotThePlaceholder", kDoors, 0, "3"},
-                      DoorCase{"NoNumbersGiveTheEmptyValue", {{"dowolne", "d"}, {"-3", "m"}}, 5, ""},
-                      DoorCase{"EmptyList", {}, 5, ""}),
-    [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, TuwDoors,
+                         ::testing::Values(DoorCase{"QuotesDoors", kDoors, 5, "5"},
+                                           DoorCase{"MissingCountTakesTheFirstNumbered", kDoors, 4, "3"},
+                                           DoorCase{"NoDoorsIsNoValueNotThePlaceholder", kDoors, 0, "3"},
+                                           DoorCase{
+                                               "NoNumbersGiveTheEmptyValue", {{"dowolne", "d"}, {"-3", "m"}}, 5, ""},
+                                           DoorCase{"EmptyList", {}, 5, ""}),
+                         [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
 
 TEST(TuwFuel, CodeThenFirstEntryButNeverALeftOver) {
   aa_rec slot;
@@ -99,7 +102,8 @@ TEST_P(TuwScan, CapacityAndPowerByTheSignedValue) {
   slot.ile_poj = fill(slot.poj, c.options);
   slot.ile_nad = fill(slot.nad, c.options);
   std::vector<int> capacities, powers;
-  for (int i = next_tuw_capacity(slot, c.pojemnosc); i != 0; i = next_tuw_capacity(slot, c.pojemnosc)) capacities.push_back(i);
+  for (int i = next_tuw_capacity(slot, c.pojemnosc); i != 0; i = next_tuw_capacity(slot, c.pojemnosc))
+    capacities.push_back(i);
   for (int i = next_tuw_power(slot, c.mockw); i != 0; i = next_tuw_power(slot, c.mockw)) powers.push_back(i);
   if (c.pojemnosc > 0) EXPECT_EQ(capacities, c.picks);
   if (c.mockw > 0) EXPECT_EQ(powers, c.picks);
@@ -153,8 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{"OtherPowerInPassThree", {kLink4}, vehicle(1598, 95, 5), 1},
                       PassCase{"LaterEntryOfAnEarlierPassWins",
                                {"1.6;1598 ccm;77 kW;3 drzwi;", "1.6;1597 ccm;99 kW;5 drzwi;", kLink4},
-                               vehicle(1598, 76.4, 5), 3},
-                      PassCase{"UnitWithADigitNeverFits", {"1.6 TDI;1598 cm3;77 kW;5 drzwi;"}, vehicle(1598, 76.4, 5), 0},
+                               vehicle(1598, 76.4, 5),
+                               3},
+                      PassCase{
+                          "UnitWithADigitNeverFits", {"1.6 TDI;1598 cm3;77 kW;5 drzwi;"}, vehicle(1598, 76.4, 5), 0},
                       PassCase{"CapacityOutside", {kLink4}, vehicle(1601, 76.4, 5), 0},
                       PassCase{"EmptyList", {}, vehicle(1598, 76.4, 5), 0}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
@@ -190,21 +196,25 @@ TEST_P(AllianzPick, SeatsThenDoorsThenPowerAndCapacity) {
 
 const char* kAllianz = "XX - YY - 5D - 1598 - 77 - 5";
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, AllianzPick,
-    ::testing::Values(PassCase{"AllFour", {kAllianz}, vehicle(1598, 76.4, 5, 5), 1},
-                      PassCase{"OtherSeatsInPassTwo", {kAllianz}, vehicle(1598, 76.4, 5, 7), 1},
-                      PassCase{"OtherDoorsInPassThree", {kAllianz}, vehicle(1598, 76.4, 3, 5), 1},
-                      PassCase{"PowerAlwaysCounts", {kAllianz}, vehicle(1598, 80, 5, 5), 0},
-                      PassCase{"SeatsBeatAnEarlierEntry",
-                               {"A - B - 5D - 1598 - 77 - 7", "A - B - 3D - 1598 - 77 - 5", kAllianz},
-                               vehicle(1598, 76.4, 5, 5), 3},
-                      PassCase{"DoorsBeforePowerAndCapacityAlone",
-                               {"A - B - 3D - 1598 - 77 - 5", "A - B - 5D - 1599 - 78 - 7"},
-                               vehicle(1598, 76.4, 5, 5), 2},
-                      PassCase{"NameWithADashShiftsTheFields", {"GOLF - 1.6 - TDI - 5D - 1598 - 77 - 5"},
-                               vehicle(1598, 76.4, 5, 5), 0}),
-    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, AllianzPick,
+                         ::testing::Values(PassCase{"AllFour", {kAllianz}, vehicle(1598, 76.4, 5, 5), 1},
+                                           PassCase{"OtherSeatsInPassTwo", {kAllianz}, vehicle(1598, 76.4, 5, 7), 1},
+                                           PassCase{"OtherDoorsInPassThree", {kAllianz}, vehicle(1598, 76.4, 3, 5), 1},
+                                           PassCase{"PowerAlwaysCounts", {kAllianz}, vehicle(1598, 80, 5, 5), 0},
+                                           PassCase{
+                                               "SeatsBeatAnEarlierEntry",
+                                               {"A - B - 5D - 1598 - 77 - 7", "A - B - 3D - 1598 - 77 - 5", kAllianz},
+                                               vehicle(1598, 76.4, 5, 5),
+                                               3},
+                                           PassCase{"DoorsBeforePowerAndCapacityAlone",
+                                                    {"A - B - 3D - 1598 - 77 - 5", "A - B - 5D - 1599 - 78 - 7"},
+                                                    vehicle(1598, 76.4, 5, 5),
+                                                    2},
+                                           PassCase{"NameWithADashShiftsTheFields",
+                                                    {"GOLF - 1.6 - TDI - 5D - 1598 - 77 - 5"},
+                                                    vehicle(1598, 76.4, 5, 5),
+                                                    0}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST(ErgoHestiaRow, FieldsAtHashes) {
   const ErgoHestiaRow r = ergohestia_row("X#Y#1.6 16V#Z#1598#77#A#B#5#");
@@ -230,8 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PassCase{"AllThree", {kRow}, vehicle(1598, 76.4, 5, 5), 1},
                       PassCase{"OtherSeatsInPassTwo", {kRow}, vehicle(1598, 76.4, 5, 7), 1},
                       PassCase{"SeatsBeatAnEarlierRow", {"X#Y#a#Z#1598#77#A#B#7#", kRow}, vehicle(1598, 76.4, 5, 5), 2},
-                      PassCase{"MarkupDigitsCount", {"X#Y#a#Z#<span class=\"w-100\">1598</span>#77#A#B#5#"},
-                               vehicle(1598, 76.4, 5, 5), 0},
+                      PassCase{"MarkupDigitsCount",
+                               {"X#Y#a#Z#<span class=\"w-100\">1598</span>#77#A#B#5#"},
+                               vehicle(1598, 76.4, 5, 5),
+                               0},
                       PassCase{"PowerOutside", {kRow}, vehicle(1598, 80, 5, 5), 0}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 

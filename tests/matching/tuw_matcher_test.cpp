@@ -21,8 +21,13 @@ const QString kModelInput = QString::fromLatin1(matching::tuw::kModelInput);
 const QString kPetrol = "eurotax.txttabel.00100001";
 
 std::vector<QStringList> levels() {
-  return {{"t_marki", kMakeInput}, {"t_modele", kModelInput}, {"t_drzwi"}, {"t_paliwo"},
-          {"t_poj"},               {"t_moc"},                 {"t_wersja"}};
+  return {{"t_marki", kMakeInput},
+          {"t_modele", kModelInput},
+          {"t_drzwi"},
+          {"t_paliwo"},
+          {"t_poj"},
+          {"t_moc"},
+          {"t_wersja"}};
 }
 
 VehicleQuote golf() {
@@ -45,7 +50,8 @@ struct Capacity {
 
 Node capacity_node(const Capacity& c) {
   Node n{QString::fromLatin1(c.value) + " cm3", c.value, {}};
-  for (const auto& [power, versions] : c.powers) n.children.push_back(Node{QString::fromLatin1(power) + " kW", power, versions});
+  for (const auto& [power, versions] : c.powers)
+    n.children.push_back(Node{QString::fromLatin1(power) + " kW", power, versions});
   return n;
 }
 
@@ -53,8 +59,8 @@ const std::vector<Node> kVersions = {Node{"-- wybierz --", "", {}}, Node{"1.6 Tr
 
 // A model with the doors "3 drzwi" and "5 drzwi", the fuels petrol and
 // diesel, and `capacities` under every door and fuel.
-Node model(const char* text, std::vector<Capacity> capacities, std::vector<std::pair<const char*, const char*>> doors = {
-                                                                    {"3 drzwi", "3"}, {"5 drzwi", "5"}}) {
+Node model(const char* text, std::vector<Capacity> capacities,
+           std::vector<std::pair<const char*, const char*>> doors = {{"3 drzwi", "3"}, {"5 drzwi", "5"}}) {
   std::vector<Node> caps;
   for (const Capacity& c : capacities) caps.push_back(capacity_node(c));
   const std::vector<Node> fuels = {Node{"Benzyna", kPetrol, caps}, Node{"Diesel", "eurotax.txttabel.00100003", caps}};
@@ -78,9 +84,9 @@ TEST(TuwMatcher, HappyPathTypesTheNamesAndSetsTheSelectsById) {
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN Golf 1.6 Trendline");
-  EXPECT_EQ(h.page.sets, QStringList({kMakeInput + "=VOLKSWAGEN", kModelInput + "=Golf", "id:t_drzwi=5",
-                                      "id:t_paliwo=" + kPetrol, "id:t_poj=1598", "id:t_moc=77",
-                                      "id:t_wersja=v-trend"}));
+  EXPECT_EQ(h.page.sets,
+            QStringList({kMakeInput + "=VOLKSWAGEN", kModelInput + "=Golf", "id:t_drzwi=5", "id:t_paliwo=" + kPetrol,
+                         "id:t_poj=1598", "id:t_moc=77", "id:t_wersja=v-trend"}));
   EXPECT_EQ(h.page.shown(),
             QStringList({"VOLKSWAGEN", "Golf", "5 drzwi", "Benzyna", "1598 cm3", "77 kW", "1.6 Trendline"}));
   const QStringList tags = {"msg_1_mar_1", "msg_1_mdl_2", "msg_1_drz_3", "msg_1_pal_4",
@@ -98,7 +104,8 @@ TEST(TuwMatcher, HappyPathTypesTheNamesAndSetsTheSelectsById) {
 }
 
 TEST(TuwMatcher, PowersUsedUpTryTheNextCapacity) {
-  TuwHarness h({Node{"VOLKSWAGEN", "vw", {model("Golf", {{"1598", {{"81", kVersions}}}, {"1599", {{"77", kVersions}}}})}}});
+  TuwHarness h(
+      {Node{"VOLKSWAGEN", "vw", {model("Golf", {{"1598", {{"81", kVersions}}}, {"1599", {{"77", kVersions}}}})}}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.mid(4), QStringList({"id:t_poj=1598", "id:t_poj=1599", "id:t_moc=77", "id:t_wersja=v-trend"}));
@@ -108,8 +115,8 @@ TEST(TuwMatcher, PowersUsedUpTryTheNextCapacity) {
 
 TEST(TuwMatcher, CapacitiesUsedUpTypeTheNextModelWithoutReadingTheModelsAgain) {
   // "GOLF 1.6" carries the litres and is tried first; its capacities are all too far.
-  TuwHarness h({Node{"VOLKSWAGEN", "vw",
-                     {model("Golf", {kFits}), model("GOLF 1.6", {{"", {}}, {"1595", {}}, {"1390", {}}})}}});
+  TuwHarness h(
+      {Node{"VOLKSWAGEN", "vw", {model("Golf", {kFits}), model("GOLF 1.6", {{"", {}}, {"1595", {}}, {"1390", {}}})}}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.mid(1, 5), QStringList({kModelInput + "=GOLF 1.6", "id:t_drzwi=5", "id:t_paliwo=" + kPetrol,
@@ -120,8 +127,8 @@ TEST(TuwMatcher, CapacitiesUsedUpTypeTheNextModelWithoutReadingTheModelsAgain) {
 }
 
 TEST(TuwMatcher, ModelsUsedUpTypeTheNextMakeAndReadItsModels) {
-  TuwHarness h({Node{"VOLKSWAGEN", "vw", {model("Polo", {kFits})}},
-                Node{"VOLKSWAGEN (VW)", "vw2", {model("Golf", {kFits})}}});
+  TuwHarness h(
+      {Node{"VOLKSWAGEN", "vw", {model("Polo", {kFits})}}, Node{"VOLKSWAGEN (VW)", "vw2", {model("Golf", {kFits})}}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.mid(0, 2), QStringList({kMakeInput + "=VOLKSWAGEN", kMakeInput + "=VOLKSWAGEN (VW)"}));
@@ -142,7 +149,8 @@ TEST(TuwMatcher, VersionListWithoutAValueGoesToTheNextMake) {
 
 TEST(TuwMatcher, EverythingFailsStopsWithoutTimer) {
   TuwHarness h({Node{"VOLKSWAGEN", "vw", {model("Golf", {{"1598", {{"81", kVersions}}}})}},
-                Node{"VOLKSWAGEN (VW)", "vw2", {model("Passat", {kFits})}}, Node{"VOLVO", "vo", {model("Golf", {kFits})}}});
+                Node{"VOLKSWAGEN (VW)", "vw2", {model("Passat", {kFits})}},
+                Node{"VOLVO", "vo", {model("Golf", {kFits})}}});
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Stopped);
   EXPECT_TRUE(h.timer_starts.empty());
@@ -164,8 +172,10 @@ TEST(TuwMatcher, EmptyMakeStopsAtOnce) {
 TEST(TuwMatcher, NoDoorsInTheQuoteTakeTheFirstNumberedDoorOption) {
   VehicleQuote q = golf();
   q.drzwi = 0;
-  TuwHarness h({Node{"VOLKSWAGEN", "vw", {model("Golf", {kFits}, {{"-- wybierz --", "x"}, {"3 drzwi", "3"}, {"5 drzwi", "5"}})}}},
-               q);
+  TuwHarness h(
+      {Node{
+          "VOLKSWAGEN", "vw", {model("Golf", {kFits}, {{"-- wybierz --", "x"}, {"3 drzwi", "3"}, {"5 drzwi", "5"}})}}},
+      q);
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.value(2), "id:t_drzwi=3");
