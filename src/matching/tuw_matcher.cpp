@@ -142,8 +142,8 @@ StepEnd TuwMatcher::run(MatchContext& ctx) const {
 
     case 7: {
       slot.i_wer = 1;
-      const int version = next_with_value(slot.wer, slot.ile_Wer, slot.i_wer);
-      slot.i_wer = 1;
+      int cursor = slot.i_wer;
+      const int version = next_with_value(slot.wer, slot.ile_Wer, cursor);
       if (version == 0) return next_make(slot);
       ctx.set_value_id(slot.f_wer, slot.wer[version].v);
       ctx.finish(slot.mar[slot.i_mar].n + u' ' + slot.mdl[slot.i_mdl - 1].n + u' ' + slot.wer[version].n);

@@ -134,6 +134,16 @@ TEST(Link4Matcher, EmptyFuelSetsTheEmptyValue) {
   EXPECT_FALSE(h.engine.record(1).vehicle_written);
 }
 
+TEST(Link4Matcher, MissingFuelSelectAnswersNoneAndTheSlotWaits) {
+  MatchingHarness h("Link4", "fpaliwo=#brak", levels(), Node{"", "", {Node{"SKODA", "", {model("Octavia", {kFits})}}}},
+                    octavia());
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.page.requests.back().kind, "pal");
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Waiting);
+  EXPECT_FALSE(h.engine.set_auto_wait());
+  EXPECT_TRUE(h.timer_starts.empty());
+}
+
 TEST(Link4Matcher, StrayAnswerAndClosedTab) {
   Link4Harness h({Node{"SKODA", "", {model("Octavia", {kFits})}}});
   h.engine.set_auto(1);

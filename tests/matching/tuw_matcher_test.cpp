@@ -194,6 +194,20 @@ TEST(TuwMatcher, EmptyFuelListSetsNoValueLeftFromAnEarlierList) {
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Stopped);
 }
 
+TEST(TuwMatcher, MissingListAnswersNoneAndTheSlotWaits) {
+  QString params = kParams;
+  params.replace("fdrzwi=t_drzwi", "fdrzwi=t_brak");
+  MatchingHarness h("TUW", params, levels(), Node{"", "", {Node{"VOLKSWAGEN", "vw", {model("Golf", {kFits})}}}},
+                    golf());
+  h.page.typed_inputs = {kMakeInput, kModelInput};
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.page.requests.back().target, "t_brak");
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Waiting);
+  EXPECT_FALSE(h.engine.set_auto_wait());
+  EXPECT_EQ(h.page.sets.size(), 2);
+  EXPECT_TRUE(h.timer_starts.empty());
+}
+
 TEST(TuwMatcher, StrayAnswerAndClosedTab) {
   TuwHarness h({Node{"VOLKSWAGEN", "vw", {model("Golf", {kFits})}}});
   h.engine.set_auto(1);
