@@ -13,10 +13,11 @@
 // insurer folder of DIR (definicja.ini, script.txt) is driven against the
 // portals served from --portals. Scripts that pick the vehicle (`set_auto`)
 // run the program's matchers (on the demo catalogue: select chains of four,
-// two and seven lists, searchable drop-downs, typed names with lists by id,
-// radio lists, custom drop-downs and a scrolled vehicle table). --verbose
-// lists every slot's premium texts, its vehicle description and when its
-// script ended.
+// two, five, six and seven lists, one mixed with fixed fields, a pause and
+// version radios, searchable drop-downs, typed names with lists by id, radio
+// lists, drop-downs of items and a scrolled vehicle table). --verbose lists
+// every slot's premium texts, its vehicle description and when its script
+// ended.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

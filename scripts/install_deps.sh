@@ -11,6 +11,7 @@ packages=(
   libsqlcipher-dev libcurl4-openssl-dev libucl-dev libcpp-httplib-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth locales fonts-dejavu-core
+  openssl poppler-utils
 )
 
 missing=()

@@ -8,6 +8,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 HOME_DIR=${DEMO_HOME:-demo-home}
 PORT=${DEMO_PORT:-8765}
 SCANNER_PORT=${DEMO_SCANNER_PORT:-8766}
+APP_PORT=${DEMO_APP_PORT:-8767}
 mkdir -p "$HOME_DIR"
 cp -f "$BUILD_DIR/velmaro" "$HOME_DIR/velmaro"
 
@@ -27,6 +28,13 @@ fi
 sed -i -e "s|^scanner_service_host=$|scanner_service_host=127.0.0.1:$SCANNER_PORT|" \
        -e 's/^scan_request_mask=$/scan_request_mask=0xC0/' \
        -e 's/^scan_reply_mask=$/scan_reply_mask=0xD1/' "$HOME_DIR/instalacja.ini"
+# The demo application server (invoices, started by ./run) speaks HTTPS with
+# a certificate of an authority made here, which the program is told to
+# trust; values already filled in are kept.
+./scripts/make_certificates.sh "$HOME_DIR/certs"
+ca_file="$(cd "$HOME_DIR/certs" && pwd)/ca.pem"
+sed -i -e "s|^app_server_host=$|app_server_host=127.0.0.1:$APP_PORT|" \
+       -e "s|^app_server_ca_file=$|app_server_ca_file=$ca_file|" "$HOME_DIR/instalacja.ini"
 chmod 600 "$HOME_DIR/instalacja.ini"
 
 if [ -x "$BUILD_DIR/velmaro_build_catalogue" ]; then

@@ -11,11 +11,16 @@
 #include <unistd.h>
 
 #include "platform/app_paths.h"
+#include "platform/private_folder.h"
 #include "portal/tabs/bridge_script.h"
+#include "portal/tabs/page_request_filter.h"
 
 namespace {
 // The profile's storage name; its folders are set explicitly below.
 const char kProfileName[] = "velmaro";
+// Below the program folder; both are made owner-only.
+const char kCacheFolder[] = "cef/cache";
+const char kStorageFolder[] = "cef/User Data";
 }  // namespace
 
 void configure_browser_environment(const QStringList& extra_chromium_flags) {
@@ -35,11 +40,11 @@ void configure_browser_environment(const QStringList& extra_chromium_flags) {
 }
 
 QString BrowserRuntime::cache_folder(const QString& program_dir) {
-  return platform::join_path(program_dir, "cef/cache");
+  return platform::join_path(program_dir, QString::fromLatin1(kCacheFolder));
 }
 
 QString BrowserRuntime::storage_folder(const QString& program_dir) {
-  return platform::join_path(program_dir, "cef/User Data");
+  return platform::join_path(program_dir, QString::fromLatin1(kStorageFolder));
 }
 
 BrowserRuntime::BrowserRuntime(const QString& program_dir, QObject* parent) : QObject(parent) {
@@ -49,8 +54,8 @@ BrowserRuntime::BrowserRuntime(const QString& program_dir, QObject* parent) : QO
   // through the profile is asynchronous and could race the first loads.
   const QString cache = cache_folder(program_dir);
   QDir(cache).removeRecursively();
-  QDir().mkpath(cache);
-  QDir().mkpath(storage_folder(program_dir));
+  platform::make_private_folder(program_dir, QString::fromLatin1(kCacheFolder));
+  platform::make_private_folder(program_dir, QString::fromLatin1(kStorageFolder));
 
   profile_ = new QWebEngineProfile(QString::fromLatin1(kProfileName), this);
   profile_->setCachePath(cache);
@@ -63,6 +68,8 @@ BrowserRuntime::BrowserRuntime(const QString& program_dir, QObject* parent) : QO
   // Qt would hand links with unknown schemes (smb:, custom handlers) to the
   // desktop on a click; no page may start programs outside the browser.
   profile_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  // Nor may a page read the program's own resources or local files.
+  profile_->setUrlRequestInterceptor(new portal::PageRequestFilter(this));
   profile_->scripts()->insert(portal::bridge_script());
 
   QMetaObject::invokeMethod(this, &BrowserRuntime::context_ready, Qt::QueuedConnection);

@@ -50,6 +50,9 @@
 #include "users/admin_rights.h"
 #include "users/ui/portal_logins_dialog.h"
 #include "users/ui/users_dialog.h"
+#include "services/app_server_client.h"
+#include "services/ui/fakt_online_dlg.h"
+#include "services/ui/wait_cursor_feedback.h"
 
 namespace {
 
@@ -98,6 +101,7 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
     return name;
   };
   stores_->set_warning([this](const QString& text) { show_warning(text); });
+  stores_->set_failure_notice([this](const QString& text) { report_store_failure(text); });
   build_layout();
   FormCreate();
 }
@@ -331,6 +335,16 @@ void TMainForm::set_group_rights() {
 
 void TMainForm::notify(const QString& text) { toast2->show_message(QString(), text); }
 
+// A store that fails while the window is in use gets a toast, so a running
+// quote goes on; before the window is shown (sign-in) or once it has begun
+// closing (the options and "wait.ini" are saved then) no toast would be seen.
+void TMainForm::report_store_failure(const QString& text) {
+  if (isVisible() && !closed_)
+    notify(text);
+  else
+    show_warning(text);
+}
+
 // When the quote grid, the buttons and the insurer grid do not fit side by
 // side, the page is shared half and half.
 void TMainForm::ustaw_width() {
@@ -459,6 +473,19 @@ void TMainForm::open_scan_dialog() {
   dialog.exec();
 }
 
-// Not in the program yet: the other dialogs behind the tiles. A click does nothing.
-void TMainForm::open_invoices_dialog() {}
+void TMainForm::open_invoices_dialog() {
+  const platform::Installation& installation = platform::installation();
+  platform::CurlHttpClient http;
+  services::WaitCursorFeedback feedback([this](const QString& text) { notify(text); });
+  services::AppServerClient server(http, services::AppServerSettings::from_installation(installation), feedback);
+  if (!server.configured()) {
+    notify(QString::fromUtf8(services::kNoAppServerText));
+    return;
+  }
+  const services::DialogFonts fonts{[](QWidget* w) { return StandardizeFormFont(w); }, &set_form_scale};
+  Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
+  dialog.exec();
+}
+
+// Not in the program yet: the update check. A call does nothing.
 void TMainForm::run_update_check() {}

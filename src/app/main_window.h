@@ -145,6 +145,7 @@ class TMainForm : public QMainWindow {
   void OnContextReadyMsg();
   void ustaw_width();
   void notify(const QString& text);
+  void report_store_failure(const QString& text);
   void timer_spr_aktTimer();
 
   void btn_goClick();
@@ -163,9 +164,10 @@ class TMainForm : public QMainWindow {
   // The dialogs behind the tiles, for an administrator.
   void open_portal_logins_dialog();
   void open_users_dialog();
-  // Dialogs and checks the program does not have yet: their buttons and tiles
-  // are in place, so a click is accepted and does nothing.
+  // The invoice list behind the invoices tile; a missing application server
+  // is said in a toast instead.
   void open_invoices_dialog();
+  // Checks the program does not have yet: a call does nothing.
   void run_update_check();
   // The scan dialog, shown modally; it fills the quote from a scanned certificate.
   void open_scan_dialog();

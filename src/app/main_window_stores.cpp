@@ -42,6 +42,5 @@ OptionsStoreAccess options_store_access(store::StoreSet& stores) {
 }
 
 QString catalogue_failure_text() {
-  return QStringLiteral("Wystąpił problem z dostępem do pliku katalogu towarzystw ubezpieczeniowych "
-                        "\"serwery.db\". Program zostanie zamknięty.");
+  return QString::fromUtf8(store::kCatalogueStoreFailure) + QStringLiteral(". Program zostanie zamknięty.");
 }

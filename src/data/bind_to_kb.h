@@ -8,6 +8,7 @@
 namespace store {
 class Store;
 struct RecordType;
+struct QueryResult;
 }  // namespace store
 
 namespace quote {
@@ -29,6 +30,12 @@ inline constexpr const char* kDbErrorText = "Wystąpił błąd połączenia z ba
 // `t` was replaced.
 bool bind_to_kb(const QList<const store::RecordType*>& tables, MemTable& t, const QString& sql,
                 const QVariantList& params, store::Store* db, const Notifier& notify);
+
+// The table part of bind_to_kb, for a result that came from elsewhere (a
+// server's JSON table): `t` is replaced by the result's columns and rows,
+// with `memo_name` as the untyped column that becomes a memo (see
+// orm_column_type). Views see one reset.
+void load_query_result(const store::QueryResult& result, MemTable& t, QStringView memo_name = u"opis");
 
 // The same without parameters, for queries that hold no values.
 inline bool bind_to_kb(const QList<const store::RecordType*>& tables, MemTable& t, const QString& sql,

@@ -12,12 +12,13 @@ namespace quote {
 
 using memtable::ColumnType;
 
-std::optional<ColumnType> orm_column_type(const QString& name, store::FieldKind kind, bool known) {
+std::optional<ColumnType> orm_column_type(const QString& name, store::FieldKind kind, bool known,
+                                         QStringView memo_name) {
   if (!known) kind = store::FieldKind::Text;
   switch (kind) {
     case store::FieldKind::Text: {
       const bool memo = name.startsWith(QLatin1String("m_")) || name == QLatin1String("Kom") ||
-                        equal_ignoring_ascii_case(name, u"opis");
+                        equal_ignoring_ascii_case(name, memo_name);
       return memo ? ColumnType::Memo : ColumnType::Text;
     }
     case store::FieldKind::Id:

@@ -16,8 +16,10 @@ namespace quote {
 // (documents). `known` false means a column no record type names (an
 // expression or an alias of nothing): it is untyped text. Untyped text is a
 // 250-unit text column, or memo when the name begins with "m_", is "Kom"
-// (both case-sensitive) or is "opis" in any ASCII case.
-std::optional<memtable::ColumnType> orm_column_type(const QString& name, store::FieldKind kind, bool known);
+// (both case-sensitive) or is `memo_name` in any ASCII case ("opis" for the
+// stores' queries; the invoice list's document column is "dok").
+std::optional<memtable::ColumnType> orm_column_type(const QString& name, store::FieldKind kind, bool known,
+                                                    QStringView memo_name = u"opis");
 
 // The cell as text: integers and floats in C notation, blobs as UTF-8, NULL empty.
 QString orm_cell_text(const QVariant& cell);

@@ -2,14 +2,17 @@
 #include <array>
 
 #include "matching/allianz_matcher.h"
+#include "matching/axa_matcher.h"
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
+#include "matching/concordia_matcher.h"
 #include "matching/ergohestia_matcher.h"
 #include "matching/generali_matcher.h"
 #include "matching/link4_matcher.h"
 #include "matching/matching_engine.h"
 #include "matching/tuw_matcher.h"
 #include "matching/warta_matcher.h"
+#include "matching/wiener_matcher.h"
 
 namespace matching {
 
@@ -17,7 +20,7 @@ namespace {
 
 struct MatcherRow {
   const char* ozn;         // the insurer name, compared exactly and case-sensitively
-  const Matcher* matcher;  // null while that portal's matcher is not built
+  const Matcher* matcher;
 };
 
 const std::array<MatcherRow, 13>& matcher_table() {
@@ -27,11 +30,11 @@ const std::array<MatcherRow, 13>& matcher_table() {
       {"Allianz", &AllianzMatcher::instance()},
       {"TUW", &TuwMatcher::instance()},
       {"Link4", &Link4Matcher::instance()},
-      {"AXA", nullptr},
-      {"Concordia", nullptr},
+      {"AXA", &AxaMatcher::instance()},
+      {"Concordia", &ConcordiaMatcher::instance()},
       {"Warta", &WartaMatcher::instance()},
       {"Balcia", &BalciaMatcher::instance()},
-      {"Wiener", nullptr},
+      {"Wiener", &WienerMatcher::instance()},
       {"Compensa", &CompensaMatcher::compensa()},
       {"Generali", &GeneraliMatcher::instance()},
       {"Proama", &GeneraliMatcher::instance()},

@@ -43,6 +43,14 @@ void global_init_once() {
 
 }  // namespace
 
+// The servers we talk to read queries the way HTML forms send them: a blank
+// is "+", and "+" itself must therefore be escaped (toPercentEncoding does).
+QString query_encoded(const QString& value) {
+  QByteArray encoded = QUrl::toPercentEncoding(value, " ");
+  encoded.replace(' ', '+');
+  return QString::fromLatin1(encoded);
+}
+
 CurlHttpClient::CurlHttpClient() { global_init_once(); }
 
 HttpReply CurlHttpClient::send(const HttpRequest& request) {
@@ -110,8 +118,7 @@ QString service_url(const QString& scheme, const QString& host, const QString& p
   QString url = scheme + QStringLiteral("://") + trimmed + path;
   QChar separator = u'?';
   for (const auto& [name, value] : query) {
-    url += separator + QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'=' +
-           QString::fromLatin1(QUrl::toPercentEncoding(value));
+    url += separator + query_encoded(name) + u'=' + query_encoded(value);
     separator = u'&';
   }
   return url;

@@ -53,9 +53,14 @@ class CurlHttpClient : public HttpClient {
   HttpReply send(const HttpRequest& request) override;
 };
 
+// One name or value of a query: the UTF-8 bytes, with letters, digits and
+// "-", ".", "_", "~" kept, a blank as "+" and every other byte as "%" and
+// two upper-case hexadecimal digits ("ł" is "%C5%82").
+QString query_encoded(const QString& value);
+
 // Builds "scheme://host[:port]/path?query" from a host setting that may carry
-// a port ("host" or "host:port"), with the query's values percent-encoded
-// from UTF-8. Returns an empty text when the host is empty.
+// a port ("host" or "host:port"), with the query's names and values encoded
+// by query_encoded. Returns an empty text when the host is empty.
 QString service_url(const QString& scheme, const QString& host, const QString& path,
                     const QList<QPair<QString, QString>>& query = {});
 

@@ -14,8 +14,18 @@ bool same_name(const QString& a, const QString& b) {
 
 bool has_line_break(const QString& s) { return s.contains('\n') || s.contains('\r'); }
 
+// Text the file keeps as it is: no line break, and nothing that UTF-8 cannot
+// carry (a lone surrogate would come back as another character).
+bool storable(const QString& s) {
+  return !has_line_break(s) && QString::fromUtf8(s.toUtf8()) == s;
+}
+
+// A name is valid only when the reader gives it back unchanged: the reader
+// trims every line and name, ends a section name at the first "]", ends a
+// key at the first "=", and takes a line starting with "[" for a section
+// and one starting with ";" for a comment.
 bool valid_name(const QString& s, bool is_section) {
-  if (has_line_break(s)) return false;
+  if (!storable(s) || s.trimmed() != s) return false;
   if (is_section) return !s.contains(']');
   return !s.contains('=') && !s.startsWith('[') && !s.startsWith(';');
 }
@@ -116,7 +126,7 @@ bool IniFile::read_bool(const QString& section, const QString& key, bool def) co
 }
 
 bool IniFile::write_string(const QString& section, const QString& key, const QString& value) {
-  if (!valid_name(section, true) || !valid_name(key, false) || has_line_break(value)) return false;
+  if (!valid_name(section, true) || !valid_name(key, false) || !storable(value)) return false;
   Section* s = find_section(section);
   if (!s) {
     sections_.push_back({section, {}});
@@ -147,8 +157,16 @@ bool IniFile::save() const {
     for (const Entry& e : s.entries) text += e.key + '=' + e.value + "\r\n";
     text += "\r\n";
   }
+  const bool is_new = !QFile::exists(path_);
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  // The program's INI files say who signs in and what the agent works with:
+  // a new one is readable by its owner only, before anything is written.
+  // An existing file keeps the permissions it has.
+  if (is_new && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    file.cancelWriting();
+    return false;
+  }
   file.write(text.toUtf8());
   return file.commit();
 }

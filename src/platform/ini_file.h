@@ -29,14 +29,17 @@ class IniFile {
   // 0 is false, any other integer is true, a value that is no integer gives `def`.
   bool read_bool(const QString& section, const QString& key, bool def) const;
 
-  // A section or key holding "]", "=", "[" at the start or a line break, or a
-  // value holding a line break, would corrupt the file: such a write is refused
-  // and returns false.
+  // A name the file could not give back unchanged is refused (false), and
+  // the stored value stays as it was: a section holding "]", a key holding
+  // "=" or beginning with "[" or ";", a name with blanks at either end or a
+  // line break, and any text UTF-8 cannot carry. A value holding a line break
+  // is refused the same way.
   bool write_string(const QString& section, const QString& key, const QString& value);
   bool write_int(const QString& section, const QString& key, int value);
   bool write_bool(const QString& section, const QString& key, bool value);
 
-  // Writes the whole file; false when it cannot be written.
+  // Writes the whole file; false when it cannot be written. A file that did
+  // not exist is created readable by its owner only.
   bool save() const;
 
  private:

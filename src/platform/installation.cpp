@@ -1,6 +1,7 @@
 #include "platform/installation.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +15,45 @@ Installation& current() {
   return inst;
 }
 
-// Only the owner may read a file that holds store keys.
-bool owner_only(const QString& path) {
+enum class FileProblem { None, Missing, Folder, NotRegular, OtherOwner, OpenToOthers, Unreadable };
+
+// Only the owner may read a file that holds store keys, and the program
+// reads only a regular file (a pipe in its place would hang the start).
+FileProblem installation_file_problem(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
   struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
-  if (st.st_uid != ::geteuid()) return false;
-  return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+  if (::stat(name.constData(), &st) != 0) return errno == ENOENT ? FileProblem::Missing : FileProblem::Unreadable;
+  if (S_ISDIR(st.st_mode)) return FileProblem::Folder;
+  if (!S_ISREG(st.st_mode)) return FileProblem::NotRegular;
+  if (st.st_uid != ::geteuid()) return FileProblem::OtherOwner;
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) return FileProblem::OpenToOthers;
+  if (::access(name.constData(), R_OK) != 0) return FileProblem::Unreadable;
+  return FileProblem::None;
+}
+
+QString problem_text(FileProblem problem, const QString& path) {
+  const QString end = QStringLiteral(" Program nie może zostać uruchomiony.");
+  switch (problem) {
+    case FileProblem::None:
+      return {};
+    case FileProblem::Missing:
+      return QStringLiteral("Brak pliku instalacji \"%1\".").arg(path) + end;
+    case FileProblem::Folder:
+      return QStringLiteral("W miejscu pliku instalacji \"%1\" jest katalog.").arg(path) + end;
+    case FileProblem::NotRegular:
+      return QStringLiteral("Plik instalacji \"%1\" nie jest zwykłym plikiem.").arg(path) + end;
+    case FileProblem::OtherOwner:
+      return QStringLiteral("Plik instalacji \"%1\" należy do innego użytkownika. Program musi być "
+                            "uruchomiony przez właściciela tego pliku.")
+          .arg(path);
+    case FileProblem::OpenToOthers:
+      return QStringLiteral("Plik instalacji \"%1\" może być odczytany przez innych użytkowników "
+                            "niż jego właściciel. Ustaw jego uprawnienia na 600 (chmod 600).")
+          .arg(path);
+    case FileProblem::Unreadable:
+      return QStringLiteral("Nie można odczytać pliku instalacji \"%1\".").arg(path) + end;
+  }
+  return {};
 }
 
 }  // namespace
@@ -33,12 +67,8 @@ std::optional<Installation> load_installation(const QString& path, QString* erro
     if (error) *error = text;
     return std::nullopt;
   };
-  if (!QFileInfo::exists(path))
-    return fail(QStringLiteral("Brak pliku instalacji \"%1\". Program nie może zostać uruchomiony.").arg(path));
-  if (!owner_only(path))
-    return fail(QStringLiteral("Plik instalacji \"%1\" może być odczytany przez innych użytkowników "
-                               "niż jego właściciel. Ustaw jego uprawnienia na 600 (chmod 600).")
-                    .arg(path));
+  const FileProblem problem = installation_file_problem(path);
+  if (problem != FileProblem::None) return fail(problem_text(problem, path));
   IniFile ini(path);
   Installation inst;
   for (const QString& key : ini.keys(kInstallationSection))

@@ -161,16 +161,63 @@ TEST(MainWindow, CloseProgramRunsOnceAndFreesStoresEvenWhenSavingFails) {
 
 TEST(MainWindow, CloseWritesWaitIniEvenWithoutARun) {
   WindowFixture f;
+  store::Record warta(store::TU());
+  warta.set_text(u"nazwa", "Warta");
+  warta.set_boolean(u"widoczne", true);
+  ASSERT_GT(f.window->stores().Database->add(warta), 0);
   f.window->show();
   QApplication::processEvents();
-  // An empty catalogue shows the two stand-in insurers.
-  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  ASSERT_EQ(f.window->ttu.row_count(), 1);
   f.window->close_program();
   platform::IniFile wait_ini(f.dir.file("wait.ini"));
-  EXPECT_EQ(wait_ini.keys("Wait"), (QStringList{"Compensa", "HDI"}));
-  EXPECT_EQ(wait_ini.read_string("Wait", "HDI", "?"), "0");
-  EXPECT_EQ(wait_ini.read_string("Compensa", "Tak", "?"), "1");
-  EXPECT_EQ(wait_ini.read_string("HDI", "Tak", "?"), "0");
+  EXPECT_EQ(wait_ini.keys("Wait"), QStringList{"Warta"});
+  EXPECT_EQ(wait_ini.read_string("Wait", "Warta", "?"), "8");
+  EXPECT_EQ(wait_ini.read_string("Warta", "Tak", "?"), "0");
+}
+
+// The catalogue was missing (the fixture's store is new and empty): the two
+// stand-in insurers are shown, and the selections saved in an earlier run
+// come through the close untouched.
+TEST(MainWindow, StartWithoutCatalogueKeepsWaitIniAsItWas) {
+  WindowFixture f;
+  const QByteArray saved = "[Wait]\r\nCompensa=2\r\nWarta=5\r\n\r\n[Compensa]\r\nTak=0\r\n\r\n[HDI]\r\nTak=1\r\n";
+  {
+    QFile w(f.dir.file("wait.ini"));
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(saved);
+  }
+  f.window->show();
+  QApplication::processEvents();
+  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  f.window->close_program();
+  QFile check(f.dir.file("wait.ini"));
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), saved);
+}
+
+// Once the window is in use a failing store gets a toast, so nothing blocks a
+// running quote; before it is shown the agent gets the warning box.
+TEST(MainWindow, StoreFailuresReachTheAgent) {
+  WindowFixture f;
+  store::Record warta(store::TU());
+  warta.set_text(u"nazwa", "Warta");
+  const qint64 id = f.window->stores().Database->add(warta);
+  ASSERT_GT(id, 0);
+  // The catalogue's table goes away under the open connection.
+  ASSERT_TRUE(f.window->stores().Database->execute("DROP TABLE TU"));
+  const QString text = QString::fromUtf8(store::kCatalogueStoreFailure);
+
+  EXPECT_FALSE(f.window->stores().Database->retrieve(store::TU(), id));
+  EXPECT_EQ(f.warnings, QStringList{text});
+
+  f.warnings.clear();
+  f.window->show();
+  QApplication::processEvents();
+  f.window->toast2->show_message("", "");
+  EXPECT_TRUE(f.window->portal_address(static_cast<int>(id)).isEmpty());
+  EXPECT_EQ(f.window->toast2->text(), text);
+  EXPECT_TRUE(f.warnings.isEmpty());
+  f.window->close_program();
 }
 
 TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {

@@ -1,7 +1,7 @@
 // The agent's main job from end to end, on the demo catalogue: the program's
-// main window with its browser, a filled quote, every demo insurer ticked,
-// the start button pressed. Every tab signs in to its demo portal, fills the
-// calculator from the quote and reads its premiums back; the insurer grid
+// main window with its browser, a filled quote, all thirteen demo insurers
+// ticked, the start button pressed. Every tab signs in to its demo portal,
+// fills the calculator from the quote and reads its premiums back; the insurer grid
 // lists them cheapest first with the tab icons cleared, and the refresh
 // button picks up a premium that a portal changed later.
 #include <QApplication>
@@ -51,8 +51,8 @@ QString demo_dir(const char* sub) {
 
 store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }
 
-const QStringList kInsurers = {"Allianz", "Balcia", "Compensa", "ErgoHestia/MTU", "Generali",
-                               "InterRisk", "Link4", "Proama", "TUW", "Warta"};
+const QStringList kInsurers = {"Allianz",   "AXA",   "Balcia", "Compensa", "Concordia", "ErgoHestia/MTU", "Generali",
+                               "InterRisk", "Link4", "Proama", "TUW",      "Warta",     "Wiener"};
 
 // A message box would wait for a click that never comes: it is noted and closed.
 class ModalBoxWatch {
@@ -227,14 +227,18 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"Link4", 940.00},
       {"Proama", 880.00},
       {"Warta", 1000.00},
-      {"TUW", 957.00},             // capacity chosen in its catalogue after a step back
-      {"Allianz", 1012.00},        // calculated once its matcher has chosen the version
+      {"Concordia", 952.00},  // capacity read from its own catalogue list
+      {"AXA", 961.00},        // power read from its own catalogue list
+      {"Wiener", 1025.00},    // capacity range and year read from its own catalogue lists
+      {"TUW", 957.00},        // capacity chosen in its catalogue after a step back
+      {"Allianz", 1012.00},   // calculated once its matcher has chosen the version
       {"ErgoHestia/MTU", 968.00}};
   for (const auto& [nazwa, oc] : expected)
     EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
 
-  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "TUW",
-                                              "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz"}));
+  EXPECT_EQ(program.grid_order(),
+            (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "Concordia", "TUW", "AXA",
+                         "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz", "Wiener"}));
   // For a person to look at the result: VELMARO_E2E_SCREENSHOT=<file.png>.
   if (const QString shot = qEnvironmentVariable("VELMARO_E2E_SCREENSHOT"); !shot.isEmpty())
     window.grab().save(shot);
@@ -251,7 +255,10 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"InterRisk", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
       {"Link4", "SKODA 1.6 MPI Style"},
       {"Proama", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
-      {"Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW"}};
+      {"Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW"},
+      {"Concordia", "SKODA Octavia 1.6 MPI, 5 d, 77 kW"},
+      {"AXA", "SKODA Octavia 1.6 MPI 77 kW Active"},
+      {"Wiener", "SKODA OCTAVIA (1598 ccm, 77KW) 1.6 MPI Active"}};
   for (const auto& [nazwa, pojazd] : vehicles)
     EXPECT_EQ(program.window->ttu.text(program.row_of(nazwa), u"pojazd"), pojazd) << nazwa.toStdString();
 
@@ -306,8 +313,9 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   EXPECT_TRUE(refreshed) << program.premium_of("Compensa");
   for (const auto& [nazwa, oc] : expected)
     if (nazwa != "Compensa") EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
-  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "TUW",
-                                              "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz"}));
+  EXPECT_EQ(program.grid_order(),
+            (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "Concordia", "TUW", "AXA",
+                         "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz", "Wiener"}));
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""), last_premium);
 

@@ -2,6 +2,7 @@
 // folders under "cef" in the program folder, the ready notice, the trimmed menu.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -35,6 +36,12 @@ TEST(RuntimeBrowser, ProfileLivesUnderCefWithSessionCookiesOnlyAndPolish) {
   EXPECT_EQ(profile->persistentStoragePath(), rig.program_folder.file("cef/User Data"));
   EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
   EXPECT_EQ(profile->settings()->unknownUrlSchemePolicy(), QWebEngineSettings::DisallowUnknownUrlSchemes);
+  // Portal sessions and site storage live there: nobody else may look in.
+  const QFile::Permissions mode_bits(0x7077);
+  for (const char* folder : {"cef", "cef/cache", "cef/User Data"})
+    EXPECT_EQ(QFile::permissions(rig.program_folder.file(folder)) & mode_bits,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        << folder;
 
   rig.server.route_html("/lang.html", "<p>x</p>");
   rig.add_tab(1, "A", rig.server.url("/lang.html"), 1);
@@ -89,4 +96,38 @@ TEST(RuntimeBrowser, ContextMenuLosesDeveloperToolsAndPageSource) {
   portal::PortalView::remove_developer_actions(&menu, page);
   ASSERT_EQ(menu.actions().size(), 1);
   EXPECT_EQ(menu.actions().first(), back);
+}
+
+// A portal page may load web addresses (and data: and blob: made from them),
+// but nothing of the program's own resources and no local file.
+TEST(RuntimeBrowser, PagesCannotReachTheProgramsResourcesOrLocalFiles) {
+  BrowserRig rig;
+  rig.server.route_html("/probe.html", R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
+      function report(what, how) { myextension.sendresulttobrowser(how, 'msg_1_' + what + '_1'); }
+    </script>
+    <script src="qrc:/qtwebchannel/qwebchannel.js"
+            onload="report('script', 'loaded')" onerror="report('script', 'refused')"></script>
+    </head><body>
+    <img src="qrc:/insurers/default_logo.png" onload="report('logo', 'loaded')" onerror="report('logo', 'refused')">
+    <img src="data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"
+         onload="report('data', 'loaded')" onerror="report('data', 'refused')">
+    <script>
+      fetch('qrc:/qtwebchannel/qwebchannel.js').then(function () { report('fetch', 'loaded'); },
+                                                     function () { report('fetch', 'refused'); });
+      var blob = URL.createObjectURL(new Blob(['abc'], {type: 'text/plain'}));
+      fetch(blob).then(function (r) { return r.text(); })
+                 .then(function (t) { report('blob', t); }, function () { report('blob', 'refused'); });
+      fetch('file:///etc/hostname').then(function () { report('file', 'loaded'); },
+                                         function () { report('file', 'refused'); });
+    </script></body></html>)HTML");
+  rig.add_tab(1, "A", rig.server.url("/probe.html"), 1);
+  const std::map<QString, QString> expected = {
+      {"msg_1_script_1", "refused"}, {"msg_1_logo_1", "refused"}, {"msg_1_fetch_1", "refused"},
+      {"msg_1_file_1", "refused"},   {"msg_1_data_1", "loaded"},  {"msg_1_blob_1", "abc"},
+  };
+  for (const auto& [tag, value] : expected) {
+    ASSERT_TRUE(rig.wait_for_tag(tag)) << tag.toStdString();
+    for (const browser_tests::BridgeCall& c : rig.calls)
+      if (c.tag == tag) EXPECT_EQ(c.value.toStdString(), value.toStdString()) << tag.toStdString();
+  }
 }

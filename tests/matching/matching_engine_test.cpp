@@ -7,13 +7,16 @@
 
 #include "fake_portal.h"
 #include "matching/allianz_matcher.h"
+#include "matching/axa_matcher.h"
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
+#include "matching/concordia_matcher.h"
 #include "matching/ergohestia_matcher.h"
 #include "matching/generali_matcher.h"
 #include "matching/link4_matcher.h"
 #include "matching/tuw_matcher.h"
 #include "matching/warta_matcher.h"
+#include "matching/wiener_matcher.h"
 
 using matching::ListRequest;
 using matching::MatchContext;
@@ -38,19 +41,19 @@ TEST(MatcherDispatch, ThirteenExactNames) {
       {"Generali", &matching::GeneraliMatcher::instance()},
       {"Proama", &matching::GeneraliMatcher::instance()},
       {"Warta", &matching::WartaMatcher::instance()},
+      {"Concordia", &matching::ConcordiaMatcher::instance()},
+      {"AXA", &matching::AxaMatcher::instance()},
+      {"Wiener", &matching::WienerMatcher::instance()},
       {"ErgoHestia/MTU", &matching::ErgoHestiaMatcher::instance()},
       {"Allianz", &matching::AllianzMatcher::instance()},
       {"TUW", &matching::TuwMatcher::instance()},
       {"Link4", &matching::Link4Matcher::instance()},
-      // Named, but their matchers are not built yet: the script stays halted.
-      {"AXA", nullptr},
-      {"Concordia", nullptr},
-      {"Wiener", nullptr},
       // Not names at all.
       {"generali", nullptr},
       {"Proama ", nullptr},
       {"Warta1", nullptr},
       {"ErgoHestia", nullptr},
+      {"axa", nullptr},
       {"", nullptr},
   };
   for (const Row& row : rows) EXPECT_EQ(matching::matcher_for(QString::fromUtf8(row.ozn)), row.matcher) << row.ozn;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/app_paths.h"
+#include "platform/private_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -36,3 +39,25 @@ TEST(AppPaths, AppPathJoinsOntoTheProgramFolder) {
 }
 
 }  // namespace
+
+TEST(PrivateFolder, EveryLevelIsMadeOwnerOnly) {
+  test_support::TempFolder dir;
+  const QFile::Permissions kModeBits(0x7077);
+  const QFile::Permissions owner_only = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  ASSERT_TRUE(platform::make_private_folder(dir.path(), "cef/User Data"));
+  ASSERT_TRUE(platform::make_private_folder(dir.path(), "cef/cache"));
+  for (const char* level : {"cef", "cef/User Data", "cef/cache"})
+    EXPECT_EQ(QFile::permissions(dir.file(level)) & kModeBits, owner_only) << level;
+
+  // A folder left open by an earlier version is closed.
+  ASSERT_TRUE(QFile::setPermissions(dir.file("cef"), owner_only | QFile::ReadGroup | QFile::ExeGroup |
+                                                         QFile::ReadOther | QFile::ExeOther));
+  ASSERT_TRUE(platform::make_private_folder(dir.path(), "cef/cache"));
+  EXPECT_EQ(QFile::permissions(dir.file("cef")) & kModeBits, owner_only);
+
+  // A file in the way is no folder.
+  QFile blocker(dir.file("plik"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_FALSE(platform::make_private_folder(dir.path(), "plik/cache"));
+}

@@ -91,7 +91,8 @@ TEST(HttpClient, DownloadGoesToTheSinkAndProgressCanStopIt) {
 }
 
 TEST(HttpClient, ServiceUrlCarriesThePortAndEncodesTheQuery) {
-  EXPECT_EQ(platform::service_url("https", "127.0.0.1:8443", "/root/fakt", {{"n", "Kraków 1"}, {"k", "a&b"}}),
-            "https://127.0.0.1:8443/root/fakt?n=Krak%C3%B3w%201&k=a%26b");
+  EXPECT_EQ(platform::service_url("https", "127.0.0.1:8443", "/root/fakt",
+                                  {{"n", "Kraków 1"}, {"k", "a&b+c"}, {"u", "Jan Kowalski-Łoś_2.0~"}, {"e", ""}}),
+            "https://127.0.0.1:8443/root/fakt?n=Krak%C3%B3w+1&k=a%26b%2Bc&u=Jan+Kowalski-%C5%81o%C5%9B_2.0~&e=");
   EXPECT_EQ(platform::service_url("http", " ", "/x"), "");
 }

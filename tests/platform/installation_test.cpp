@@ -1,4 +1,7 @@
+#include <QDir>
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "platform/installation.h"
@@ -65,4 +68,30 @@ TEST(Installation, RefusesMissingFileMissingKeysEmptyKeysAndLoosePermissions) {
   write_file(path, empty_key, QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_FALSE(platform::load_installation(path, &error));
   EXPECT_TRUE(error.contains("logins_store_key"));
+}
+
+// Each refusal names what is wrong, so the agent's administrator knows what to fix.
+TEST(Installation, RefusalsSayWhatIsInTheWay) {
+  test_support::TempFolder dir;
+  const QString path = dir.file("instalacja.ini");
+  QString error;
+
+  ASSERT_TRUE(QDir(dir.path()).mkdir("instalacja.ini"));
+  EXPECT_FALSE(platform::load_installation(path, &error));
+  EXPECT_TRUE(error.contains("jest katalog")) << error.toStdString();
+  EXPECT_FALSE(error.contains("chmod"));
+  ASSERT_TRUE(QDir(dir.path()).rmdir("instalacja.ini"));
+
+  // A pipe in the file's place would block the start for good if it were read.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  EXPECT_FALSE(platform::load_installation(path, &error));
+  EXPECT_TRUE(error.contains("nie jest zwykłym plikiem")) << error.toStdString();
+  ASSERT_TRUE(QFile::remove(path));
+
+  write_file(path, kComplete, QFile::ReadOwner | QFile::WriteOwner);
+  if (::chown(QFile::encodeName(path).constData(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+    GTEST_SKIP() << "a file of another user can be made only by root";
+  EXPECT_FALSE(platform::load_installation(path, &error));
+  EXPECT_TRUE(error.contains("należy do innego użytkownika")) << error.toStdString();
+  EXPECT_FALSE(error.contains("chmod"));
 }

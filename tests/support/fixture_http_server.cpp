@@ -25,7 +25,16 @@ std::string content_type_for(const QString& file) {
 
 }  // namespace
 
-FixtureHttpServer::FixtureHttpServer(int port) : server_(std::make_unique<httplib::Server>()) {
+FixtureHttpServer::FixtureHttpServer(int port) : server_(std::make_unique<httplib::Server>()) { start(port); }
+
+FixtureHttpServer::FixtureHttpServer(const Tls& tls, int port)
+    : server_(std::make_unique<httplib::SSLServer>(QFile::encodeName(tls.certificate_file).constData(),
+                                                   QFile::encodeName(tls.key_file).constData())),
+      tls_(true) {
+  if (server_->is_valid()) start(port);
+}
+
+void FixtureHttpServer::start(int port) {
   auto handler = [this](const httplib::Request& request, httplib::Response& response) { dispatch(request, response); };
   server_->Get(".*", handler);
   server_->Post(".*", handler);
@@ -51,7 +60,11 @@ QUrl FixtureHttpServer::url(const std::string& path) const {
   return QUrl(QString::fromStdString(origin() + path));
 }
 
-std::string FixtureHttpServer::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FixtureHttpServer::origin() const {
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
+
+QString FixtureHttpServer::host_and_port() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
 
 void FixtureHttpServer::route(const std::string& path, Reply reply) {
   route_handler(path, [reply](const httplib::Request&, httplib::Response& response) {

@@ -32,16 +32,26 @@ class FixtureHttpServer {
   };
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-  // `port` 0 = any free port. Check `ok()` when asking for a fixed port.
+  // PEM files that make the server speak HTTPS.
+  struct Tls {
+    QString certificate_file;
+    QString key_file;
+  };
+
+  // `port` 0 = any free port. Check `ok()` when asking for a fixed port, or
+  // when the certificate files may be unusable.
   explicit FixtureHttpServer(int port = 0);
+  explicit FixtureHttpServer(const Tls& tls, int port = 0);
   ~FixtureHttpServer();
   FixtureHttpServer(const FixtureHttpServer&) = delete;
   FixtureHttpServer& operator=(const FixtureHttpServer&) = delete;
 
   bool ok() const { return port_ > 0; }
   int port() const { return port_; }
-  // http://127.0.0.1:<port><path>
+  // http://127.0.0.1:<port><path> (https:// for a TLS server)
   QUrl url(const std::string& path) const;
+  // "127.0.0.1:<port>", as a host setting of the installation names it.
+  QString host_and_port() const;
   std::string origin() const;
 
   void route(const std::string& path, Reply reply);
@@ -61,11 +71,13 @@ class FixtureHttpServer {
   static QString resolve_in_folder(const QString& root, const std::string& url_path);
 
  private:
+  void start(int port);
   void dispatch(const httplib::Request& request, httplib::Response& response);
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = -1;
+  bool tls_ = false;
   mutable std::mutex mutex_;
   std::map<std::string, Handler> routes_;
   std::map<std::string, int> hits_;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,9 @@ namespace {
 
 // Store files hold personal data and portal passwords: a new file is made
 // readable by its owner only, before the engine opens it. The engine gives its
-// journal the same permissions.
-bool create_private_file(const QString& path, QString* error) {
+// journal the same permissions. `created` tells whether the file is new.
+bool create_private_file(const QString& path, bool* created, QString* error) {
+  *created = false;
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) {
@@ -26,7 +28,30 @@ bool create_private_file(const QString& path, QString* error) {
   }
   ::fchmod(fd, S_IRUSR | S_IWUSR);  // whatever the umask
   ::close(fd);
+  *created = true;
   return true;
+}
+
+// An existing store file must be a regular file with content. The engine
+// would take a file of zero length for a new, empty database and write
+// fresh tables into it: a store whose content was lost would then open as if
+// nothing had happened.
+bool existing_file_usable(const QString& path, QString* error) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+    return false;
+  }
+  QString why;
+  if (S_ISDIR(st.st_mode))
+    why = QStringLiteral("%1 is a folder");
+  else if (!S_ISREG(st.st_mode))
+    why = QStringLiteral("%1 is not a regular file");
+  else if (st.st_size == 0)
+    why = QStringLiteral("%1 is empty (damaged)");
+  if (why.isEmpty()) return true;
+  if (error) *error = why.arg(path);
+  return false;
 }
 
 QString column_list(const RecordType& type) {
@@ -72,6 +97,7 @@ bool RecordCursor::fill_one(Record& rec) {
       return false;
     case Statement::Step::Error:
       failed_ = true;
+      if (owner_) owner_->engine_fail(stmt_.error());
       return false;
   }
   rec.set_id(stmt_.column_int64(0));
@@ -94,15 +120,26 @@ std::unique_ptr<Store> Store::connect(const StoreModel& model, const StoreOption
     if (!store->tables_.contains(&AuthGroup())) store->tables_.prepend(&AuthGroup());
   }
 
-  if (!create_private_file(options.path, error)) return nullptr;
-  if (!store->db_.open(options.path, error)) return nullptr;
+  bool created = false;
+  if (!create_private_file(options.path, &created, error)) return nullptr;
+  if (!created && !existing_file_usable(options.path, error)) return nullptr;
+  store->created_file_ = created;
+  // A file made here for a store that then does not open goes again.
+  auto give_up = [&]() -> std::unique_ptr<Store> {
+    if (created) {
+      store->db_.close();
+      QFile::remove(options.path);
+    }
+    return nullptr;
+  };
+  if (!store->db_.open(options.path, error)) return give_up();
   if (!options.key.isEmpty()) {
     if (!store->db_.apply_key(options.key.toUtf8())) {
       if (error) *error = QStringLiteral("cannot set the key");
-      return nullptr;
+      return give_up();
     }
     // The encrypted header does not record the page size, so every open says it.
-    if (!store->db_.exec(QStringLiteral("PRAGMA cipher_page_size = 4096"), error)) return nullptr;
+    if (!store->db_.exec(QStringLiteral("PRAGMA cipher_page_size = 4096"), error)) return give_up();
   } else {
     // Takes effect only on a new file; an existing one keeps its size.
     store->db_.exec(QStringLiteral("PRAGMA page_size = 4096"));
@@ -112,13 +149,22 @@ std::unique_ptr<Store> Store::connect(const StoreModel& model, const StoreOption
   store->db_.exec(QStringLiteral("PRAGMA cache_size = 10000"));
   if (!register_collations(store->db_.handle())) {
     if (error) *error = QStringLiteral("cannot register collations");
-    return nullptr;
+    return give_up();
   }
   return store;
 }
 
 bool Store::fail(const QString& error) {
   last_error_ = error;
+  return false;
+}
+
+bool Store::engine_fail(const QString& error) {
+  last_error_ = error;
+  // A refused write (a login that is taken) is the caller's to explain; it
+  // says nothing about the state of the file.
+  const bool refused = db_.handle() && (sqlite3_extended_errcode(db_.handle()) & 0xff) == SQLITE_CONSTRAINT;
+  if (failure_report_ && !refused) failure_report_(error);
   return false;
 }
 
@@ -150,6 +196,26 @@ bool Store::add_missing_columns(const RecordType& type) {
       return fail(error);
   }
   return true;
+}
+
+// Damage inside the file (a broken page, a table whose pages no longer fit
+// together) would otherwise show only when a read reaches it, perhaps as
+// rows that silently go missing. The quick check reads every page once.
+bool Store::quick_check() {
+  Statement st(db_.handle(), QStringLiteral("PRAGMA quick_check(1)"));
+  if (!st.ok()) return fail(st.error());
+  switch (st.step()) {
+    case Statement::Step::Row: {
+      const QString verdict = st.column_text(0);
+      if (verdict == QLatin1String("ok")) return true;
+      return fail(QStringLiteral("quick check: ") + verdict);
+    }
+    case Statement::Step::Done:
+      return fail(QStringLiteral("quick check gave no answer"));
+    case Statement::Step::Error:
+      break;
+  }
+  return fail(st.error());
 }
 
 // A login names one user and a group name one group: the store refuses a
@@ -196,6 +262,7 @@ bool Store::create_missing_tables() {
     if (!st.ok()) return fail(st.error());
     if (st.step() != Statement::Step::Row) return fail(st.error());
   }
+  if (!quick_check()) return false;
   QString error;
   if (!db_.exec(QStringLiteral("BEGIN IMMEDIATE"), &error)) return fail(error);
   auto rollback = [&](const QString& why) {
@@ -342,11 +409,11 @@ std::optional<QVariant> Store::one_field_value(const RecordType& type, QStringVi
   Statement st(db_.handle(), QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1")
                                  .arg(column, quote_identifier(type.table), where_suffix(where)));
   if (!st.ok() || !st.bind_all(params)) {
-    fail(st.error());
+    engine_fail(st.error());
     return std::nullopt;
   }
   const Statement::Step s = st.step();
-  if (s == Statement::Step::Error) fail(st.error());
+  if (s == Statement::Step::Error) engine_fail(st.error());
   if (s != Statement::Step::Row) return std::nullopt;
   return read_value(st, 0, kind);
 }
@@ -356,10 +423,10 @@ RecordCursor Store::prepare(const RecordType& type, const QString& where, const 
   Statement st(db_.handle(), QStringLiteral("SELECT %1 FROM %2%3")
                                  .arg(column_list(type), quote_identifier(type.table), where_suffix(where)));
   if (!st.ok() || !st.bind_all(params)) {
-    fail(st.error());
+    engine_fail(st.error());
     return RecordCursor();
   }
-  return RecordCursor(std::move(st), type);
+  return RecordCursor(std::move(st), type, this);
 }
 
 std::vector<Record> Store::retrieve_list(const RecordType& type, const QString& where, const QVariantList& params) {
@@ -374,7 +441,7 @@ std::optional<QueryResult> Store::execute_list(const QList<const RecordType*>& t
                                                const QVariantList& params) {
   Statement st(db_.handle(), sql);
   if (!st.ok() || !st.bind_all(params)) {
-    fail(st.error());
+    engine_fail(st.error());
     return std::nullopt;
   }
   QueryResult result;
@@ -398,7 +465,7 @@ std::optional<QueryResult> Store::execute_list(const QList<const RecordType*>& t
     const Statement::Step s = st.step();
     if (s == Statement::Step::Done) break;
     if (s == Statement::Step::Error) {
-      fail(st.error());
+      engine_fail(st.error());
       return std::nullopt;
     }
     QVector<QVariant> row;
@@ -411,11 +478,11 @@ std::optional<QueryResult> Store::execute_list(const QList<const RecordType*>& t
 
 bool Store::execute(const QString& sql, const QVariantList& params) {
   Statement st(db_.handle(), sql);
-  if (!st.ok() || !st.bind_all(params)) return fail(st.error());
+  if (!st.ok() || !st.bind_all(params)) return engine_fail(st.error());
   for (;;) {
     const Statement::Step s = st.step();
     if (s == Statement::Step::Done) return true;
-    if (s == Statement::Step::Error) return fail(st.error());
+    if (s == Statement::Step::Error) return engine_fail(st.error());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "data/store/store_model.h"
 
 namespace store {
+
+class Store;
 
 struct StoreOptions {
   QString path;                    // the file; created owner-only (0600) when missing
@@ -28,7 +31,9 @@ struct StoreOptions {
 class RecordCursor {
  public:
   RecordCursor() = default;
-  RecordCursor(Statement stmt, const RecordType& type) : stmt_(std::move(stmt)), type_(&type) {}
+  // `owner` hears of a row that cannot be read (it may be null).
+  RecordCursor(Statement stmt, const RecordType& type, Store* owner = nullptr)
+      : stmt_(std::move(stmt)), type_(&type), owner_(owner) {}
 
   bool ok() const { return type_ && stmt_.ok(); }
   QString error() const { return stmt_.error(); }
@@ -39,6 +44,7 @@ class RecordCursor {
  private:
   Statement stmt_;
   const RecordType* type_ = nullptr;
+  Store* owner_ = nullptr;
   bool failed_ = false;
 };
 
@@ -49,14 +55,27 @@ class Store {
   // Opens the connection: the file (created 0600 when missing), the key
   // (handed to the codec, never put into SQL text), the page size, a cache of
   // 10000 pages and the collations. The model is copied. nullptr on failure.
+  // An existing file of zero length is damage, not a new store: it is
+  // refused and left as it is. A file created here and not opened is removed
+  // again, so a failed first start leaves no empty file behind.
   static std::unique_ptr<Store> connect(const StoreModel& model, const StoreOptions& options,
                                         QString* error = nullptr);
 
   // Checks the file and brings its tables up to the model: a first read (a
-  // wrong key fails here), then every missing table is created and every
-  // missing column added; user tables created now are filled with the
-  // built-in groups and accounts. All or nothing.
+  // wrong key fails here) and the engine's quick check of every page (damage
+  // fails here), then every missing table is created and every missing
+  // column added; user tables created now are filled with the built-in
+  // groups and accounts. All or nothing; a damaged file is not written to.
   bool create_missing_tables();
+
+  // True when connect() made the file (it did not exist before).
+  bool created_file() const { return created_file_; }
+
+  // Called with the engine's message whenever a read or write of the open
+  // store fails in the engine (a damaged page, a full disk, a lost table), so
+  // the failure reaches the agent instead of passing as "no rows".
+  using FailureReport = std::function<void(const QString& error)>;
+  void set_failure_report(FailureReport report) { failure_report_ = std::move(report); }
 
   const StoreModel& model() const { return model_; }
   // The model's record types plus, with user authentication, the user tables.
@@ -110,9 +129,13 @@ class Store {
   bool owns(const RecordType& type);
   bool table_exists(const QString& table, bool* exists);
   bool add_missing_columns(const RecordType& type);
+  bool quick_check();
   bool ensure_unique_index(const RecordType& type, QStringView column);
   void stamp(Record& rec) const;
   bool fail(const QString& error);
+  // fail() for an error of the engine: also goes to the failure report.
+  bool engine_fail(const QString& error);
+  friend class RecordCursor;
 
   Connection db_;
   StoreModel model_;
@@ -121,6 +144,8 @@ class Store {
   QString last_error_;
   QStringList repeated_unique_columns_;
   std::optional<SignedInUser> session_user_;
+  bool created_file_ = false;
+  FailureReport failure_report_;
 };
 
 // The where-clause text appended to "SELECT ... FROM t": " WHERE <where>", or

@@ -1,5 +1,8 @@
 #include "data/store/store_set.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "platform/app_paths.h"
 #include "platform/installation.h"
 
@@ -20,7 +23,7 @@ void StoreSet::warn(const char* text) {
 
 bool StoreSet::open_store(std::unique_ptr<StoreModel> (*factory)(), std::unique_ptr<StoreModel>& model_field,
                           std::unique_ptr<Store>& db_field, const char* file, const QString& key,
-                          bool user_authentication) {
+                          bool user_authentication, const char* failure_text) {
   if (model_field) return true;
   last_error_.clear();
   // (1) the model
@@ -33,20 +36,30 @@ bool StoreSet::open_store(std::unique_ptr<StoreModel> (*factory)(), std::unique_
   options.admin_password_hash = keys_.admin_password_hash;
   db_field = Store::connect(*model_field, options, &last_error_);
   // (3) missing tables and columns
-  if (db_field && db_field->create_missing_tables()) return true;
+  if (db_field && db_field->create_missing_tables()) {
+    const QString text = QString::fromUtf8(failure_text);
+    db_field->set_failure_report([this, text](const QString&) {
+      if (failure_notice_) failure_notice_(text);
+    });
+    return true;
+  }
+  const bool created = db_field && db_field->created_file();
   if (db_field) last_error_ = db_field->last_error();
   db_field.reset();
   model_field.reset();
+  // A file this attempt made and could not fill would be taken for a damaged
+  // store at the next start.
+  if (created && QFileInfo(options.path).size() == 0) QFile::remove(options.path);
   return false;
 }
 
 bool StoreSet::open_catalogue() {
-  return open_store(&CreateTuModel, Model, Database, kCatalogueFile, QString(), true);
+  return open_store(&CreateTuModel, Model, Database, kCatalogueFile, QString(), true, kCatalogueStoreFailure);
 }
 
 bool StoreSet::open_dane() {
   const bool was_open = Db_dane != nullptr;
-  if (open_store(&CreateDaneModel, Model_dane, Db_dane, kQuoteFile, keys_.quote_store_key, true)) {
+  if (open_store(&CreateDaneModel, Model_dane, Db_dane, kQuoteFile, keys_.quote_store_key, true, kDataStoreWarning)) {
     if (!was_open && !Db_dane->repeated_unique_columns().isEmpty()) warn(kRepeatedUsersWarning);
     return true;
   }
@@ -55,13 +68,17 @@ bool StoreSet::open_dane() {
 }
 
 bool StoreSet::open_opc() {
-  if (open_store(&CreateOpcjeModel, Model_opc, Db_opc, kOptionsFile, keys_.options_store_key, false)) return true;
+  if (open_store(&CreateOpcjeModel, Model_opc, Db_opc, kOptionsFile, keys_.options_store_key, false,
+                 kDataStoreWarning))
+    return true;
   warn(kDataStoreWarning);
   return false;
 }
 
 bool StoreSet::start_login() {
-  if (open_store(&CreatePassModel, Model_login, Db_login, kLoginsFile, keys_.logins_store_key, false)) return true;
+  if (open_store(&CreatePassModel, Model_login, Db_login, kLoginsFile, keys_.logins_store_key, false,
+                 kLoginsStoreFailure))
+    return true;
   warn(kLoginsStoreWarning);
   return false;
 }

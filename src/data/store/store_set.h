@@ -23,6 +23,11 @@ inline constexpr const char* kLoginsFile = "tu_log.db";      // the agent's port
 inline constexpr const char* kDataStoreWarning = "Wystąpił problem z dostępem do szyfrowanego pliku z danymi";
 inline constexpr const char* kLoginsStoreWarning =
     "Wystąpił problem z dostępem do szyfrowanego pliku z danymi logowania (być może podałeś błędne hasło)";
+// A read or write of an open store that fails. The logins store was opened
+// with the right key, so its text leaves out the guess about the password.
+inline constexpr const char* kLoginsStoreFailure = "Wystąpił problem z dostępem do szyfrowanego pliku z danymi logowania";
+inline constexpr const char* kCatalogueStoreFailure =
+    "Wystąpił problem z dostępem do pliku katalogu towarzystw ubezpieczeniowych \"serwery.db\"";
 // Shown once when "tu_dane_u.db" opens with logins (or group names) that
 // repeat, left from before the store kept them unique.
 inline constexpr const char* kRepeatedUsersWarning =
@@ -52,12 +57,17 @@ class StoreSet {
   StoreSet& operator=(const StoreSet&) = delete;
 
   void set_warning(Warning warning) { warning_ = std::move(warning); }
+  // Told, with the store's own text (the data-store warning for the quote
+  // and options stores), whenever a read or write of an open store fails.
+  void set_failure_notice(Warning notice) { failure_notice_ = std::move(notice); }
   const QString& program_dir() const { return program_dir_; }
   // What the engine said about the last failed opening (no secrets in it).
   const QString& last_error() const { return last_error_; }
 
   // "serwery.db", plain, with user authentication. No warning of its own: the
   // program entry tells the agent and ends. True at once when already open.
+  // Every opening refuses a file of zero length and a file that fails the
+  // engine's quick check, leaving it as it is.
   bool open_catalogue();
   // "tu_dane_u.db" with the quote-store key. On failure both fields are freed
   // and the data-store warning goes out. True at once when already open.
@@ -90,12 +100,14 @@ class StoreSet {
   // The three opening steps: model, connection, table check. On failure both
   // fields are reset and false returned.
   bool open_store(std::unique_ptr<StoreModel> (*factory)(), std::unique_ptr<StoreModel>& model_field,
-                  std::unique_ptr<Store>& db_field, const char* file, const QString& key, bool user_authentication);
+                  std::unique_ptr<Store>& db_field, const char* file, const QString& key, bool user_authentication,
+                  const char* failure_text);
   void warn(const char* text);
 
   QString program_dir_;
   StoreKeys keys_;
   Warning warning_;
+  Warning failure_notice_;
   QString last_error_;
 };
 

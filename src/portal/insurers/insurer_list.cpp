@@ -90,13 +90,20 @@ bool zaladuj_tu(MemTable& ttu, store::Store* Database, const QString& program_di
 bool write_wait_ini(const MemTable& ttu, const QString& path) {
   if (!ttu.is_open()) return true;
   platform::IniFile ini(path);
+  bool written = false;
   for (int r = 0; r < ttu.row_count(); ++r) {
+    // The two rows an empty or missing catalogue shows are no insurers of
+    // it: their names may be insurers the agent ticked in an earlier run,
+    // whose saved entries must outlive a start without the catalogue.
+    if (ttu.integer(r, u"id") <= 0) continue;
     const QString nazwa = ttu.text(r, u"nazwa");
     // A name the file cannot hold (a line break, "]") is refused by the file
     // and skipped here: the other insurers are still written.
-    ini.write_int(QString::fromLatin1(kWaitSection), nazwa, static_cast<int>(ttu.integer(r, kWait2)));
-    ini.write_bool(nazwa, QString::fromLatin1(kTickKey), ttu.boolean(r, u"tak"));
+    written |= ini.write_int(QString::fromLatin1(kWaitSection), nazwa, static_cast<int>(ttu.integer(r, kWait2)));
+    written |= ini.write_bool(nazwa, QString::fromLatin1(kTickKey), ttu.boolean(r, u"tak"));
   }
+  // Nothing to write leaves the file as it is, byte for byte.
+  if (!written) return true;
   return ini.save();
 }
 

@@ -66,11 +66,12 @@ bool add_wait2_column(MemTable& ttu);
 // logo and a premium of 0, "HDI" unticked; no id, no speed factor.
 void append_default_rows(MemTable& ttu, const QString& address);
 
-// Writes every row of an open `ttu`, first to last, into "wait.ini" at
-// `path`: [Wait] nazwa = wait2 (null gives 0), [nazwa] Tak = tak. Every
+// Writes every catalogue row of an open `ttu`, first to last, into
+// "wait.ini" at `path`: [Wait] nazwa = wait2 (null gives 0), [nazwa] Tak =
+// tak. Rows without an id (the two default rows) are not written, and every
 // other entry of the file stays. A name the file cannot hold is skipped.
-// False when the file cannot be written; a closed table writes nothing and
-// gives true.
+// False when the file cannot be written; a closed table, or one with nothing
+// to write, leaves the file untouched and gives true.
 bool write_wait_ini(const MemTable& ttu, const QString& path);
 
 // The click on a row of the insurer grid: flips `tak` (null counts as false)

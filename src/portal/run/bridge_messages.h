@@ -15,6 +15,16 @@ namespace portal {
 inline constexpr int kFirstSlot = 1;
 inline constexpr int kLastSlot = 29;
 
+// The longest tag or value a page may send: 1 Mi characters (1 MiB of plain
+// text), far above the longest list the slots can hold (512 models or
+// versions of a few hundred characters each). A longer message is dropped
+// before anything reads it, so a page cannot stall the program by sending
+// huge texts.
+inline constexpr qsizetype kMaxBridgeTextLength = qsizetype(1) << 20;
+inline bool bridge_message_fits(const QString& tag, const QString& value) {
+  return tag.size() <= kMaxBridgeTextLength && value.size() <= kMaxBridgeTextLength;
+}
+
 struct BridgeTag {
   enum class Word { Other, Match, Msg };
   Word word = Word::Other;

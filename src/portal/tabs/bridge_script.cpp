@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "portal/run/bridge_messages.h"
+
 namespace portal {
 
 namespace {
@@ -22,6 +24,8 @@ const char kShim[] = R"JS(
     sendresulttobrowser: function (value, tag) {
       value = String(value);
       tag = String(tag);
+      // Too long for any list: dropped here, before it costs the program anything.
+      if (value.length > %2 || tag.length > %2) return;
       if (endpoint) endpoint.send(value, tag);
       else pending.push([value, tag]);
     }
@@ -40,7 +44,7 @@ const char kShim[] = R"JS(
 
 QString bridge_script_source() {
   return QStringLiteral("(function (module) {\n") + channel_client_library() + QStringLiteral("\n") +
-         QString::fromLatin1(kShim).arg(QString::fromLatin1(kBridgeObjectName)) +
+         QString::fromLatin1(kShim).arg(QString::fromLatin1(kBridgeObjectName), QString::number(kMaxBridgeTextLength)) +
          QStringLiteral("\n})(undefined);\n");
 }
 

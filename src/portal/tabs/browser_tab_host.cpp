@@ -1,6 +1,7 @@
 #include "portal/tabs/browser_tab_host.h"
 
 #include <QDesktopServices>
+#include <QLoggingCategory>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <chrono>
 
 #include "portal/tabs/all_visible_stack.h"
 #include "portal/tabs/bridge_endpoint.h"
@@ -20,8 +22,14 @@
 #include "portal/tabs/page_script_runner.h"
 #include "portal/tabs/popup_rules.h"
 #include "portal/tabs/portal_view.h"
+#include "portal/run/bridge_messages.h"
 
 namespace portal {
+
+namespace {
+// What pages are refused; off unless debug output is asked for.
+Q_LOGGING_CATEGORY(lcPages, "velmaro.pages", QtInfoMsg)
+}  // namespace
 
 BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, QWidget* parent)
     : QWidget(parent), profile_(profile) {
@@ -38,6 +46,10 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   downloads_ = new DownloadHandler(profile, this, this);
   in_progress_icon_ = style()->standardIcon(QStyle::SP_BrowserReload);
   hooks_.open_external = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  hooks_.now_ms = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
 
   if (!data_page) data_page = new QWidget;
   stack_->add_page(data_page);
@@ -136,6 +148,10 @@ void BrowserTabHost::on_loading_changed(int id, const QWebEngineLoadingInfo& inf
 
 void BrowserTabHost::on_bridge_message(int id, const QString& tag, const QString& value) {
   if (protocol_.FClosing()) return;
+  if (!bridge_message_fits(tag, value)) {
+    qCDebug(lcPages) << "bridge message of insurer" << id << "dropped:" << value.size() << "characters";
+    return;
+  }
   const int slot = hooks_.slot_of ? hooks_.slot_of(id) : 0;
   if (!bridge_message_allowed(tag, slot)) return;  // another insurer's slot: dropped silently
   emit bridge_message(id, tag, value);
@@ -144,9 +160,12 @@ void BrowserTabHost::on_bridge_message(int id, const QString& tag, const QString
 void BrowserTabHost::on_popup(int id, const QUrl& target) {
   if (protocol_.FClosing()) return;
   const bool nopopup = hooks_.take_nopopup ? hooks_.take_nopopup(id) : false;
-  if (popup_action(nopopup, target) == PopupAction::OpenExternally && hooks_.open_external) {
-    hooks_.open_external(target);
+  if (popup_action(nopopup, target) != PopupAction::OpenExternally || !hooks_.open_external) return;
+  if (hooks_.now_ms && !popup_throttle_.allow(id, hooks_.now_ms())) {
+    qCDebug(lcPages) << "pop-up of insurer" << id << "dropped: more than one a second";
+    return;
   }
+  hooks_.open_external(target);
 }
 
 void BrowserTabHost::on_tab_changed(int index) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "portal/tabs/close_protocol.h"
+#include "portal/tabs/popup_rules.h"
 
 class QTabBar;
 class QWebChannel;
@@ -45,6 +46,8 @@ class BrowserTabHost : public QWidget {
     std::function<void()> close_program;
     // Window closing: hide the main window while the browsers go.
     std::function<void()> hide_window;
+    // A monotonic clock in milliseconds, for the pop-up limit.
+    std::function<qint64()> now_ms;
   };
 
   // `data_page` becomes page 0 ("Dane"); the host takes it over as a child.
@@ -143,6 +146,7 @@ class BrowserTabHost : public QWidget {
   QIcon in_progress_icon_;
   std::vector<Page> pages_;
   CloseProtocol protocol_;
+  PopupThrottle popup_throttle_;
 };
 
 }  // namespace portal

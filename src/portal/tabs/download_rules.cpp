@@ -1,5 +1,6 @@
 #include "portal/tabs/download_rules.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -23,6 +24,31 @@ QString download_caption(bool ended, qint64 received, qint64 total) {
   const qint64 percent = received * 100 / total;
   if (percent >= 100) return idle;
   return QStringLiteral("Velmaro - pobieranie pliku: ") + QString::number(percent) + QStringLiteral("%");
+}
+
+QString save_dialog_folder(const QString& remembered, const QString& documents, const QString& home,
+                           const QString& program_dir) {
+  const QString program = program_dir.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(program_dir).absoluteFilePath());
+  auto usable = [&](const QString& folder) {
+    if (folder.isEmpty()) return false;
+    const QFileInfo info(folder);
+    return info.isDir() && QDir::cleanPath(info.absoluteFilePath()) != program;
+  };
+  if (usable(remembered)) return remembered;
+  if (usable(documents)) return documents;
+  return home;
+}
+
+QString download_file_name(const QString& proposed) {
+  const QString name = QFileInfo(QString(proposed).replace(u'\\', u'/')).fileName();
+  if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+    return QStringLiteral("plik_do_pobrania");
+  }
+  return name;
+}
+
+QString save_failed_text(const QString& chosen_path) {
+  return QStringLiteral("Nie udało się zapisać pliku \"") + QFileInfo(chosen_path).fileName() + QStringLiteral("\".");
 }
 
 QString overwrite_question(const QString& chosen_path) {

@@ -11,4 +11,11 @@ PopupAction popup_action(bool nopopup_was_set, const QUrl& target) {
   return PopupAction::Refuse;
 }
 
+bool PopupThrottle::allow(int id, qint64 now_ms) {
+  const auto it = last_opened_.find(id);
+  if (it != last_opened_.end() && now_ms - it->second < kIntervalMs) return false;
+  last_opened_[id] = now_ms;
+  return true;
+}
+
 }  // namespace portal

@@ -1,5 +1,7 @@
 #pragma once
 #include <QUrl>
+#include <QtGlobal>
+#include <map>
 
 namespace portal {
 
@@ -13,5 +15,19 @@ enum class PopupAction {
 // browser cancelled. `nopopup_was_set` is the slot's flag, already cleared by
 // the caller; a tab without a slot counts as a flag that is not set.
 PopupAction popup_action(bool nopopup_was_set, const QUrl& target);
+
+// A page that calls window.open in a loop must not flood the desktop with
+// browser windows: each tab hands at most one pop-up a second to the system.
+class PopupThrottle {
+ public:
+  static constexpr qint64 kIntervalMs = 1000;
+
+  // True when the tab of insurer `id` may open a pop-up at `now_ms` (a
+  // monotonic clock); the pop-up then counts as opened.
+  bool allow(int id, qint64 now_ms);
+
+ private:
+  std::map<int, qint64> last_opened_;
+};
 
 }  // namespace portal

@@ -5,6 +5,8 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
+#include "portal/run/bridge_messages.h"
+#include "portal/tabs/bridge_endpoint.h"
 #include "support/browser_test_rig.h"
 
 using browser_tests::BridgeCall;
@@ -110,4 +112,59 @@ TEST(BridgeBrowser, EachTabSpeaksForItsOwnInsurerAndSlot) {
     if (c.id == 12) EXPECT_TRUE(c.tag.startsWith("msg_2_")) << c.tag.toStdString();
   }
   EXPECT_EQ(rig.calls.size(), 4u);
+}
+
+// A page that sends 16 MB texts in a loop: they are dropped where they arise,
+// its small messages still come through, and another tab finishes its work.
+TEST(BridgeBrowser, OversizedMessagesAreDroppedAndOtherTabsGoOn) {
+  BrowserRig rig;
+  rig.server.route_html("/flood.html", R"(<script>
+      var big = 'x'.repeat(16 * 1024 * 1024);
+      var n = 0;
+      function flood() {
+        myextension.sendresulttobrowser(big, 'msg_1_mar_1');
+        myextension.sendresulttobrowser(big + n, 'msg_1_big_' + n);
+        myextension.sendresulttobrowser(String(n), 'msg_1_tick_' + n);
+        ++n;
+        setTimeout(flood, 0);
+      }
+      flood();
+    </script>)");
+  rig.server.route_html("/quiet.html", R"(<script>
+      var step = 0;
+      function next() {
+        ++step;
+        myextension.sendresulttobrowser(String(step), 'msg_2_step_' + step);
+        if (step < 20) setTimeout(next, 10);
+        else myextension.sendresulttobrowser('1 234,56', 'msg_2_oc_1');
+      }
+      next();
+    </script>)");
+  rig.add_tab(1, "Zalewa", rig.server.url("/flood.html"), 1);
+  ASSERT_TRUE(rig.wait_for_tag("msg_1_tick_0"));
+  rig.add_tab(2, "Spokojny", rig.server.url("/quiet.html"), 2);
+  ASSERT_TRUE(rig.wait_for_tag("msg_2_oc_1"));
+  ASSERT_TRUE(rig.wait_for_tag("msg_1_tick_20"));
+  for (const BridgeCall& c : rig.calls) {
+    EXPECT_LE(c.value.size(), portal::kMaxBridgeTextLength) << c.tag.toStdString();
+    EXPECT_FALSE(c.tag.startsWith("msg_1_big_") || c.tag == "msg_1_mar_1") << c.tag.toStdString();
+  }
+}
+
+// A page that talks to the channel without the program's shim reaches the
+// program's end of it directly: the same limit holds there.
+TEST(BridgeBrowser, ProgramSideDropsTextsOverTheLimit) {
+  BrowserRig rig;
+  rig.add_tab(3, "A", QUrl(), 1);
+  const QList<portal::BridgeEndpoint*> endpoints = rig.host->findChildren<portal::BridgeEndpoint*>();
+  ASSERT_EQ(endpoints.size(), 1);
+  portal::BridgeEndpoint* endpoint = endpoints.first();
+  const QString at_limit(portal::kMaxBridgeTextLength, u'a');
+  const QString over_limit(portal::kMaxBridgeTextLength + 1, u'a');
+  endpoint->send(over_limit, "msg_1_mar_1");
+  endpoint->send("x", "msg_1_" + over_limit);
+  endpoint->send(at_limit, "msg_1_mar_2");
+  ASSERT_EQ(rig.calls.size(), 1u);
+  EXPECT_EQ(rig.calls[0].tag, "msg_1_mar_2");
+  EXPECT_EQ(rig.calls[0].value.size(), portal::kMaxBridgeTextLength);
 }

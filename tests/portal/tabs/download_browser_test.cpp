@@ -12,8 +12,17 @@
 #include <memory>
 #include <thread>
 
-#include "support/browser_test_rig.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+#include "data/text_routines.h"
+#include "platform/app_paths.h"
 #include "portal/tabs/download_handler.h"
+#include "portal/tabs/download_rules.h"
+#include "support/browser_test_rig.h"
 
 using browser_tests::BrowserRig;
 
@@ -79,13 +88,16 @@ struct DownloadWatch {
     auto& h = handler.hooks();
     h.initial_folder = [this] { return remembered; };
     h.set_initial_folder = [this](const QString& folder) { remembered = folder; };
-    h.choose_save_file = [this](const QString& initial) {
+    // The agent answers at once; the handler must not care when.
+    h.choose_save_file = [this](const QString& initial, portal::DownloadHandler::ChosenFile done) -> QObject* {
       initial_paths << initial;
-      return target;
+      done(target);
+      return nullptr;
     };
-    h.confirm = [this](const QString& question) {
+    h.confirm = [this](const QString& question, portal::DownloadHandler::Answer done) -> QObject* {
       questions << question;
-      return answer_yes;
+      done(answer_yes);
+      return nullptr;
     };
     h.set_caption = [this](const QString& caption) { captions << caption; };
   }
@@ -149,11 +161,116 @@ TEST(DownloadBrowser, ExistingFileIsOverwrittenOnlyAfterTheQuestionAndUnknownSiz
   gate->open = true;
   ASSERT_TRUE(test_support::wait_until([&] { return file_complete(watch.target) && watch.captions.last() == "Velmaro"; }));
 
+  // Nothing remembered: the documents folder, or the home folder without one.
   ASSERT_EQ(watch.initial_paths.size(), 1);
-  EXPECT_EQ(watch.initial_paths.first(), "polisa");
+  const QString start = portal::save_dialog_folder({}, get_documents_dir(), QDir::homePath(), platform::program_dir());
+  EXPECT_EQ(watch.initial_paths.first(), QDir(start).filePath("polisa"));
+  EXPECT_NE(QFileInfo(watch.initial_paths.first()).absolutePath(), QDir(platform::program_dir()).absolutePath());
   ASSERT_EQ(watch.questions.size(), 1);
   EXPECT_EQ(watch.questions.first(), QString::fromUtf8("Plik o nazwie \"polisa.pdf\" istnieje. Nadpisać?"));
   for (const QString& c : watch.captions) {
     EXPECT_TRUE(c == "Velmaro" || c.endsWith(" bajtów")) << c.toStdString();
   }
+}
+
+// The save dialog of one tab stays open while two other tabs run their pages
+// to the end: nothing waits for the agent but the download itself. The
+// dialog opens in the remembered folder with the proposed name; what the
+// agent chooses there is where the file ends up.
+TEST(DownloadBrowser, OpenSaveDialogHoldsUpNoOtherTab) {
+  BrowserRig rig;
+  auto gate = std::make_shared<Gate>();
+  gate->open = true;
+  route_download(rig.server, "/dl/umowa", gate, true);
+  const char* busy_page = R"(<script>
+      var step = 0;
+      function next() {
+        ++step;
+        if (step < 30) { setTimeout(next, 10); return; }
+        myextension.sendresulttobrowser('812,00', 'msg_' + location.hash.substring(1) + '_oc_1');
+      }
+      next();
+    </script>)";
+  rig.server.route_html("/busy.html", busy_page);
+  QDir(rig.program_folder.path()).mkpath("dokumenty");
+  QString remembered = rig.program_folder.file("dokumenty");
+  auto& hooks = rig.host->downloads().hooks();
+  hooks.initial_folder = [&] { return remembered; };
+  hooks.set_initial_folder = [&](const QString& folder) { remembered = folder; };
+
+  rig.add_tab(1, "A", rig.server.url("/dl/umowa"), 1);
+  QFileDialog* dialog = nullptr;
+  ASSERT_TRUE(test_support::wait_until([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    return dialog != nullptr;
+  }));
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(remembered).absolutePath());
+
+  QUrl second = rig.server.url("/busy.html");
+  second.setFragment("2");
+  QUrl third = rig.server.url("/busy.html");
+  third.setFragment("3");
+  rig.add_tab(2, "B", second, 2);
+  rig.add_tab(3, "C", third, 3);
+  ASSERT_TRUE(rig.wait_for_tag("msg_2_oc_1"));
+  ASSERT_TRUE(rig.wait_for_tag("msg_3_oc_1"));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(rig.host->downloads().busy());
+
+  // The agent takes the proposed name in the proposed folder.
+  const QString target = rig.program_folder.file("dokumenty/umowa");
+  ASSERT_EQ(dialog->selectedFiles(), QStringList{target});
+  QMetaObject::invokeMethod(dialog, "accept");
+  ASSERT_TRUE(test_support::wait_until([&] { return file_complete(target) && !rig.host->downloads().busy(); }));
+  QFile saved(target);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().toStdString() == payload());
+  EXPECT_EQ(remembered, QFileInfo(target).absolutePath());
+}
+
+// A cancelled dialog leaves no file anywhere (the download waited in a
+// private folder of its own), and the next download is offered again.
+TEST(DownloadBrowser, CancelledDialogLeavesNothingBehind) {
+  BrowserRig rig;
+  auto gate = std::make_shared<Gate>();
+  gate->open = true;
+  route_download(rig.server, "/dl/a", gate, true);
+  route_download(rig.server, "/dl/b", gate, true);
+  DownloadWatch watch;
+  watch.attach(rig.host->downloads(), rig.program_folder.path());
+  portal::DownloadHandler::ChosenFile answer;
+  rig.host->downloads().hooks().choose_save_file = [&](const QString& initial,
+                                                       portal::DownloadHandler::ChosenFile done) -> QObject* {
+    watch.initial_paths << initial;
+    answer = std::move(done);
+    return nullptr;
+  };
+  // Connected after the handler: a request seen here has been dealt with.
+  std::vector<QPointer<QWebEngineDownloadRequest>> requests;
+  QObject::connect(rig.runtime->profile(), &QWebEngineProfile::downloadRequested, rig.host.get(),
+                   [&](QWebEngineDownloadRequest* r) { requests.emplace_back(r); });
+  rig.add_tab(1, "A", rig.server.url("/dl/a"), 1);
+  ASSERT_TRUE(test_support::wait_until([&] { return static_cast<bool>(answer); }));
+  // A second download while the first waits for the agent is refused.
+  rig.add_tab(2, "B", rig.server.url("/dl/b"), 2);
+  ASSERT_TRUE(test_support::wait_until([&] { return requests.size() == 2; }));
+  EXPECT_EQ(watch.initial_paths.size(), 1);
+  EXPECT_TRUE(!requests[1] || requests[1]->state() == QWebEngineDownloadRequest::DownloadCancelled);
+
+  ASSERT_TRUE(requests[0]);
+  const QString kept_in = requests[0]->downloadDirectory();
+  EXPECT_TRUE(QFileInfo(kept_in).isDir());
+  EXPECT_NE(QDir(kept_in).absolutePath(), QDir(rig.program_folder.path()).absolutePath());
+  auto cancel = std::move(answer);
+  answer = nullptr;
+  cancel(QString());
+  EXPECT_FALSE(rig.host->downloads().busy());
+  EXPECT_EQ(watch.captions.last(), "Velmaro");
+  EXPECT_FALSE(QFileInfo::exists(kept_in));
+
+  rig.host->SearchChromium_id(2)->load(rig.server.url("/dl/b"));
+  ASSERT_TRUE(test_support::wait_until([&] { return static_cast<bool>(answer); }));
+  EXPECT_EQ(watch.initial_paths.size(), 2);
 }

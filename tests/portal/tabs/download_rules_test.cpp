@@ -1,6 +1,9 @@
 #include "portal/tabs/download_rules.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 
 using namespace portal;
 
@@ -43,4 +46,41 @@ TEST(DownloadRules, Caption) {
 TEST(DownloadRules, OverwriteQuestionNamesTheFileWithoutItsFolder) {
   EXPECT_EQ(overwrite_question("/home/agent/Pobrane/polisa.pdf"),
             QString::fromUtf8("Plik o nazwie \"polisa.pdf\" istnieje. Nadpisać?"));
+}
+
+// The save dialog never starts in the program folder, nor in a folder that is gone.
+TEST(DownloadRules, SaveDialogFolder) {
+  test_support::TempFolder dir;
+  QDir(dir.path()).mkpath("program");
+  QDir(dir.path()).mkpath("docs");
+  QDir(dir.path()).mkpath("last");
+  const QString program = dir.file("program");
+  const QString docs = dir.file("docs");
+  const QString last = dir.file("last");
+  const QString home = dir.file("home");
+  struct Case { const char* what; QString remembered; QString documents; QString expected; };
+  const Case cases[] = {
+      {"remembered", last, docs, last},
+      {"nothing remembered", "", docs, docs},
+      {"remembered folder gone", dir.file("gone"), docs, docs},
+      {"remembered is the program folder", program, docs, docs},
+      {"program folder written otherwise", program + "/./", docs, docs},
+      {"no documents folder", "", "", home},
+      {"documents folder gone", "", dir.file("gone"), home},
+      {"documents is the program folder", "", program, home},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(portal::save_dialog_folder(c.remembered, c.documents, home, program), c.expected) << c.what;
+}
+
+TEST(DownloadRules, DownloadFileNameKeepsNoFolder) {
+  struct Case { const char* proposed; const char* name; };
+  const Case cases[] = {
+      {"polisa.pdf", "polisa.pdf"},          {"../../.bashrc", ".bashrc"},
+      {"a/b/c.pdf", "c.pdf"},                {"C:\\Windows\\x.exe", "x.exe"},
+      {"..", "plik_do_pobrania"},            {"dir/", "plik_do_pobrania"},
+      {"plik_do_pobrania", "plik_do_pobrania"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(portal::download_file_name(QString::fromUtf8(c.proposed)), QString::fromUtf8(c.name)) << c.proposed;
 }

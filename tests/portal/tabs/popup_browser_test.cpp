@@ -23,6 +23,9 @@ TEST(PopupBrowser, PopupsGoOutsideOnlyForHttpAndNopopupSwallowsExactlyOne) {
     nopopup = false;
     return was;
   };
+  // Each pop-up comes a second after the one before, as far as the limit can tell.
+  qint64 now = 0;
+  rig.host->hooks().now_ms = [&] { return now += 1000; };
   rig.add_tab(5, "A", rig.server.url("/popup.html"), 1);
   ASSERT_TRUE(rig.wait_for_load(rig.server.url("/popup.html")));
 
@@ -41,6 +44,45 @@ TEST(PopupBrowser, PopupsGoOutsideOnlyForHttpAndNopopupSwallowsExactlyOne) {
   EXPECT_EQ(opened[0], rig.server.url("/dokument.pdf"));
   EXPECT_EQ(opened[1], rig.server.url("/drugi.pdf"));
   EXPECT_FALSE(nopopup);
+}
+
+// window.open fifty times in a loop: one window goes to the system browser,
+// the rest are dropped; a second later the tab may open one again, and
+// another tab has its own second.
+TEST(PopupBrowser, APageOpensAtMostOneWindowASecond) {
+  BrowserRig rig;
+  rig.server.route_html("/page.html", "<p>portal</p>");
+  std::vector<QUrl> opened;
+  int requests = 0;
+  qint64 now = 10000;
+  rig.host->hooks().now_ms = [&] { return now; };
+  rig.host->hooks().take_nopopup = [&](int) {
+    ++requests;
+    return false;
+  };
+  rig.add_tab(5, "A", rig.server.url("/page.html"), 1);
+  rig.add_tab(6, "B", rig.server.url("/page.html"), 2);
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.loads.size() >= 2; }));
+  rig.host->hooks().open_external = [&](const QUrl& url) { opened.push_back(url); };
+
+  rig.host->run_page_script(5, "for (var i = 0; i < 50; ++i) window.open('/okno' + i + '.html');");
+  ASSERT_TRUE(test_support::wait_until([&] { return requests == 50; }));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], rig.server.url("/okno0.html"));
+
+  rig.host->run_page_script(6, "window.open('/b.html');");
+  ASSERT_TRUE(test_support::wait_until([&] { return requests == 51; }));
+  ASSERT_EQ(opened.size(), 2u);
+
+  now += 999;
+  rig.host->run_page_script(5, "window.open('/za-wczesnie.html');");
+  ASSERT_TRUE(test_support::wait_until([&] { return requests == 52; }));
+  EXPECT_EQ(opened.size(), 2u);
+  now += 1;
+  rig.host->run_page_script(5, "window.open('/po-sekundzie.html');");
+  ASSERT_TRUE(test_support::wait_until([&] { return requests == 53; }));
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[2], rig.server.url("/po-sekundzie.html"));
 }
 
 TEST(PopupBrowser, EveryTabButDaneHasACloseButtonSayingZamknij) {

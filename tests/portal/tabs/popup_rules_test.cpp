@@ -23,3 +23,14 @@ TEST(PopupRules, OnlyHttpAndHttpsGoToTheSystemAndNopopupSwallowsAny) {
     EXPECT_EQ(popup_action(c.nopopup, QUrl(QString::fromUtf8(c.url))), c.action) << c.url << " " << c.nopopup;
   }
 }
+
+TEST(PopupThrottle, OnePopupASecondPerTab) {
+  struct Call { int id; qint64 now_ms; bool allowed; };
+  const Call calls[] = {
+      {1, 5000, true},  {1, 5000, false}, {1, 5999, false}, {2, 5999, true},  // another tab has its own second
+      {1, 6000, true},  {1, 6500, false}, {2, 6998, false}, {2, 6999, true},
+      {1, 100000, true},
+  };
+  portal::PopupThrottle throttle;
+  for (const Call& c : calls) EXPECT_EQ(throttle.allow(c.id, c.now_ms), c.allowed) << c.id << " @" << c.now_ms;
+}

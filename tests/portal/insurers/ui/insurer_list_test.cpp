@@ -226,22 +226,35 @@ TEST(WriteWaitIni, RoundTripKeepsTicksAndSpeedsAndOtherEntries) {
   EXPECT_EQ(again.integer(0, u"wait2"), 0);
 }
 
-TEST(WriteWaitIni, ClosedTableWritesNothingAndDefaultRowsAreWritten) {
+TEST(WriteWaitIni, ClosedTableWritesNothing) {
   test_support::TempFolder dir;
   const QString path = wait_ini_path(dir.path());
   MemTable closed;
   EXPECT_TRUE(write_wait_ini(closed, path));
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// A start with a catalogue that lists no insurer (a missing file is created
+// empty) shows the two default rows; closing must not put them over what the
+// agent saved for insurers of the same names.
+TEST(WriteWaitIni, DefaultRowsNeverOverwriteSavedSelections) {
+  test_support::TempFolder dir;
+  const QString path = wait_ini_path(dir.path());
+  const QByteArray saved = "[Wait]\nCompensa=3\nHDI=10\nWarta=2\n[Compensa]\nTak=0\n[HDI]\nTak=1\n[Warta]\nTak=1\n";
+  write_file(path, saved);
 
   auto db = open_catalogue(dir.file("serwery.db"));
   ASSERT_TRUE(db);
   MemTable ttu;
   ASSERT_TRUE(zaladuj_tu(ttu, db.get(), platform::IniFile(path), "x", {}));
+  ASSERT_EQ(ttu.row_count(), 2);
+  toggle_tak(ttu, 1, db.get());
+  ttu.set_value(0, u"wait2", 5);
   ASSERT_TRUE(write_wait_ini(ttu, path));
-  platform::IniFile ini(path);
-  EXPECT_EQ(ini.read_string("Wait", "Compensa", {}), "0");
-  EXPECT_EQ(ini.read_string("Compensa", "Tak", {}), "1");
-  EXPECT_EQ(ini.read_string("HDI", "Tak", {}), "0");
+
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), saved);
 }
 
 // ---------------------------------------------------------------- order

@@ -1,0 +1,164 @@
+#include "services/json_table.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+
+namespace services {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A table is an array of objects (or an object with an array): nothing in a
+// reply needs to nest deeper than this, and a deeper one is refused before
+// the parser sees it.
+constexpr int kMaxDepth = 16;
+
+bool nesting_within_limit(const QByteArray& json) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : json) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+QVariant cell_of(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+      return {};
+    case Json::value_t::boolean:
+      return QVariant(value.get<bool>());
+    case Json::value_t::number_integer:
+      return QVariant(static_cast<qint64>(value.get<std::int64_t>()));
+    case Json::value_t::number_unsigned: {
+      const auto u = value.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return QVariant(static_cast<qint64>(u));
+      return QVariant(static_cast<double>(u));
+    }
+    case Json::value_t::number_float:
+      return QVariant(value.get<double>());
+    case Json::value_t::string:
+      return QVariant(QString::fromStdString(value.get<std::string>()));
+    default:
+      // An object or array inside a cell is kept as its JSON text.
+      return QVariant(QString::fromStdString(value.dump()));
+  }
+}
+
+std::optional<store::QueryResult> from_expanded(const Json& array) {
+  store::QueryResult table;
+  if (array.empty()) return table;
+  if (!array.front().is_object()) return std::nullopt;
+  for (const auto& [name, value] : array.front().items()) {
+    table.columns.push_back({QString::fromStdString(name), {}, {}, store::FieldKind::Text, true});
+  }
+  for (const Json& object : array) {
+    if (!object.is_object()) return std::nullopt;
+    QVector<QVariant> row;
+    row.reserve(table.columns.size());
+    for (const store::QueryColumn& column : table.columns) {
+      const auto it = object.find(column.name.toStdString());
+      row.push_back(it == object.end() ? QVariant() : cell_of(*it));
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+std::optional<store::QueryResult> from_non_expanded(const Json& object) {
+  const auto count = object.find("fieldCount");
+  const auto values = object.find("values");
+  if (count == object.end() || !count->is_number_integer() || values == object.end() || !values->is_array()) {
+    return std::nullopt;
+  }
+  const std::int64_t field_count = count->get<std::int64_t>();
+  if (field_count < 0 || static_cast<std::uint64_t>(field_count) > values->size()) return std::nullopt;
+  store::QueryResult table;
+  for (std::int64_t i = 0; i < field_count; ++i) {
+    const Json& name = (*values)[static_cast<size_t>(i)];
+    if (!name.is_string()) return std::nullopt;
+    table.columns.push_back({QString::fromStdString(name.get<std::string>()), {}, {}, store::FieldKind::Text, true});
+  }
+  if (field_count == 0) return table;
+  size_t rows = (values->size() - static_cast<size_t>(field_count)) / static_cast<size_t>(field_count);
+  // "rowCount" may only shorten the table: values that are not there are not invented.
+  const auto row_count = object.find("rowCount");
+  if (row_count != object.end() && row_count->is_number_integer() && row_count->get<std::int64_t>() >= 0) {
+    rows = std::min(rows, static_cast<size_t>(row_count->get<std::int64_t>()));
+  }
+  for (size_t r = 0; r < rows; ++r) {
+    QVector<QVariant> row;
+    row.reserve(table.columns.size());
+    const size_t first = static_cast<size_t>(field_count) * (r + 1);
+    for (size_t c = 0; c < static_cast<size_t>(field_count); ++c) row.push_back(cell_of((*values)[first + c]));
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+}  // namespace
+
+store::FieldKind guess_column_type(const QVector<QVariant>& cells) {
+  bool any = false, all_bool = true, all_whole = true, all_number = true;
+  for (const QVariant& cell : cells) {
+    if (!cell.isValid()) continue;
+    any = true;
+    const int type = cell.typeId();
+    const bool is_bool = type == QMetaType::Bool;
+    const bool is_whole = is_bool || type == QMetaType::LongLong;
+    all_bool = all_bool && is_bool;
+    all_whole = all_whole && is_whole;
+    all_number = all_number && (is_whole || type == QMetaType::Double);
+  }
+  if (!any) return store::FieldKind::Text;
+  if (all_bool) return store::FieldKind::Boolean;
+  if (all_whole) return store::FieldKind::Integer;
+  if (all_number) return store::FieldKind::Float;
+  return store::FieldKind::Text;
+}
+
+std::optional<store::QueryResult> parse_json_table(const QByteArray& json) {
+  if (json.size() > kMaxJsonTableBytes || !nesting_within_limit(json)) return std::nullopt;
+  std::optional<store::QueryResult> table;
+  try {
+    const Json document = Json::parse(json.constBegin(), json.constEnd(), nullptr, false);
+    if (document.is_array()) table = from_expanded(document);
+    else if (document.is_object()) table = from_non_expanded(document);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!table) return std::nullopt;
+
+  for (int c = 0; c < table->columns.size(); ++c) {
+    QVector<QVariant> cells;
+    cells.reserve(table->rows.size());
+    for (const auto& row : table->rows) cells.push_back(row[c]);
+    table->columns[c].kind = guess_column_type(cells);
+  }
+  // The stores keep Booleans as 0 and 1; so do the cells here, whatever kind
+  // their column got.
+  for (auto& row : table->rows) {
+    for (QVariant& cell : row) {
+      if (cell.typeId() == QMetaType::Bool) cell = QVariant(qint64(cell.toBool() ? 1 : 0));
+    }
+  }
+  return table;
+}
+
+}  // namespace services

@@ -1,0 +1,33 @@
+#pragma once
+#include <QByteArray>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+#include "data/store/query_result.h"
+
+// A table as the application server sends it in JSON, in either of the two
+// forms its framework writes:
+//   expanded:     [{"id":1,"numer":"FV/1"}, {"id":2,"numer":"FV/2"}]
+//   non-expanded: {"fieldCount":2,"values":["id","numer",1,"FV/1",2,"FV/2"],"rowCount":2}
+// The reply carries no column types, so each column's kind is guessed from
+// its values.
+namespace services {
+
+// The kind of a column whose cells are these (JSON null is an invalid
+// QVariant, true/false bool, whole numbers qint64, other numbers double,
+// everything else QString): Boolean when every value is true/false; Integer
+// when every value is a whole number or true/false; Float when every value is
+// a number; otherwise Text. A column of nulls only is Text.
+store::FieldKind guess_column_type(const QVector<QVariant>& cells);
+
+// The table in the reply, with the guessed kinds (`known` set) and cells as
+// the stores give them (qint64, double, QString, invalid for null; true/false
+// as 1/0). An empty array is a table without columns. Nothing (nullopt) for a
+// reply that is not one of the two forms, not JSON, nested deeper than a
+// table can be, or larger than kMaxJsonTableBytes.
+std::optional<store::QueryResult> parse_json_table(const QByteArray& json);
+
+inline constexpr qsizetype kMaxJsonTableBytes = 64 * 1024 * 1024;
+
+}  // namespace services
