@@ -1,13 +1,14 @@
 // The agent's main job from end to end, on the demo catalogue: the program's
 // main window with its browser, a filled quote, all thirteen demo insurers
 // ticked, the start button pressed. Every tab signs in to its demo portal,
-// fills the calculator from the quote and reads its premiums back; the insurer grid
-// lists them cheapest first with the tab icons cleared, and the refresh
-// button picks up a premium that a portal changed later.
+// fills the calculator from the quote and reads its premiums back; the
+// insurer grid lists them cheapest first with the tab icons cleared, and the
+// refresh button picks up a premium that a portal changed later.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
@@ -319,6 +320,18 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""), last_premium);
 
+  // A page's developer probe lands in the hidden developer field and moves
+  // only the slot's step.
+  const int compensa = program.id_of("Compensa");
+  const int compensa_slot = window.slot_table().aa_by_id(compensa);
+  const QString kwota = program.slot_of("Compensa").kwota_oc;
+  window.tab_host()->run_page_script(
+      compensa, QStringLiteral("myextension.sendresulttobrowser('sonda', 'msg_%1_test_42');").arg(compensa_slot));
+  EXPECT_TRUE(test_support::wait_until([&] { return window.Edit2->text() == QStringLiteral("sonda"); }, 10000));
+  EXPECT_EQ(program.slot_of("Compensa").step, 42);
+  EXPECT_EQ(program.slot_of("Compensa").kwota_oc, kwota);
+  EXPECT_FALSE(window.ButtonPnl->isVisible());
+
   // Closing the window with every tab open: the first request saves and
   // frees the stores and hides the window; the window may close once the
   // last browser has gone.
@@ -362,4 +375,22 @@ TEST(QuoteRunEndToEnd, WartaWithoutAPremiumFallsBackToItsVariantGrid) {
   EXPECT_EQ(parse_amount(warta.kwota3_oc), 1105.0);
   EXPECT_TRUE(same_amount(program.premium_of("Warta"), 1000.0));
   EXPECT_TRUE(program.window->tab_host()->tab_bar()->tabIcon(1).isNull());
+}
+
+// The start button, then the window closed at once: nothing of the run may
+// fire afterwards on the hidden window with its stores freed.
+TEST(QuoteRunEndToEnd, StartThenCloseAtOnceLeavesNothingToFire) {
+  ModalBoxWatch boxes;
+  DemoProgram program;
+  ASSERT_NO_FATAL_FAILURE(program.start({"Compensa"}));
+  ASSERT_NO_FATAL_FAILURE(program.fill_quote());
+  TMainForm& window = *program.window;
+  window.btn_go->click();
+  window.close();
+  EXPECT_EQ(window.stores().Database, nullptr);
+  // Well past the start button's 100 ms timer.
+  test_support::wait_until([] { return false; }, 1000);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(program.warnings.isEmpty()) << program.warnings.join('\n').toStdString();
+  EXPECT_EQ(window.tab_host()->count(), 1);
 }
