@@ -299,24 +299,38 @@ bool ApplyDialogFont(QFont& font, const QString& face, int old_size, const QStri
   return true;
 }
 
-void ApplyDialogFontToTree(QWidget* component, const QString& face, int old_size,
-                           const QString& old_face, int height) {
-  if (!component) return;
+namespace {
+
+// The walk of ApplyDialogFontToTree. `inherited` is the font the component's
+// parent ends with: a component without a font of its own follows it. It is
+// passed down rather than read from the component, because under a style
+// sheet Qt does not hand a window's new font on to the controls it already
+// has; every control that ends with another font than it shows gets it set.
+void apply_dialog_font_to_tree(QWidget* component, const std::optional<QFont>& inherited, const QString& face,
+                               int old_size, const QString& old_face, int height) {
+  QFont font;
   if (auto* status_bar = qobject_cast<QStatusBar*>(component)) {
     // A status bar follows the desktop's own status-bar font, not the dialog's.
-    status_bar->setFont(QApplication::font(status_bar));
+    font = QApplication::font(status_bar);
   } else {
     const std::optional<QFont> found = FindFontProperty(component);
     if (!found) return;  // what it owns is left as it is
     // A height of 0 means "keep the heights"; raising it would invent a size.
-    if (height != 0 && component->objectName().startsWith(kToolbarPrefix))
-      height += kToolbarHeightStep;
-    QFont font = *found;
-    if (ApplyDialogFont(font, face, old_size, old_face, height, dpi_of(component)))
-      component->setFont(font);
+    if (height != 0 && component->objectName().startsWith(kToolbarPrefix)) height += kToolbarHeightStep;
+    const bool own_font = !inherited || component->testAttribute(Qt::WA_SetFont);
+    font = own_font ? *found : *inherited;
+    ApplyDialogFont(font, face, old_size, old_face, height, dpi_of(component));
   }
+  if (component->font() != font) component->setFont(font);
   for (QWidget* child : child_controls(component))
-    ApplyDialogFontToTree(child, face, old_size, old_face, height);
+    apply_dialog_font_to_tree(child, font, face, old_size, old_face, height);
+}
+
+}  // namespace
+
+void ApplyDialogFontToTree(QWidget* component, const QString& face, int old_size,
+                           const QString& old_face, int height) {
+  if (component) apply_dialog_font_to_tree(component, std::nullopt, face, old_size, old_face, height);
 }
 
 void RescaleDialog(QWidget* window, int m, int d) {

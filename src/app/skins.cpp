@@ -191,9 +191,6 @@ bool apply_application_skin(QApplication& app, const QString& skin_name,
   if (!resolved) return false;
   QStyle* style = QStyleFactory::create(resolved->skin->style_name);
   if (!style) return false;
-  // Qt's style sheets stop a window's font from reaching its controls unless
-  // told otherwise; the dialog font relies on it.
-  QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
   QApplication::setStyle(style);  // the application owns it from here
   QApplication::setPalette(resolved->palette);
   QToolTip::setPalette(resolved->palette);  // hints wear the same skin

@@ -64,9 +64,8 @@ void UnregisterBriskoClassicSkin();
 void register_program_skins();
 void unregister_program_skins();
 
-// Puts a registered skin on the whole application (tool tips included); a
-// window's font and palette still reach its controls under the skin's style
-// sheet. False, and nothing changed, for an unknown skin or palette.
+// Puts a registered skin on the whole application (tool tips included).
+// False, and nothing changed, for an unknown skin or palette.
 bool apply_application_skin(QApplication& app, const QString& skin_name = kApplicationSkin,
                             const QString& palette_name = kApplicationPalette);
 

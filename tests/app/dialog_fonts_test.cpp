@@ -6,8 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,14 +28,21 @@
 #include "platform/ui/dialog_font.h"
 #include "scanning/scanner_service_client.h"
 #include "scanning/ui/taztec_dlg.h"
+#include "scanning/ui/taztec_skaner_id_dlg.h"
+#include "scanning/ui/taztec_skaner_umowa_dlg.h"
 #include "services/app_server_client.h"
 #include "services/ui/druk_dlg.h"
+#include "services/installer_download.h"
+#include "services/ui/akt_download_dlg.h"
 #include "services/ui/fakt_online_dlg.h"
+#include "services/ui/upd_dlg.h"
 #include "services/ui/wait_cursor_feedback.h"
 #include "support/application_look_guard.h"
 #include "support/desktop_font.h"
+#include "support/fake_agreement_server.h"
 #include "support/fake_app_server.h"
 #include "support/manual_poll_timer.h"
+#include "support/memory_options_store.h"
 #include "support/quote_record_fixture.h"
 #include "support/temp_folder.h"
 #include "users/ui/portal_logins_dialog.h"
@@ -64,6 +76,7 @@ struct Row {
   QSize designed_size;     // empty: sized by its contents only
   const char* control;     // a control that follows the window's font
   Placement placement;
+  std::vector<QString> own_fonts = {};  // controls in a font of their own by design
 };
 
 users::DialogEnv users_env(users_test::FakePrompts& prompts) {
@@ -112,7 +125,7 @@ std::vector<Row> every_window_of_the_program() {
              dir->path(), test_support::store_keys("tajne"), [](const QString&) {}));
          return o;
        },
-       true, {1103, 704}, "pg1", Placement::LeftToWindowManager},
+       true, {1103, 704}, "pg1", Placement::LeftToWindowManager, {"toast2"}},
       {"Tusers_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -162,6 +175,33 @@ std::vector<Row> every_window_of_the_program() {
                                                  &scan->timer, owner);
          return o;
        },
+       true, {}, "BitBtn2", Placement::CentredOnOwner, {"cxLabel2"}},
+      {"Taztec_skaner_umowa_dlg",
+       [](QWidget* owner) {
+         struct SignUp {
+           test_support::MemoryOptionsStore store;
+           test_support::FakeAgreementServer server;
+           Options opc;
+         };
+         Opened o;
+         auto sign_up = o.keep(std::make_shared<SignUp>());
+         sign_up->store.load(sign_up->opc);
+         o.window = std::make_unique<Taztec_skaner_umowa_dlg>(
+             sign_up->opc, sign_up->server,
+             scanning::SignUpIdentity{{"Agencja Demo", "ul. Przykładowa 1", "00-001 Warszawa"}, "Jan Nowak"},
+             QStringLiteral("regulaminy.example"), owner);
+         return o;
+       },
+       false, {}, "BitBtn2", Placement::CentredOnOwner},
+      {"Taztec_skaner_id_dlg",
+       [](QWidget* owner) {
+         Opened o;
+         auto store = o.keep(std::make_shared<test_support::MemoryOptionsStore>());
+         auto opc = o.keep(std::make_shared<Options>());
+         store->load(*opc);
+         o.window = std::make_unique<Taztec_skaner_id_dlg>(*opc, dialog_font_rule(), owner);
+         return o;
+       },
        true, {}, "BitBtn2", Placement::CentredOnOwner},
       {"Tfakt_online_dlg",
        [](QWidget* owner) {
@@ -190,10 +230,51 @@ std::vector<Row> every_window_of_the_program() {
          return o;
        },
        true, {}, "BitBtn2", Placement::CentredOnOwner},
+      {"Tupd_dlg",
+       [](QWidget* owner) {
+         Opened o;
+         o.window = std::make_unique<Tupd_dlg>(dialog_font_rule(), owner);
+         return o;
+       },
+       true, {}, "BitBtn1", Placement::CentredOnOwner},
+      {"Takt_download_dlg",
+       [](QWidget* owner) {
+         struct Download {
+           platform::CurlHttpClient http;
+           services::InstallerDownload download{http, {}};
+         };
+         Opened o;
+         auto download = o.keep(std::make_shared<Download>());
+         auto dialog = std::make_unique<Takt_download_dlg>(download->download, owner);
+         dialog->Timer1->blockSignals(true);  // shown only: nothing is fetched
+         o.window = std::move(dialog);
+         return o;
+       },
+       false, {}, "progress_bar", Placement::CentredOnOwner},
   };
 }
 
+// Every label, button, field and group of `window` is in the face and
+// height given, but for the controls with a font of their own by design and
+// what they hold.
+void expect_controls_in(const QWidget& window, const QString& face, int pixels, const std::vector<QString>& own_fonts);
+
 int pixel_height(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); }
+
+void expect_controls_in(const QWidget& window, const QString& face, int pixels, const std::vector<QString>& own_fonts) {
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    const bool shows_text = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+                            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QGroupBox*>(w);
+    if (!shows_text || w->isWindow()) continue;
+    bool by_design = false;
+    for (const QWidget* p = w; p && p != &window; p = p->parentWidget())
+      by_design = by_design || std::find(own_fonts.begin(), own_fonts.end(), p->objectName()) != own_fonts.end();
+    if (by_design) continue;
+    const std::string name = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+    EXPECT_EQ(w->font().family(), face) << name;
+    EXPECT_EQ(pixel_height(w->font()), pixels) << name;
+  }
+}
 
 // Where Qt puts a dialog it centres: the middle of `over`, kept on the screen.
 QPoint centred_top_left(const QRect& over, const QSize& frame, const QRect& area) {
@@ -260,6 +341,7 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontAndIsPlacedByItsMod
       ASSERT_NE(control, nullptr) << row.control;
       EXPECT_EQ(control->font().family(), face);
       EXPECT_EQ(pixel_height(control->font()), pixels);
+      expect_controls_in(window, face, pixels, row.own_fonts);
 
       // Size: the designed size grown by the new height over the designed
       // one, as far as the work area allows.

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/font_standardisation.h"
+#include "support/application_look_guard.h"
 
 namespace {
 
@@ -246,6 +247,37 @@ TEST(StandardizeFormFont, FollowsTheRulesOverAWidgetTree) {
   EXPECT_EQ(height_of(toolbar), -12);
   EXPECT_EQ(height_of(toolbar_label), -12);
   EXPECT_EQ(status->font(), QApplication::font(status));
+}
+
+TEST(StandardizeFormFont, ReachesEveryControlUnderAnApplicationStyleSheet) {
+  // Under a style sheet Qt hands a window's new font to none of the controls
+  // it already has; the program's skin has one.
+  test_support::ApplicationLookGuard look;
+  qApp->setStyleSheet("QPushButton { padding: 3px 10px; }");
+  AdjustmentGuard adjustment(3);
+  QWidget window;
+  window.setFont(pixel_font("Segoe UI", 13));  // not the classic 8 points
+  auto* layout = new QVBoxLayout(&window);
+  auto* panel = new QWidget(&window);
+  auto* nested = new QLabel("Login:", panel);
+  auto* reparented = new QLabel("Hasło:");
+  layout->addWidget(panel);
+  layout->addWidget(reparented);
+  auto* button = new QPushButton("OK", &window);
+  auto* own = new QLabel("Arial", &window);
+  own->setFont(point_font("Arial", 12));
+
+  StandardizeFormFont(&window, "DejaVu Serif", -18);
+
+  for (const QWidget* w : {static_cast<const QWidget*>(panel), static_cast<const QWidget*>(nested),
+                           static_cast<const QWidget*>(reparented), static_cast<const QWidget*>(button)}) {
+    EXPECT_EQ(w->font().family(), "DejaVu Serif");
+    EXPECT_EQ(height_of(w), -21);
+  }
+  EXPECT_EQ(own->font().family(), "Arial");  // a font of its own keeps its face
+  window.show();
+  EXPECT_EQ(height_of(nested), -21);
+  EXPECT_EQ(height_of(reparented), -21);
 }
 
 TEST(StandardizeFormFont, PointSizedFontsGrowInsteadOfShrinking) {

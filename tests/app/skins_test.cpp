@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -83,23 +82,6 @@ TEST_F(Skins, ApplicationWearsTheBezierInGloomGloom) {
   // With a style sheet on, Qt wraps the style; without it the base shows.
   qApp->setStyleSheet(QString());
   EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
-}
-
-TEST_F(Skins, UnderTheApplicationSkinAWindowsFontStillReachesItsControls) {
-  ApplicationLookGuard guard;
-  ASSERT_TRUE(apply_application_skin(*qApp));
-  QWidget window;
-  auto* panel = new QWidget(&window);
-  auto* label = new QLabel("Login:", panel);
-  QFont font("DejaVu Serif");
-  font.setPixelSize(21);
-  window.setFont(font);
-  EXPECT_EQ(label->font().pixelSize(), 21);
-  EXPECT_EQ(label->font().family(), "DejaVu Serif");
-  window.show();
-  font.setPixelSize(30);
-  window.setFont(font);
-  EXPECT_EQ(label->font().pixelSize(), 30);
 }
 
 TEST_F(Skins, UnknownSkinOrPaletteChangesNothing) {

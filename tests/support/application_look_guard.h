@@ -8,22 +8,20 @@
 namespace test_support {
 
 // Puts the application's look back after a test that changes it (style,
-// palettes, style sheet and how the style sheet propagates fonts), so other
-// tests in the same program see the default.
+// palettes and style sheet), so other tests in the same program see the
+// default.
 class ApplicationLookGuard {
  public:
   ApplicationLookGuard()
       : style_(QApplication::style()->name()),
         palette_(QApplication::palette()),
         tool_tip_palette_(QToolTip::palette()),
-        sheet_(qApp->styleSheet()),
-        propagation_(QCoreApplication::testAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles)) {}
+        sheet_(qApp->styleSheet()) {}
   ~ApplicationLookGuard() {
     qApp->setStyleSheet(sheet_);
     QApplication::setStyle(style_);
     QApplication::setPalette(palette_);
     QToolTip::setPalette(tool_tip_palette_);
-    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, propagation_);
   }
   ApplicationLookGuard(const ApplicationLookGuard&) = delete;
   ApplicationLookGuard& operator=(const ApplicationLookGuard&) = delete;
@@ -32,7 +30,6 @@ class ApplicationLookGuard {
   QString style_;
   QPalette palette_, tool_tip_palette_;
   QString sheet_;
-  bool propagation_;
 };
 
 }  // namespace test_support

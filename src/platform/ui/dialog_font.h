@@ -29,4 +29,11 @@ inline QFont designed_window_font() {
   return font;
 }
 
+// Puts the designed font on `window` and on every control of it without a
+// font of its own. Qt hands a window's font on to the controls it creates
+// afterwards, but under the program's style sheet not to controls moved into
+// a layout nor to the controls it has already: a dialog that is never
+// standardised calls this once its controls exist.
+void use_designed_font(QWidget* window);
+
 }  // namespace platform
