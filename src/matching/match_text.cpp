@@ -7,15 +7,6 @@ namespace matching {
 
 namespace {
 
-QString map_ascii(const QString& text, char16_t from, char16_t to) {
-  QString out = text;
-  for (qsizetype i = 0; i < out.size(); ++i) {
-    const char16_t c = out[i].unicode();
-    if (c >= from && c <= to) out[i] = QChar(char16_t(c ^ 0x20));
-  }
-  return out;
-}
-
 // Length of the UTF-8 sequence a lead byte announces; 0 for a continuation byte.
 int utf8_sequence_length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -32,9 +23,6 @@ qint64 abs_difference(qint64 a, qint64 b) {
 }
 
 }  // namespace
-
-QString ascii_upper(const QString& text) { return map_ascii(text, u'a', u'z'); }
-QString ascii_lower(const QString& text) { return map_ascii(text, u'A', u'Z'); }
 
 bool has(const QString& haystack, const QString& needle) {
   return !needle.isEmpty() && haystack.contains(needle, Qt::CaseSensitive);

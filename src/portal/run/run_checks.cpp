@@ -5,6 +5,7 @@
 #include "data/memtable/memtable.h"
 #include "data/text_routines.h"
 #include "quote/quote_grid_rows.h"
+#include "quote/quote_reader.h"
 #include "quote/quote_record.h"
 
 namespace portal {
@@ -89,7 +90,7 @@ std::optional<QString> quote_refusal(const MemTable& tt, double today) {
   // Only the day counts: a start at any hour of today passes.
   if (!std::isfinite(data_od) || std::floor(data_od) < std::floor(today))
     return QString::fromUtf8(kPastStartDateText);
-  const std::optional<qint64> kind = quote::quote_kind(tt);
+  const std::optional<qint64> kind = quote::QuoteReader(tt).kind();
   if (kind && *kind == kPassengerCar) {
     if (tt.integer(row, u"drzwi") < 1) return QString::fromUtf8(kNoDoorsText);
     if (tt.integer(row, u"przebieg2") < 1) return QString::fromUtf8(kNoMileageText);
