@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/decimal_digits.h"
+
 namespace matching {
 
 namespace {
@@ -79,7 +81,7 @@ QString pojemnosc_w_litrach(qint64 capacity_cm3) {
 
 QString pierwsza_cyfra(const QString& text) {
   for (QChar c : text) {
-    if (c >= u'0' && c <= u'9') return QString(c);
+    if (platform::is_ascii_digit(c)) return QString(c);
   }
   return QString();
 }
