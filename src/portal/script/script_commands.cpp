@@ -273,22 +273,14 @@ Then select(Line& line) {
 
 // --- commands that finish their line
 
-Then idtext(Line& line) {
+// idtext, itext and atext: [variable, element id or selector].
+template <QStringList (*Code)(const QString& target, const QString& value)>
+Then set_field(Line& line) {
   skip_to_arguments(line);
   const QString variable = middle_argument(line);
-  const QString element_id = last_argument(line);
-  line.second_arg = element_id;
-  if (line.browser()) run_code(line, page_commands::idtext(element_id, value_of(line, variable)));
-  return Then::Next;
-}
-
-// itext and atext.
-Then itext(Line& line) {
-  skip_to_arguments(line);
-  const QString variable = middle_argument(line);
-  const QString selector = last_argument(line);
-  line.second_arg = selector;
-  if (line.browser()) run_code(line, page_commands::itext(selector, value_of(line, variable)));
+  const QString target = last_argument(line);
+  line.second_arg = target;
+  if (line.browser()) run_code(line, Code(target, value_of(line, variable)));
   return Then::Next;
 }
 
@@ -404,9 +396,9 @@ const std::array<Command, kCommandCount>& commands() {
       {u"skladka2_oc", GoOn::Below, skladka2_oc},
       {u"skladka3_oc", GoOn::Below, skladka3_oc},
       {u"select", GoOn::Below, select},
-      {u"idtext", GoOn::Never, idtext},
-      {u"itext", GoOn::Never, itext},
-      {u"atext", GoOn::Never, itext},
+      {u"idtext", GoOn::Never, set_field<page_commands::idtext>},
+      {u"itext", GoOn::Never, set_field<page_commands::itext>},
+      {u"atext", GoOn::Never, set_field<page_commands::itext>},
       {u"attrtext", GoOn::Never, attrtext},
       {u"entertextenter", GoOn::Never, entertextenter},
       {u"text", GoOn::Never, text},
