@@ -13,7 +13,8 @@
 // insurer folder of DIR (definicja.ini, script.txt) is driven against the
 // portals served from --portals. Scripts that pick the vehicle (`set_auto`)
 // run the program's matchers (on the demo catalogue: select chains of four,
-// two and seven lists, and searchable drop-downs). --verbose lists every slot's premium texts, its
+// two, five, six and seven lists, one mixed with fixed fields, a pause and
+// version radios, and searchable drop-downs). --verbose lists every slot's premium texts, its
 // vehicle description and when its script ended.
 #include <QApplication>
 #include <QDir>

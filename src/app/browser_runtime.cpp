@@ -14,6 +14,7 @@
 #include "platform/private_folder.h"
 #include "portal/tabs/bridge_script.h"
 #include "portal/tabs/page_request_filter.h"
+#include "portal/tabs/input_state_script.h"
 
 namespace {
 // The profile's storage name; its folders are set explicitly below.
@@ -71,6 +72,7 @@ BrowserRuntime::BrowserRuntime(const QString& program_dir, QObject* parent) : QO
   // Nor may a page read the program's own resources or local files.
   profile_->setUrlRequestInterceptor(new portal::PageRequestFilter(this));
   profile_->scripts()->insert(portal::bridge_script());
+  profile_->scripts()->insert(portal::input_state_script());
 
   QMetaObject::invokeMethod(this, &BrowserRuntime::context_ready, Qt::QueuedConnection);
 }

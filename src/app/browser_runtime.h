@@ -15,7 +15,8 @@ void configure_browser_environment(const QStringList& extra_chromium_flags = {})
 // The program's one browser profile, created after QApplication. Its cache and
 // storage live under "cef" in the program folder; cookies are kept in memory
 // only, and cookies and the HTTP cache of an earlier run are gone at start.
-// Every page of the profile gets the page-bridge script. Pages must be deleted
+// Every page of the profile gets the page-bridge script and the program's own
+// input counter. Pages must be deleted
 // before this object (Chromium wants pages to die before their profile).
 class BrowserRuntime : public QObject {
   Q_OBJECT

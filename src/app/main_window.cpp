@@ -6,8 +6,10 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -122,6 +124,8 @@ TMainForm::~TMainForm() {
 void TMainForm::build_layout() {
   ButtonPnl = new QWidget(this);
   ButtonPnl->hide();
+  Edit2 = new QLineEdit(ButtonPnl);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
 
   tab_dane = new QWidget(this);
   tab_dane->setObjectName(QStringLiteral("tab_dane"));
@@ -190,6 +194,7 @@ QWidget* TMainForm::build_quote_page() {
 
   cxDBVerticalGrid1 = new QuoteGrid(&tt, quote_holder);
   quote_area->addWidget(cxDBVerticalGrid1);
+  connect(cxDBVerticalGrid1, &QuoteGrid::invalid_value, this, [this](const QString& text) { show_warning(text); });
 
   Panel2 = new QWidget(page);
   Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -269,18 +274,25 @@ QString TMainForm::portal_address(int id) const {
   return adres ? adres->toString() : QString();
 }
 
+// Nothing may fire once the window closes: the scripts and every timer of
+// the run stop, and so does the update check's timer.
 void TMainForm::stop_scripts() {
   stop_work = true;
+  timer_spr_akt->stop();
   if (automation_) automation_->stop_all();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (!PageControl1) {
+    stop_scripts();
     close_program();
     event->accept();
-    return;
+  } else {
+    event->setAccepted(PageControl1->FormCloseQuery());
   }
-  event->setAccepted(PageControl1->FormCloseQuery());
+  // The window was hidden while its browsers closed, so Qt does not see the
+  // last window go: the program entry ends the run on this signal.
+  if (event->isAccepted()) emit closed();
 }
 
 void TMainForm::FormCreate() {
@@ -305,7 +317,26 @@ void TMainForm::showEvent(QShowEvent* event) {
   // must not run twice (they would reload the insurers and restart the update check).
   if (first_show_done_ || event->spontaneous()) return;
   first_show_done_ = true;
+  size_before_showing_ = size();
   FormShow();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  split_width_when_sized();
+}
+
+// The window is shown maximised, but the maximised size arrives after the
+// first showing (the window system answers later): the split waits for it,
+// since the widths before it would split a page that is not there. A window
+// system that never answers gets the split a second later on the size there is.
+void TMainForm::split_width_when_sized() {
+  if (!width_split_pending_) return;
+  const bool waiting_for_maximised = (windowState() & Qt::WindowMaximized) && size() == size_before_showing_;
+  if (waiting_for_maximised) return;
+  width_split_pending_ = false;
+  // The layout follows the new size first.
+  QTimer::singleShot(0, this, [this] { ustaw_width(); });
 }
 
 void TMainForm::FormShow() {
@@ -322,7 +353,13 @@ void TMainForm::FormShow() {
   quote::zaladuj_dane(stores_->Db_dane.get(), td, notifier);
   opc_.wczytaj_opc(options_store_access(*stores_));
   options_loaded_ = true;
-  ustaw_width();
+  width_split_pending_ = true;
+  split_width_when_sized();
+  QTimer::singleShot(1000, this, [this] {
+    if (!width_split_pending_) return;
+    width_split_pending_ = false;
+    ustaw_width();
+  });
   save_folder_ = get_opc_str(QStringLiteral("dir"), get_documents_dir());
   dxTileControl1->set_version_text(version_text(get_own_version(), datacomp));
   set_group_rights();
@@ -348,6 +385,7 @@ void TMainForm::report_store_failure(const QString& text) {
 // When the quote grid, the buttons and the insurer grid do not fit side by
 // side, the page is shared half and half.
 void TMainForm::ustaw_width() {
+  width_split_page_width_ = tab_www->width();
   const QList<int> sizes = quote_splitter->sizes();
   if (sizes.size() != 2) return;
   const int left = sizes[0] - Panel2->width();
@@ -384,7 +422,7 @@ void TMainForm::close_program() {
   }
   try {
     if (sibling_) sibling_->stop_listening();
-    if (automation_) automation_->stop_all();
+    stop_scripts();
     ttu.close();
     tt.close();
     td.close();
@@ -424,7 +462,7 @@ void TMainForm::btn_clsClick() { quote::btn_clsClick(tt); }
 // The start button takes no focus: the value still in the grid's editor is
 // written first, so the run sees what the agent typed last.
 void TMainForm::btn_goClick() {
-  cxDBVerticalGrid1->commit_editor();
+  if (!cxDBVerticalGrid1->commit_editor()) return;  // the agent has been told what is wrong
   if (automation_) automation_->btn_goClick();
 }
 void TMainForm::btn_refrClick() {

@@ -8,6 +8,7 @@
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"
 
+class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class QTimer;
@@ -105,6 +106,7 @@ class TMainForm : public QMainWindow {
   QToolButton* btn_login = nullptr;  // hidden; the tile is the way to it
   QToolButton* btn_edit = nullptr;   // hidden for good
   QWidget* ButtonPnl = nullptr;      // developer bar, never shown
+  QLineEdit* Edit2 = nullptr;        // on the developer bar: the last "test" value a page sent
 
   TilePage* dxTileControl1 = nullptr;
   Toast* toast2 = nullptr;
@@ -132,8 +134,17 @@ class TMainForm : public QMainWindow {
   // Refusal shown to a user who is not an administrator.
   static QString refusal_text();
 
+  // The page width the width split of the first showing looked at; 0 until
+  // it has run. It runs once the window has its maximised size.
+  int width_split_page_width() const { return width_split_page_width_; }
+
+ signals:
+  // The window has finished closing (every browser gone); the program ends.
+  void closed();
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -144,6 +155,8 @@ class TMainForm : public QMainWindow {
   void stop_scripts();
   void OnContextReadyMsg();
   void ustaw_width();
+  // Runs the width split of the first showing once the window has its final size.
+  void split_width_when_sized();
   void notify(const QString& text);
   void report_store_failure(const QString& text);
   void timer_spr_aktTimer();
@@ -179,6 +192,9 @@ class TMainForm : public QMainWindow {
   Options opc_;
   QString save_folder_;
   bool first_show_done_ = false;
+  bool width_split_pending_ = false;
+  QSize size_before_showing_;
+  int width_split_page_width_ = 0;
   bool options_loaded_ = false;
   bool closed_ = false;
 };

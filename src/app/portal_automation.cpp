@@ -1,5 +1,6 @@
 #include "app/portal_automation.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 
 #include "app/main_window.h"
@@ -42,6 +43,8 @@ PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& ta
   bridge_hooks.write_last_premium = [](const QString& text) {
     portal::write_last_premium(portal::wait_ini_path(platform::program_dir()), text);
   };
+  // A page's developer probe: shown in the hidden developer field, nothing else.
+  bridge_hooks.show_test_text = [&window](const QString& text) { window.Edit2->setText(text); };
   bridge_hooks.probe_answer = [this](int slot, const QString& kind, const QString& token, const QString& value) {
     wait_rules_->on_probe_answer(slot, kind, token, value);
   };
@@ -89,4 +92,5 @@ void PortalAutomation::stop_all() {
   for (int k = 1; k <= table.ile_aa && k <= kMaxSlots; ++k)
     if (table.aa[k].t) table.aa[k].t->set_enabled(false);
   if (refresh_) refresh_->Timer_wpisz_oc().set_enabled(false);
+  if (run_) run_->stop();
 }

@@ -31,7 +31,8 @@ class PortalAutomation {
 
   void btn_goClick();
   void btn_refrClick();
-  // Stops every script and timer (the window is closing).
+  // Stops every script and every timer of the run: the slot timers, the
+  // start button's timer and the refresh's (the window is closing).
   void stop_all();
 
  private:

@@ -94,6 +94,8 @@ int program_main(int argc, char** argv) {
   if (!flow.run(*first)) return 0;
 
   browser->attach(*main_form);
+  // Queued: the close event finishes before the loop ends.
+  QObject::connect(main_form.get(), &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   main_form->showMaximized();
   const int result = app.exec();
   main_form.reset();

@@ -80,17 +80,6 @@ QString generali_fuel_code(const aa_rec& slot, const QString& paliwo) {
   return code;
 }
 
-int pick_capacity_range(const aa_rec& slot, qint64 pojemnosc) {
-  for (int i = 1; i <= slot.ile_poj; ++i) {
-    QString rest = slot.poj[i].n;
-    const int low = leading_int(trim_spaces(take_token(rest, u'-')));
-    const int high = leading_int(trim_spaces(text_before_char(rest, u'-')));
-    // A text without "-" ("do 900", "powyżej 2000") holds only 0.
-    if (low <= pojemnosc && pojemnosc <= high) return i;
-  }
-  return 0;
-}
-
 DoorRange door_range(const QString& trimmed_text) {
   const auto digit = [&](qsizetype at) -> int {
     if (at >= trimmed_text.size()) return -1;

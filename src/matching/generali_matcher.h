@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "matching/capacity_range.h"
 #include "matching/matching_engine.h"
 
 // The matcher of the two portals (Generali, Proama) with seven dependent
@@ -12,10 +13,6 @@ namespace matching {
 // fuel when the list offers it, else the last entry whose text carries the
 // fuel, else the first entry. Empty only for an empty list.
 QString generali_fuel_code(const aa_rec& slot, const QString& paliwo);
-
-// The first capacity range "low - high" (bounds included) that holds the
-// capacity; 0 when none does.
-int pick_capacity_range(const aa_rec& slot, qint64 pojemnosc);
 
 // A door option's range: its first character as the lowest count (0 when not
 // a digit), its third as the highest (99 when missing or not a digit):

@@ -1,11 +1,14 @@
 #include <QString>
 #include <array>
 
+#include "matching/axa_matcher.h"
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
+#include "matching/concordia_matcher.h"
 #include "matching/generali_matcher.h"
 #include "matching/matching_engine.h"
 #include "matching/warta_matcher.h"
+#include "matching/wiener_matcher.h"
 
 namespace matching {
 
@@ -23,11 +26,11 @@ const std::array<MatcherRow, 13>& matcher_table() {
       {"Allianz", nullptr},
       {"TUW", nullptr},
       {"Link4", nullptr},
-      {"AXA", nullptr},
-      {"Concordia", nullptr},
+      {"AXA", &AxaMatcher::instance()},
+      {"Concordia", &ConcordiaMatcher::instance()},
       {"Warta", &WartaMatcher::instance()},
       {"Balcia", &BalciaMatcher::instance()},
-      {"Wiener", nullptr},
+      {"Wiener", &WienerMatcher::instance()},
       {"Compensa", &CompensaMatcher::compensa()},
       {"Generali", &GeneraliMatcher::instance()},
       {"Proama", &GeneraliMatcher::instance()},

@@ -58,6 +58,15 @@ QString problem_text(FileProblem problem, const QString& path) {
 
 }  // namespace
 
+bool is_password_hash(const QString& text) {
+  if (text.size() != 64) return false;
+  for (QChar c : text) {
+    const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    if (!hex) return false;
+  }
+  return true;
+}
+
 QString Installation::value(const QString& key, const QString& def) const {
   return values.value(key.toLower(), def);
 }
@@ -92,6 +101,12 @@ std::optional<Installation> load_installation(const QString& path, QString* erro
                                  "Program nie może zostać uruchomiony.")
                       .arg(path, QString::fromLatin1(key)));
   }
+  // The first administrator signs in with this hash only when it is one: a
+  // malformed value would be stored in a new users store for good.
+  if (!is_password_hash(inst.value("admin_password_hash")))
+    return fail(QStringLiteral("W pliku instalacji \"%1\" wartość \"admin_password_hash\" nie jest skrótem hasła "
+                               "(64 cyfry szesnastkowe). Program nie może zostać uruchomiony.")
+                    .arg(path));
   inst.quote_store_key = inst.value("quote_store_key");
   inst.options_store_key = inst.value("options_store_key");
   inst.logins_store_key = inst.value("logins_store_key");

@@ -52,6 +52,9 @@ inline constexpr const char* kTermsSiteHostKey = "terms_site_host";
 inline constexpr const char* kProductWebSiteKey = "product_web_site";
 inline constexpr const char* kInstallationSection = "Instalacja";
 
+// A password hash as the users store keeps it: 64 hexadecimal digits.
+bool is_password_hash(const QString& text);
+
 // Reads and checks the installation file. On failure returns nullopt and puts
 // the program's Polish message for the agent into `error`.
 std::optional<Installation> load_installation(const QString& path, QString* error);

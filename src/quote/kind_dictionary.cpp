@@ -10,7 +10,9 @@ namespace quote {
 
 QString lookup_kind_value(const QString& slownik_poj, std::optional<qint64> kind) {
   const qint64 code = kind.value_or(0);
-  const QString wanted = QString::number(code);
+  // The quote's kind read as text: a kind that is not set is the empty text
+  // (it matches only an empty code), never "0".
+  const QString wanted = kind ? QString::number(*kind) : QString();
   QString rest = slownik_poj;
   while (!rest.isEmpty()) {
     QString entry = take_token(rest, u'|');

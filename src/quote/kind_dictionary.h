@@ -14,7 +14,8 @@ class Store;
 namespace quote {
 
 // The value of the first entry whose code list holds `kind` (compared as
-// decimal text, exactly; a null kind is "0"); else the kind's own name.
+// decimal text, exactly; a null kind is the empty text); else the kind's own
+// name (the empty text for a null kind).
 // Tokens are split like take_token: blanks after a separator are dropped,
 // blanks before one stay part of the token (and so block a match).
 QString lookup_kind_value(const QString& slownik_poj, std::optional<qint64> kind);

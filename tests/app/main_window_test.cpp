@@ -1,19 +1,25 @@
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/tile_page.h"
+#include "app/toast.h"
 #include "data/store/auth.h"
 #include "data/store/record.h"
 #include "data/store/record_types.h"
 #include "data/store/store_set.h"
-#include "app/tile_page.h"
-#include "app/toast.h"
+#include "data/text_routines.h"
+#include "quote/quote_grid_rows.h"
+#include "quote/ui/quote_grid.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
 #include "platform/installation.h"
+#include "support/event_loop_wait.h"
 #include "support/scanner_queue_server.h"
 #include "support/store_keys_fixture.h"
 #include "support/synthetic_certificate.h"
@@ -88,7 +94,8 @@ TEST(MainWindow, OptionsSurviveARestartThroughTheOptionsStore) {
     f.window->show();
     QApplication::processEvents();
     // First run: "dir" defaults to the documents folder.
-    EXPECT_EQ(f.window->save_folder(), f.window->get_opc_str("dir", f.window->save_folder()));
+    EXPECT_FALSE(get_documents_dir().isEmpty());
+    EXPECT_EQ(f.window->save_folder(), get_documents_dir());
     f.window->set_opc_int("aztec_skaner_reg", 1);
     f.window->set_save_folder("/tmp/pobrane");
     f.window->close_program();
@@ -256,5 +263,32 @@ TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {
   EXPECT_EQ(f.window->tt.text(0, u"nr_rej"), "KR9A123");
   EXPECT_EQ(service.commands(), (QStringList{"in|(id_dev='AB12CD34EF')|", "read|(id_dev='AB12CD34EF')|",
                                              "del|" + id + "|", "out|(id_dev='AB12CD34EF')|"}));
+  f.window->close_program();
+}
+
+TEST(MainWindow, GridInputThatMakesNoValueIsShownAndHoldsTheStartButtonBack) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  QuoteGrid* grid = f.window->cxDBVerticalGrid1;
+  grid->focus_row(quote::quote_grid_row_of_column(QStringLiteral("data_od")));
+  auto* date = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  ASSERT_NE(date, nullptr);
+  date->setText(QStringLiteral("31.02.2024"));
+  f.window->btn_go->click();
+  EXPECT_EQ(f.warnings, QStringList{"Wprowadzona wartość nie jest poprawna"});
+  EXPECT_EQ(date->text(), QStringLiteral("31.02.2024"));
+  f.window->close_program();
+}
+
+// Shown maximised, the window gets its size from the window system after the
+// first showing: the width split looks at that size, not at the one before.
+TEST(MainWindow, WidthSplitRunsOnTheMaximisedSize) {
+  WindowFixture f;
+  const QSize before = f.window->size();
+  f.window->showMaximized();
+  ASSERT_TRUE(test_support::wait_until([&] { return f.window->width_split_page_width() > 0; }, 5000));
+  EXPECT_NE(f.window->size(), before);
+  EXPECT_EQ(f.window->width_split_page_width(), f.window->tab_www->width());
   f.window->close_program();
 }

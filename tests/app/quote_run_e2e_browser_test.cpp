@@ -1,5 +1,5 @@
 // The agent's main job from end to end, on the demo catalogue: the program's
-// main window with its browser, a filled quote, seven demo insurers ticked,
+// main window with its browser, a filled quote, ten demo insurers ticked,
 // the start button pressed. Every tab signs in to its demo portal, fills the
 // calculator from the quote and reads its premiums back; the insurer grid
 // lists them cheapest first with the tab icons cleared, and the refresh
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
@@ -51,7 +52,8 @@ QString demo_dir(const char* sub) {
 
 store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }
 
-const QStringList kInsurers = {"Balcia", "Compensa", "Generali", "InterRisk", "Link4", "Proama", "Warta"};
+const QStringList kInsurers = {"Balcia", "Compensa", "Generali", "InterRisk", "Link4", "Proama", "Warta",
+                               "Concordia", "AXA", "Wiener"};
 
 // A message box would wait for a click that never comes: it is noted and closed.
 class ModalBoxWatch {
@@ -225,12 +227,15 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"InterRisk", 980.00},  // two variants 980 and 1040: the first stays
       {"Link4", 940.00},
       {"Proama", 880.00},
-      {"Warta", 1000.00}};
+      {"Warta", 1000.00},
+      {"Concordia", 952.00},  // capacity read from its own catalogue list
+      {"AXA", 961.00},        // power read from its own catalogue list
+      {"Wiener", 1025.00}};   // capacity range and year read from its own catalogue lists
   for (const auto& [nazwa, oc] : expected)
     EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
 
-  EXPECT_EQ(program.grid_order(),
-            (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "InterRisk", "Warta"}));
+  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "Concordia", "AXA",
+                                               "InterRisk", "Warta", "Wiener"}));
   // For a person to look at the result: VELMARO_E2E_SCREENSHOT=<file.png>.
   if (const QString shot = qEnvironmentVariable("VELMARO_E2E_SCREENSHOT"); !shot.isEmpty())
     window.grab().save(shot);
@@ -244,7 +249,10 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"InterRisk", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
       {"Link4", ""},
       {"Proama", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
-      {"Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW"}};
+      {"Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW"},
+      {"Concordia", "SKODA Octavia 1.6 MPI, 5 d, 77 kW"},
+      {"AXA", "SKODA Octavia 1.6 MPI 77 kW Active"},
+      {"Wiener", "SKODA OCTAVIA (1598 ccm, 77KW) 1.6 MPI Active"}};
   for (const auto& [nazwa, pojazd] : vehicles)
     EXPECT_EQ(program.window->ttu.text(program.row_of(nazwa), u"pojazd"), pojazd) << nazwa.toStdString();
 
@@ -299,10 +307,22 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   EXPECT_TRUE(refreshed) << program.premium_of("Compensa");
   for (const auto& [nazwa, oc] : expected)
     if (nazwa != "Compensa") EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
-  EXPECT_EQ(program.grid_order(),
-            (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "InterRisk", "Warta"}));
+  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "Concordia", "AXA",
+                                               "InterRisk", "Warta", "Wiener"}));
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""), last_premium);
+
+  // A page's developer probe lands in the hidden developer field and moves
+  // only the slot's step.
+  const int compensa = program.id_of("Compensa");
+  const int compensa_slot = window.slot_table().aa_by_id(compensa);
+  const QString kwota = program.slot_of("Compensa").kwota_oc;
+  window.tab_host()->run_page_script(
+      compensa, QStringLiteral("myextension.sendresulttobrowser('sonda', 'msg_%1_test_42');").arg(compensa_slot));
+  EXPECT_TRUE(test_support::wait_until([&] { return window.Edit2->text() == QStringLiteral("sonda"); }, 10000));
+  EXPECT_EQ(program.slot_of("Compensa").step, 42);
+  EXPECT_EQ(program.slot_of("Compensa").kwota_oc, kwota);
+  EXPECT_FALSE(window.ButtonPnl->isVisible());
 
   // Closing the window with every tab open: the first request saves and
   // frees the stores and hides the window; the window may close once the
@@ -347,4 +367,22 @@ TEST(QuoteRunEndToEnd, WartaWithoutAPremiumFallsBackToItsVariantGrid) {
   EXPECT_EQ(parse_amount(warta.kwota3_oc), 1105.0);
   EXPECT_TRUE(same_amount(program.premium_of("Warta"), 1000.0));
   EXPECT_TRUE(program.window->tab_host()->tab_bar()->tabIcon(1).isNull());
+}
+
+// The start button, then the window closed at once: nothing of the run may
+// fire afterwards on the hidden window with its stores freed.
+TEST(QuoteRunEndToEnd, StartThenCloseAtOnceLeavesNothingToFire) {
+  ModalBoxWatch boxes;
+  DemoProgram program;
+  ASSERT_NO_FATAL_FAILURE(program.start({"Compensa"}));
+  ASSERT_NO_FATAL_FAILURE(program.fill_quote());
+  TMainForm& window = *program.window;
+  window.btn_go->click();
+  window.close();
+  EXPECT_EQ(window.stores().Database, nullptr);
+  // Well past the start button's 100 ms timer.
+  test_support::wait_until([] { return false; }, 1000);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(program.warnings.isEmpty()) << program.warnings.join('\n').toStdString();
+  EXPECT_EQ(window.tab_host()->count(), 1);
 }

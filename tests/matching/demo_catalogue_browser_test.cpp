@@ -40,6 +40,16 @@ QString demo_params(const QString& folder) {
 const char kShownSelects[] =
     "JSON.stringify(Array.prototype.map.call(document.querySelectorAll('select[data-level]'), function (s) {"
     " return s.selectedIndex >= 0 ? s.options[s.selectedIndex].text : ''; }))";
+// The texts the select lists of a calculator's catalogue block show.
+const char kShownCatalogue[] =
+    "JSON.stringify(Array.prototype.map.call(document.querySelectorAll('#katalog select'), function (s) {"
+    " return s.selectedIndex >= 0 ? s.options[s.selectedIndex].text : ''; }))";
+// The same on the AXA calculator, then its production year and the id of the checked version radio.
+const char kShownAxa[] =
+    "JSON.stringify(Array.prototype.map.call(document.querySelectorAll('#katalog select'), function (s) {"
+    " return s.selectedIndex >= 0 ? s.options[s.selectedIndex].text : ''; }).concat(["
+    " document.getElementById('productionYear').value,"
+    " (document.querySelector('input[name=version]:checked') || {id: ''}).id]))";
 // What the searchable drop-downs of the Warta calculator hold.
 const char kShownDropDowns[] = "JSON.stringify(window.wybranyPojazd())";
 
@@ -78,10 +88,10 @@ struct DemoPortalRig {
 
   aa_rec& slot() { return table.aa[kSlot]; }
 
-  bool run_matching() {
+  bool run_matching(MatchOutcome until = MatchOutcome::Finished) {
     if (!rig.wait_for_load(address)) return false;
     engine.set_auto(kSlot);
-    return test_support::wait_until([&] { return engine.outcome(kSlot) == MatchOutcome::Finished; }, 30000);
+    return test_support::wait_until([&] { return engine.outcome(kSlot) == until; }, 30000);
   }
 
   QString eval(const QString& expression) {
@@ -168,8 +178,59 @@ INSTANTIATE_TEST_SUITE_P(
                                "Warta",
                                "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW",
                                kShownDropDowns,
-                               {"SKODA", "2015", "Benzyna", "OCTAVIA", "1.6 MPI j.: 1598 moc: 77 kW"}}),
+                               {"SKODA", "2015", "Benzyna", "OCTAVIA", "1.6 MPI j.: 1598 moc: 77 kW"}},
+                      DemoCase{"Concordia",
+                               "concordia",
+                               "Concordia",
+                               "SKODA Octavia 1.6 MPI, 5 d, 77 kW",
+                               kShownCatalogue,
+                               {"SKODA", "Octavia", "1598 cm3", "5 miejsc", "1.6 MPI, 5 d, 77 kW"}},
+                      DemoCase{"AXA",
+                               "axa",
+                               "AXA",
+                               "SKODA Octavia 1.6 MPI 77 kW Active",
+                               kShownAxa,
+                               {"SKODA", "po lewej stronie", "Octavia", "Benzyna", "1598 cm3", "77 kW (105 KM)",
+                                "Liftback", "5", "2015", "version-radio-0-1.6 MPI 77 kW Active"}},
+                      DemoCase{"Wiener",
+                               "wiener",
+                               "Wiener",
+                               "SKODA OCTAVIA (1598 ccm, 77KW) 1.6 MPI Active",
+                               kShownCatalogue,
+                               {"SKODA", "2015", "Benzyna", "1401 - 1600", "OCTAVIA (1598 ccm, 77KW)",
+                                "1.6 MPI Active"}}),
     [](const ::testing::TestParamInfo<DemoCase>& info) { return std::string(info.param.name); });
+
+struct NoFitCase {
+  const char* name;
+  const char* folder;
+  const char* ozn;
+  qint64 pojemnosc;
+  double mockw;
+};
+
+class DemoCatalogueNoFit : public ::testing::TestWithParam<NoFitCase> {};
+
+// Every way on is tried and the matcher ends, stopped: it neither repeats its
+// requests nor waits for an answer that never comes, and the script stays halted.
+TEST_P(DemoCatalogueNoFit, MatcherEndsStoppedOnTheDemoCalculator) {
+  matching::VehicleQuote q = octavia();
+  q.pojemnosc = GetParam().pojemnosc;
+  q.mockw = GetParam().mockw;
+  DemoPortalRig m(GetParam().folder, GetParam().ozn, q);
+  ASSERT_TRUE(m.run_matching(MatchOutcome::Stopped)) << "outcome " << static_cast<int>(m.engine.outcome(kSlot));
+  EXPECT_EQ(m.timer_starts, 0);
+  EXPECT_FALSE(m.engine.set_auto_wait());
+  EXPECT_EQ(m.slot().pojazd, "");
+  EXPECT_EQ(m.requests_of("mar"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portals, DemoCatalogueNoFit,
+    ::testing::Values(NoFitCase{"ConcordiaNoVersionWithThePower", "concordia", "Concordia", 1598, 60.0},
+                      NoFitCase{"AxaNoPowerValue", "axa", "AXA", 1598, 60.0},
+                      NoFitCase{"WienerCapacityInNoRange", "wiener", "Wiener", 3500, 77.0}),
+    [](const ::testing::TestParamInfo<NoFitCase>& info) { return std::string(info.param.name); });
 
 TEST(DemoCatalogueWarta, BehindAnotherTabTheRegistrationPlaceIsPressedBeforeTheMakesAreRead) {
   matching::VehicleQuote q = octavia();

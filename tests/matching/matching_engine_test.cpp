@@ -6,10 +6,13 @@
 #include <functional>
 
 #include "fake_portal.h"
+#include "matching/axa_matcher.h"
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
+#include "matching/concordia_matcher.h"
 #include "matching/generali_matcher.h"
 #include "matching/warta_matcher.h"
+#include "matching/wiener_matcher.h"
 
 using matching::ListRequest;
 using matching::MatchContext;
@@ -34,19 +37,20 @@ TEST(MatcherDispatch, ThirteenExactNames) {
       {"Generali", &matching::GeneraliMatcher::instance()},
       {"Proama", &matching::GeneraliMatcher::instance()},
       {"Warta", &matching::WartaMatcher::instance()},
+      {"Concordia", &matching::ConcordiaMatcher::instance()},
+      {"AXA", &matching::AxaMatcher::instance()},
+      {"Wiener", &matching::WienerMatcher::instance()},
       // Named, but their matchers are not built yet: the script stays halted.
       {"ErgoHestia/MTU", nullptr},
       {"Allianz", nullptr},
       {"TUW", nullptr},
       {"Link4", nullptr},
-      {"AXA", nullptr},
-      {"Concordia", nullptr},
-      {"Wiener", nullptr},
       // Not names at all.
       {"generali", nullptr},
       {"Proama ", nullptr},
       {"Warta1", nullptr},
       {"ErgoHestia", nullptr},
+      {"axa", nullptr},
       {"", nullptr},
   };
   for (const Row& row : rows) EXPECT_EQ(matching::matcher_for(QString::fromUtf8(row.ozn)), row.matcher) << row.ozn;

@@ -22,7 +22,7 @@ const QByteArray kComplete =
     "quote_store_key=Vk8d6219ryzaqm$%F\n"
     "options_store_key=Vk8d6219ryzaqm$%O\n"
     "logins_store_key=abc\n"
-    "admin_password_hash=d1e0\n"
+    "admin_password_hash=d1e0c7b2f5a83e6d0b9c4f17a2e58d3c6b0f9e21d7a4c3b85e0f6d1a29c7b4e8\n"
     "customer_number=12345678901234\n"
     "agency_line1=Agencja\n"
     "agency_line2=ul. Długa 1\n"
@@ -68,6 +68,40 @@ TEST(Installation, RefusesMissingFileMissingKeysEmptyKeysAndLoosePermissions) {
   write_file(path, empty_key, QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_FALSE(platform::load_installation(path, &error));
   EXPECT_TRUE(error.contains("logins_store_key"));
+}
+
+// The first administrator can sign in only with a real hash: anything else
+// is refused before a users store could keep it.
+TEST(Installation, AdminPasswordHashMustBe64HexadecimalDigits) {
+  test_support::TempFolder dir;
+  const QString path = dir.file("instalacja.ini");
+  const QByteArray good = "d1e0c7b2f5a83e6d0b9c4f17a2e58d3c6b0f9e21d7a4c3b85e0f6d1a29c7b4e8";
+  const struct {
+    QByteArray hash;
+    bool accepted;
+  } cases[] = {
+      {good, true},
+      {good.toUpper(), true},
+      {"d1e0", false},
+      {good + "0", false},
+      {good.left(63), false},
+      {good.left(63) + "g", false},
+      {good.left(62) + " 8", false},
+      {"admin", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hash.toStdString());
+    QByteArray text = kComplete;
+    text.replace(good, c.hash);
+    write_file(path, text, QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    const std::optional<platform::Installation> inst = platform::load_installation(path, &error);
+    EXPECT_EQ(inst.has_value(), c.accepted);
+    if (!c.accepted) {
+      EXPECT_TRUE(error.contains("admin_password_hash")) << error.toStdString();
+      EXPECT_TRUE(error.contains(QStringLiteral("Program nie może zostać uruchomiony"))) << error.toStdString();
+    }
+  }
 }
 
 // Each refusal names what is wrong, so the agent's administrator knows what to fix.

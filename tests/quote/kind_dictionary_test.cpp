@@ -41,7 +41,9 @@ TEST(KindDictionary, LooksUpTheFirstMatchingEntry) {
       {"bez separatorow|b#Y#3", 3, "Y"},
       {"bez separatorow", 2, "terenowy"},
       {"", 1, "osobowy"},
-      {"a#Z#0", std::nullopt, "Z"},     // a null kind compares as "0"
+      {"a#Z#0", std::nullopt, ""},      // a null kind reads as the empty text, never "0"
+      {"a#Z#1,,2", std::nullopt, "Z"},  // ... which only an empty code matches
+      {"a#Z#1,,2", 0, ""},
       {"a#X#03", 3, "ciężarowy do 3,5t"},  // exact text, no numeric reading
   };
   for (const auto& c : cases)

@@ -55,6 +55,8 @@ Tlogowanie_dlg::Tlogowanie_dlg(const QString& ini_path, QWidget* parent)
   cx_pass->setObjectName(QStringLiteral("cx_pass"));
   cx_pass->setGeometry(113, 62, 110, 22);
   cx_pass->setEchoMode(QLineEdit::Password);
+  // Each typed character shows as "*", whatever the style would draw.
+  cx_pass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
   save = new QCheckBox(this);
   save->setToolTip(QStringLiteral("Zapamiętaj login"));

@@ -109,9 +109,8 @@ BridgeEffects apply_bridge_message(SlotTable& table, const QString& name, const 
   effects.slot = *tag.n;
   aa_rec& slot = table.aa[*tag.n];
 
-  const bool probe_kind = tag.kind == QLatin1String("obj") ||
-                          (probe_answers_elsewhere && tag.kind == QLatin1String("inner"));
-  if (probe_kind) {
+  // Element and content probes both answer under "obj".
+  if (tag.kind == QLatin1String("obj")) {
     // No step: a probe answer must not move a matcher that is waiting for a list.
     effects.probe_answer = true;
     effects.probe_kind = tag.kind;

@@ -61,10 +61,11 @@ struct BridgeEffects {
 };
 
 // Stores one message in the slot table and says what else has to happen.
-// `probe_answers_elsewhere`: the wait rules take the probe answers (kinds
-// "obj" and "inner") and check the wait's token themselves; otherwise an
-// "obj" answer "jest" is stored in `objwait` here and "inner" is a kind like
-// any unknown one.
+// `probe_answers_elsewhere`: the wait rules take the probe answers (kind
+// "obj", element and content probes alike) and check the wait's token
+// themselves; otherwise an "obj" answer "jest" is stored in `objwait` here.
+// Every other kind, "inner" among them, stores its step first; "test" goes
+// to the hidden developer field and nothing else.
 BridgeEffects apply_bridge_message(SlotTable& table, const QString& tag, const QString& value,
                                    bool probe_answers_elsewhere = false);
 

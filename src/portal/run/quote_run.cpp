@@ -27,6 +27,8 @@ void QuoteRun::btn_goClick() {
   timer_go_.start();
 }
 
+void QuoteRun::stop() { timer_go_.stop(); }
+
 void QuoteRun::Timer_goTimer() {
   timer_go_.stop();
   ++timer_go_tag_;

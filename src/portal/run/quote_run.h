@@ -83,6 +83,9 @@ class QuoteRun : public QObject {
   void start_quote_run();
   // The host reports that insurer `id`'s tab is gone.
   void tab_closed(int id);
+  // The window is closing: the start timer stops, so a start that was
+  // waiting for the scripts never runs.
+  void stop();
 
   // Closes the tab of every insurer of `ttu` that has one, one after the
   // other, then calls `then`.

@@ -150,7 +150,7 @@ bool ScriptRunner::play(Call& call, const InputPlan& plan, std::size_t from) {
       const std::uint64_t token = ++next_token_;
       pauses_[call.id] = Pause{token, slot.t, static_cast<bool>(slot.t)};
       std::weak_ptr<int> alive = alive_;
-      host_.after(plan[i].pause_ms, [this, alive, call, plan, i, token]() {
+      host_.after(call.id, plan[i].pause_ms, [this, alive, call, plan, i, token]() {
         if (alive.expired()) return;  // the runner itself is gone
         resume(call, plan, i + 1, token);
       });

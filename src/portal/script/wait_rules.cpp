@@ -94,7 +94,7 @@ bool WaitRules::still_pending(const Probing& probing, const aa_rec& slot) const 
 }
 
 bool WaitRules::on_probe_answer(int slot, const QString& kind, const QString& token, const QString& value) {
-  if (kind != QLatin1String(probe::kKind) && kind != u"inner") return false;
+  if (kind != QLatin1String(probe::kKind)) return false;
   SlotTable& table = host_.slot_table();
   if (slot < 1 || slot > table.ile_aa) return false;
   const auto it = probing_.find(slot);

@@ -49,7 +49,7 @@ class WaitRules {
   void BrowserTitleChange(int id, const QString& title);
 
   // An answer of an element or content probe that the bridge read from the
-  // tag "msg_<slot>_<kind>_<token>" (see probe.h): `kind` "obj" (or "inner"),
+  // tag "msg_<slot>_<kind>_<token>" (see probe.h): `kind` "obj",
   // `token` the tag's last part as written, `value` the page's text. The
   // answer "jest" to the probe of the element wait now pending in `slot`
   // marks the element found (`objwait` := "jest"); the next tick lets the

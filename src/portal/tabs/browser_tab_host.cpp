@@ -14,21 +14,26 @@
 #include <QWebEngineScript>
 #include <chrono>
 
+#include "portal/run/bridge_messages.h"
 #include "portal/tabs/all_visible_stack.h"
 #include "portal/tabs/bridge_endpoint.h"
 #include "portal/tabs/bridge_script.h"
 #include "portal/tabs/bridge_sender_check.h"
 #include "portal/tabs/download_handler.h"
+#include "portal/tabs/page_action_path.h"
 #include "portal/tabs/page_script_runner.h"
 #include "portal/tabs/popup_rules.h"
+#include "portal/tabs/portal_url.h"
 #include "portal/tabs/portal_view.h"
-#include "portal/run/bridge_messages.h"
+#include "portal/tabs/web_page_channel.h"
 
 namespace portal {
 
 namespace {
 // What pages are refused; off unless debug output is asked for.
 Q_LOGGING_CATEGORY(lcPages, "velmaro.pages", QtInfoMsg)
+// Tabs whose portal address cannot be loaded; off unless debug output is asked for.
+Q_LOGGING_CATEGORY(lcTabs, "velmaro.tabs", QtInfoMsg)
 }  // namespace
 
 BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, QWidget* parent)
@@ -53,7 +58,7 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
 
   if (!data_page) data_page = new QWidget;
   stack_->add_page(data_page);
-  pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr});
+  pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr, nullptr});
   tab_bar_->addTab(QStringLiteral("Dane"));
   connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
 }
@@ -61,9 +66,13 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
 BrowserTabHost::~BrowserTabHost() {
   // Browsers go first and without any event reaching this half-destroyed host.
   quiesce_all();
-  for (Page& page : pages_) {
-    if (page.view) delete page.view.data();
-  }
+  for (Page& page : pages_) delete_browser(page);
+}
+
+void BrowserTabHost::delete_browser(Page& page) {
+  // The path goes first: no answer of the dying page may reach it.
+  if (page.path) delete page.path.data();
+  if (page.view) delete page.view.data();
 }
 
 void BrowserTabHost::AddTab(int id, const QString& nazwa) {
@@ -78,7 +87,8 @@ void BrowserTabHost::AddTab(int id, const QString& nazwa) {
   channel->registerObject(QString::fromLatin1(kBridgeObjectName), endpoint);
   web_page->setWebChannel(channel, QWebEngineScript::MainWorld);
 
-  pages_.push_back(Page{id, view, view, channel, endpoint});
+  auto* path = new PageActionPath(std::make_unique<WebPageChannel>(view), this);
+  pages_.push_back(Page{id, view, view, channel, endpoint, path});
   stack_->add_page(view);
   const int index = tab_bar_->addTab(in_progress_icon_, nazwa);
   tab_bar_->setTabButton(index, QTabBar::RightSide, close_button_for_tab());
@@ -87,7 +97,11 @@ void BrowserTabHost::AddTab(int id, const QString& nazwa) {
   on_tab_changed(tab_bar_->currentIndex());
 
   const QString address = hooks_.portal_address ? hooks_.portal_address(id) : QString();
-  if (!address.trimmed().isEmpty()) view->load(QUrl::fromUserInput(address.trimmed()));
+  if (const std::optional<QUrl> url = portal_url(address)) {
+    view->load(*url);
+  } else {
+    qCDebug(lcTabs) << "insurer" << id << "has no portal address to load:" << address;
+  }
 }
 
 QWidget* BrowserTabHost::close_button_for_tab() {
@@ -120,23 +134,32 @@ void BrowserTabHost::wire_page(Page& page) {
   connect(web_page, &QWebEnginePage::urlChanged, this, [this, id](const QUrl& url) {
     if (!protocol_.FClosing()) emit address_changed(id, url);
   });
-  connect(web_page, &QWebEnginePage::titleChanged, this, [this, id](const QString& title) {
-    if (!protocol_.FClosing()) emit title_changed(id, title);
-  });
+  connect_title(web_page, id);
   // A request left unopened is cancelled by Qt: no pop-up ever opens inside
   // the program.
   connect(web_page, &QWebEnginePage::newWindowRequested, this,
           [this, id](QWebEngineNewWindowRequest& request) { on_popup(id, request.requestedUrl()); });
 }
 
-void BrowserTabHost::quiesce(Page& page) {
-  if (page.endpoint) page.endpoint->disconnect_receiver();
-  if (page.channel && page.endpoint) page.channel->deregisterObject(page.endpoint);
-  if (page.view && page.view->page()) disconnect(page.view->page(), nullptr, this, nullptr);
+// Titles are still recorded while the window closes: the slots keep the last
+// title a page showed.
+void BrowserTabHost::connect_title(QWebEnginePage* web_page, int id) {
+  connect(web_page, &QWebEnginePage::titleChanged, this,
+          [this, id](const QString& title) { emit title_changed(id, title); });
 }
 
-void BrowserTabHost::quiesce_all() {
-  for (Page& page : pages_) quiesce(page);
+void BrowserTabHost::quiesce(Page& page, bool keep_titles) {
+  if (page.path) page.path->close();
+  if (page.endpoint) page.endpoint->disconnect_receiver();
+  if (page.channel && page.endpoint) page.channel->deregisterObject(page.endpoint);
+  if (page.view && page.view->page()) {
+    disconnect(page.view->page(), nullptr, this, nullptr);
+    if (keep_titles) connect_title(page.view->page(), page.id);
+  }
+}
+
+void BrowserTabHost::quiesce_all(bool keep_titles) {
+  for (Page& page : pages_) quiesce(page, keep_titles);
 }
 
 void BrowserTabHost::on_loading_changed(int id, const QWebEngineLoadingInfo& info) {
@@ -222,12 +245,38 @@ bool BrowserTabHost::BrowserOfTab(int index, QWebEngineView*& browser) const {
 
 bool BrowserTabHost::AllTabsMarked() const { return protocol_.AllTabsMarked(); }
 
+PageActionPath* BrowserTabHost::path_of(int id) const {
+  if (protocol_.FClosing()) return nullptr;
+  for (const Page& page : pages_) {
+    if (page.view && page.id == id) return page.path && !page.path->closed() ? page.path.data() : nullptr;
+  }
+  return nullptr;
+}
+
 bool BrowserTabHost::run_page_script(int id, const QString& code) {
-  if (protocol_.FClosing()) return false;
-  QWebEngineView* view = SearchChromium_id(id);
-  if (!view) return false;
-  portal::run_page_script(view->page(), code);
+  PageActionPath* path = path_of(id);
+  if (!path) return false;
+  path->run_code(code);
   return true;
+}
+
+bool BrowserTabHost::send_key(int id, const KeyStroke& stroke) {
+  PageActionPath* path = path_of(id);
+  if (!path) return false;
+  path->send_key(stroke);
+  return true;
+}
+
+bool BrowserTabHost::send_click(int id, QPoint at) {
+  PageActionPath* path = path_of(id);
+  if (!path) return false;
+  path->send_click(at);
+  return true;
+}
+
+bool BrowserTabHost::pause_input(int id, int ms, std::function<void()> then) {
+  PageActionPath* path = path_of(id);
+  return path && path->pause(ms, std::move(then));
 }
 
 void BrowserTabHost::set_tab_in_progress(int id, bool in_progress) {
@@ -269,7 +318,7 @@ void BrowserTabHost::finish_closing_tab(QWebEngineView* view) {
     stack_->remove_page(page.widget);
     pages_.erase(pages_.begin() + index);
     tab_bar_->removeTab(index);
-    if (page.view) delete page.view.data();
+    delete_browser(page);
   }
   protocol_.tab_closing_finished();
   tab_bar_->setEnabled(true);
@@ -279,7 +328,7 @@ void BrowserTabHost::finish_closing_tab(QWebEngineView* view) {
 void BrowserTabHost::CloseAllBrowsers() {
   for (int i = count() - 1; i >= 1; --i) {
     Page& page = pages_[static_cast<size_t>(i)];
-    quiesce(page);
+    quiesce(page, /*keep_titles=*/protocol_.FClosing());
     QWidget* view = page.widget;
     QTimer::singleShot(0, this, [this, view] { finish_closing_browser_of_window(static_cast<QWebEngineView*>(view)); });
   }
@@ -289,7 +338,7 @@ void BrowserTabHost::finish_closing_browser_of_window(QWebEngineView* view) {
   const int index = index_of_view(view);
   if (index <= 0) return;
   Page& page = pages_[static_cast<size_t>(index)];
-  if (page.view) delete page.view.data();
+  delete_browser(page);
   if (!protocol_.FClosing()) {
     // Outside the window's closing the tab goes with its browser.
     stack_->remove_page(page.widget);
@@ -314,8 +363,9 @@ bool BrowserTabHost::FormCloseQuery() {
     case CloseProtocol::Verdict::Allow:
       return true;
     case CloseProtocol::Verdict::BeginClosing:
-      // Nothing from a page may reach the program once its stores are freed.
-      quiesce_all();
+      // Nothing from a page may reach the program once its stores are freed,
+      // but the titles the pages show until they go.
+      quiesce_all(/*keep_titles=*/true);
       downloads_->set_enabled(false);
       if (hooks_.close_program) hooks_.close_program();
       if (hooks_.hide_window) hooks_.hide_window();

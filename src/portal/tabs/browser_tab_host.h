@@ -9,10 +9,12 @@
 
 #include "portal/tabs/close_protocol.h"
 #include "portal/tabs/popup_rules.h"
+#include "portal/script/key_plan.h"
 
 class QTabBar;
 class QWebChannel;
 class QWebEngineProfile;
+class QWebEnginePage;
 class QWebEngineView;
 class QWebEngineLoadingInfo;
 
@@ -21,6 +23,7 @@ namespace portal {
 class AllVisibleStack;
 class BridgeEndpoint;
 class DownloadHandler;
+class PageActionPath;
 
 // The insurer tabs of the main window: page 0 is the data page "Dane", every
 // further page holds the browser of one insurer (its id is the browser's key).
@@ -59,7 +62,9 @@ class BrowserTabHost : public QWidget {
   QTabBar* tab_bar() const { return tab_bar_; }
 
   // Adds a tab "nazwa" with a browser for insurer `id`, which loads the
-  // insurer's portal address at once. Refused while the window is closing.
+  // insurer's portal address at once, as the catalogue holds it (see
+  // portal_url.h; without a usable address the tab stays empty). Refused
+  // while the window is closing.
   void AddTab(int id, const QString& nazwa);
   // The browser of the first page (from page 0 up) whose insurer is `id`, or null.
   QWebEngineView* SearchChromium_id(int id) const;
@@ -84,9 +89,21 @@ class BrowserTabHost : public QWidget {
   // closes the browsers; `close_again` asks for the second request.
   bool FormCloseQuery();
 
+  // Page code and synthesised input of insurer `id`'s tab all go through the
+  // tab's one ordered path (see page_action_path.h): keys and clicks reach the
+  // page after the page code before them has run and while the page has the
+  // focus, and page code after them only once the page has received them.
+  //
   // Runs `code` in the main frame of insurer `id`'s browser, never awaited.
   // False when the insurer has no browser.
   bool run_page_script(int id, const QString& code);
+  // Presses one key (key down, character, key up) on the page's focused element.
+  bool send_key(int id, const KeyStroke& stroke);
+  // A left click at `at` of the page view: press, then release.
+  bool send_click(int id, QPoint at);
+  // Calls `then` `ms` milliseconds after the input and page code given before
+  // have gone out to the page. False (`then` not kept) without a browser.
+  bool pause_input(int id, int ms, std::function<void()> then);
 
   // The tab icon of insurer `id`: the "calculation in progress" icon, or none.
   void set_tab_in_progress(int id, bool in_progress);
@@ -105,7 +122,10 @@ class BrowserTabHost : public QWidget {
   // A main-frame load ended; `http_status` is 0 when no HTTP status is known
   // (network error, download, stop).
   void load_finished(int id, bool ok, int http_status, const QUrl& url);
+  // The address of a tab changed; not reported once the window is closing.
   void address_changed(int id, const QUrl& url);
+  // The title of a tab changed; reported until its browser is gone, also
+  // while the window is closing.
   void title_changed(int id, const QString& title);
   // A call of `myextension.sendresulttobrowser(value, tag)` in insurer `id`'s
   // page, in call order, for the tab's own slot (or for no slot).
@@ -122,11 +142,16 @@ class BrowserTabHost : public QWidget {
     QPointer<QWebEngineView> view;           // null for the data page or once closed
     QPointer<QWebChannel> channel;
     QPointer<BridgeEndpoint> endpoint;
+    QPointer<PageActionPath> path;
   };
 
   void wire_page(Page& page);
-  void quiesce(Page& page);
-  void quiesce_all();
+  void quiesce(Page& page, bool keep_titles = false);
+  void connect_title(QWebEnginePage* web_page, int id);
+  // Deletes the page's browser, its ordered path first.
+  static void delete_browser(Page& page);
+  PageActionPath* path_of(int id) const;
+  void quiesce_all(bool keep_titles = false);
   void start_closing_tab(int index);
   void finish_closing_tab(QWebEngineView* view);
   void finish_closing_browser_of_window(QWebEngineView* view);

@@ -1,6 +1,7 @@
 #include "portal/tabs/input_events.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +18,14 @@ void send_key(QWidget* target, int qt_key, const QString& text) {
   if (!guard) return;
   QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier, text);
   QCoreApplication::sendEvent(guard, &release);
+}
+
+void give_focus(QWidget* target) {
+  if (!target) return;
+  // Any reason but Tab and Backtab: those would make the page move its focus
+  // to its first or last element.
+  QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(target, &in);
 }
 
 void send_left_click(QWidget* target, QPoint at) {

@@ -16,6 +16,12 @@ namespace platform {
 // nothing, such as the arrows).
 void send_key(QWidget* target, int qt_key, const QString& text);
 
+// Tells the target that it has the keyboard focus, without taking the focus
+// from the widget the agent works in: a browser view then gives its page the
+// focus as Chromium sees it, with the page's own focused element kept. Several
+// views may hold it at once, so background tabs can be typed into too.
+void give_focus(QWidget* target);
+
 // A left click at `at` in the target's own coordinates: button press, then
 // button release; no mouse move.
 void send_left_click(QWidget* target, QPoint at);

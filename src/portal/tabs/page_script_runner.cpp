@@ -5,9 +5,13 @@
 
 namespace portal {
 
-void run_page_script(QWebEnginePage* page, const QString& code) {
+void run_page_script(QWebEnginePage* page, const QString& code, std::function<void()> done) {
   if (!page) return;
-  page->runJavaScript(code, QWebEngineScript::MainWorld);
+  if (!done) {
+    page->runJavaScript(code, QWebEngineScript::MainWorld);
+    return;
+  }
+  page->runJavaScript(code, QWebEngineScript::MainWorld, [done = std::move(done)](const QVariant&) { done(); });
 }
 
 }  // namespace portal

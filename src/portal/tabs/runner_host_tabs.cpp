@@ -1,7 +1,6 @@
 #include "portal/tabs/runner_host_tabs.h"
 
 #include <QTimer>
-#include <QWebEngineView>
 
 #include "portal/tabs/input_events.h"
 #include "portal/tabs/browser_tab_host.h"
@@ -15,24 +14,18 @@ bool TabHostRunnerHost::has_browser(int id) const { return tabs_.SearchChromium_
 
 void TabHostRunnerHost::run_page_code(int id, const QString& code) { tabs_.run_page_script(id, code); }
 
-QWidget* TabHostRunnerHost::input_target(int id) const {
-  QWebEngineView* view = tabs_.SearchChromium_id(id);
-  // The widget that renders the page exists only once the first page has
-  // started loading; before that there is nothing to type into.
-  return view ? view->focusProxy() : nullptr;
-}
+void TabHostRunnerHost::send_key(int id, const KeyStroke& stroke) { tabs_.send_key(id, stroke); }
 
-void TabHostRunnerHost::send_key(int id, const KeyStroke& stroke) {
-  platform::send_key(input_target(id), qt_key_of(stroke), stroke.text);
-}
+void TabHostRunnerHost::send_click(int id, int x, int y) { tabs_.send_click(id, QPoint(x, y)); }
 
-void TabHostRunnerHost::send_click(int id, int x, int y) {
-  platform::send_left_click(input_target(id), QPoint(x, y));
-}
-
-void TabHostRunnerHost::after(int ms, std::function<void()> then) {
-  // Bound to this object: a pause still running when the host goes away ends silently.
-  QTimer::singleShot(ms, this, std::move(then));
+void TabHostRunnerHost::after(int id, int ms, std::function<void()> then) {
+  // The pause between keys counts from the moment the keys before it went
+  // out, so it lives in the tab's ordered path. Without a tab it is a plain
+  // timer, bound to this object: a pause still running when the host goes
+  // away ends silently.
+  auto shared = std::make_shared<std::function<void()>>(std::move(then));
+  if (tabs_.pause_input(id, ms, [shared] { (*shared)(); })) return;
+  QTimer::singleShot(ms, this, [shared] { (*shared)(); });
 }
 
 QString TabHostRunnerHost::z_bazy(const QString& argument, int id, int slot) {

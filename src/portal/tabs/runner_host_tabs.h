@@ -31,14 +31,12 @@ class TabHostRunnerHost : public QObject, public RunnerHost {
   void run_page_code(int id, const QString& code) override;
   void send_key(int id, const KeyStroke& stroke) override;
   void send_click(int id, int x, int y) override;
-  void after(int ms, std::function<void()> then) override;
+  void after(int id, int ms, std::function<void()> then) override;
   QString z_bazy(const QString& argument, int id, int slot) override;
   void set_auto(int slot) override;
   void wstaw_kwota_oc(int slot) override;
 
  private:
-  QWidget* input_target(int id) const;
-
   portal::BrowserTabHost& tabs_;
   SlotTable& slots_;
   const bool& stop_work_;

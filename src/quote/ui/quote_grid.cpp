@@ -1,6 +1,7 @@
 #include "quote/ui/quote_grid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -29,6 +30,8 @@ QuoteGrid::QuoteGrid(MemTable* tt, QWidget* parent)
   header()->setSectionResizeMode(QuoteGridModel::kCaptionColumn, QHeaderView::Interactive);
 
   connect(delegate_, &QuoteGridDelegate::power_edited, this, &QuoteGrid::power_edited);
+  connect(delegate_, &QuoteGridDelegate::invalid_value, this,
+          [this] { emit invalid_value(QString::fromUtf8(kInvalidInputText)); });
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
     remembered_row_ = current_row();
     // The open editor holds a value of the record being replaced: it must
@@ -73,12 +76,30 @@ void QuoteGrid::focus_row(int grid_row) {
   setCurrentIndex(model_->index(grid_row, QuoteGridModel::kValueColumn));
 }
 
-void QuoteGrid::commit_editor() {
+bool QuoteGrid::commit_editor() {
   const QModelIndex index = currentIndex();
-  if (!index.isValid()) return;
+  if (!index.isValid()) return true;
   if (QWidget* editor = indexWidget(index)) {
+    if (!current_editor_may_be_left()) return false;
     delegate_->setModelData(editor, model_, index);
   }
+  return true;
+}
+
+bool QuoteGrid::current_editor_may_be_left() {
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor || QuoteGridDelegate::holds_valid_value(editor)) return true;
+  emit invalid_value(QString::fromUtf8(kInvalidInputText));
+  return false;
+}
+
+void QuoteGrid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex target = indexAt(event->position().toPoint());
+  if (target != currentIndex() && !current_editor_may_be_left()) {
+    event->accept();
+    return;
+  }
+  QTreeView::mousePressEvent(event);
 }
 
 void QuoteGrid::set_header_width(int width) {
@@ -100,6 +121,7 @@ int QuoteGrid::next_editable_row(int from, int step) const {
 }
 
 QModelIndex QuoteGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (!current_editor_may_be_left()) return currentIndex();
   const int row = current_row();
   int target = -1;
   switch (action) {

@@ -15,6 +15,10 @@ class QuoteGridDelegate;
 //
 // Editing one of the two powers writes the other (kW × 1.359621617 = KM,
 // rounded half to even); nothing else converts powers.
+//
+// An editor whose typed text makes no value is not left by Enter, Tab, the
+// arrows or a click on another row: it stays open on the text and the grid
+// tells the agent (invalid_value); Escape abandons the change.
 class QuoteGrid : public QTreeView {
   Q_OBJECT
  public:
@@ -25,8 +29,10 @@ class QuoteGrid : public QTreeView {
   QuoteGridModel* grid_model() const { return model_; }
 
   // Writes the open editor's value into the record. Actions started from
-  // buttons that take no focus (save, run) call this first.
-  void commit_editor();
+  // buttons that take no focus (save, run) call this first, and go on only
+  // when it returns true: false when the editor's text makes no value (the
+  // agent has been told).
+  bool commit_editor();
   // Sets the caption column's width (the page's width split does).
   void set_header_width(int width);
   // Moves the focus to the value of `grid_row` (an index of kQuoteGridRows).
@@ -40,8 +46,13 @@ class QuoteGrid : public QTreeView {
   void v_mockwEditPropertiesEditValueChanged();
   void v_mockmEditPropertiesEditValueChanged();
 
+ signals:
+  // Typed text that makes no value kept its editor open; `message` says so.
+  void invalid_value(const QString& message);
+
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void resizeEvent(QResizeEvent* event) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -51,6 +62,8 @@ class QuoteGrid : public QTreeView {
   int next_editable_row(int from, int step) const;
   void apply_row_layout();
   void restore_current();
+  // The open editor may be left: its text makes a value (else the agent is told).
+  bool current_editor_may_be_left();
 
   QuoteGridModel* model_;
   QuoteGridDelegate* delegate_;

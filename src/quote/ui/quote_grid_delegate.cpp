@@ -2,11 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include "data/date_serial.h"
+#include "data/memtable/memtable.h"
 #include "quote/fuel_names.h"
 #include "quote/ui/quote_grid_editors.h"
 #include "quote/ui/quote_grid_model.h"
@@ -30,6 +32,15 @@ const quote::QuoteGridRow* row_of_editor(const QWidget* editor) {
   const int i = v.toInt();
   if (i < 0 || i >= quote::kQuoteGridRowCount) return nullptr;
   return &quote::kQuoteGridRows[static_cast<size_t>(i)];
+}
+
+// The most characters the record keeps in the row's text column.
+int text_size_of(const QModelIndex& index, const quote::QuoteGridRow& row) {
+  const auto* model = qobject_cast<const QuoteGridModel*>(index.model());
+  const MemTable* tt = model ? model->table() : nullptr;
+  const memtable::Column* column = tt ? tt->column(row.column_name()) : nullptr;
+  return column && column->type == memtable::ColumnType::Text && column->size > 0 ? column->size
+                                                                                   : memtable::kTextSize;
 }
 
 // The grid editor a widget belongs to (itself or an ancestor), or nullptr.
@@ -61,6 +72,7 @@ QWidget* QuoteGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
     case EditorKind::Text:
     case EditorKind::UpperText: {
       auto* e = new QLineEdit(parent);
+      e->setMaxLength(text_size_of(index, *row));
       if (row->editor == EditorKind::UpperText) make_upper_case(e);
       editor = e;
       break;
@@ -89,6 +101,7 @@ QWidget* QuoteGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
       auto* e = new QComboBox(parent);
       e->setEditable(true);
       e->setInsertPolicy(QComboBox::NoInsert);
+      e->lineEdit()->setMaxLength(text_size_of(index, *row));
       e->addItems(quote::fuel_names());
       e->setCurrentIndex(-1);
       if (at_once) connect(e, &QComboBox::currentTextChanged, self, [self, e] { self->post_now(e); });
@@ -237,12 +250,56 @@ void QuoteGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
 
 void QuoteGridDelegate::mark_stale(QWidget* editor) { editor->setProperty(kStaleProperty, true); }
 
+bool QuoteGridDelegate::holds_valid_value(const QWidget* editor) {
+  const quote::QuoteGridRow* row = editor ? row_of_editor(editor) : nullptr;
+  if (!row) return true;
+  switch (row->editor) {
+    case EditorKind::Date:
+      return static_cast<const NullableDateEdit*>(editor)->text_is_valid();
+    case EditorKind::Spin: {
+      const auto* e = static_cast<const NullableSpinBox*>(editor);
+      return e->hasAcceptableInput();
+    }
+    case EditorKind::Calc: {
+      bool ok = false;
+      static_cast<const DecimalEdit*>(editor)->number(&ok);
+      return ok;
+    }
+    default:
+      return true;
+  }
+}
+
+bool QuoteGridDelegate::may_leave(QWidget* editor) {
+  if (editor->property(kStaleProperty).toBool() || holds_valid_value(editor)) return true;
+  emit invalid_value(editor);
+  return false;
+}
+
 bool QuoteGridDelegate::eventFilter(QObject* object, QEvent* event) {
   if (QWidget* editor = editor_of(object); editor && editor->property(kStaleProperty).toBool()) {
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyPress) return false;
   }
+  if (event->type() == QEvent::FocusOut) {
+    // Typed text that makes no value keeps its editor; the agent hears why,
+    // unless the focus only went to another window or a pop-up.
+    QWidget* editor = editor_of(object);
+    if (editor && !holds_valid_value(editor) && !editor->property(kStaleProperty).toBool()) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) emit invalid_value(editor);
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    const bool leaves = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
+                        key->key() == Qt::Key_Backtab;
+    if (leaves) {
+      QWidget* editor = editor_of(object);
+      auto* combo = qobject_cast<QComboBox*>(editor);
+      const bool list_open = combo && combo->view() && combo->view()->isVisible();
+      if (editor && !list_open && !may_leave(editor)) return true;
+    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (QWidget* editor = editor_of(object)) {
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->view() && combo->view()->isVisible())

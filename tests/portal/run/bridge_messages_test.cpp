@@ -225,11 +225,11 @@ TEST(BridgeMessages, ProbeAnswersGoToTheWaitRulesWhenTheyAreWired) {
   EXPECT_EQ(answers[0].value, "jest");
   EXPECT_TRUE(table[4].objwait.isEmpty());  // the wait rules decide
   EXPECT_EQ(table[4].step, -1);
-  bridge.on_bridge_message(104, "msg_4_inner_18", "");
-  ASSERT_EQ(answers.size(), 2u);
-  EXPECT_EQ(answers[1].kind, "inner");
-  EXPECT_EQ(answers[1].token, "18");
-  EXPECT_EQ(table[4].step, -1);
+  // "inner" is no probe kind: like any unknown kind it only sets the step.
+  bridge.on_bridge_message(104, "msg_4_inner_18", "jest");
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(table[4].step, 18);
+  EXPECT_TRUE(table[4].objwait.isEmpty());
 }
 
 TEST(BridgeMessages, LastPremiumIsKeptInWaitIni) {

@@ -11,6 +11,7 @@
 #include "portal/run/run_checks.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/slot_timer.h"
+#include "support/event_loop_wait.h"
 
 using namespace portal;
 
@@ -446,4 +447,15 @@ TEST(TimerGo, StartStopsTheRunningSlotTimers) {
   rig.run.start_quote_run();
   EXPECT_FALSE(rig.table.aa[1].t->enabled());
   EXPECT_TRUE(rig.stop_work);
+}
+
+TEST(TimerGo, ClosingTheWindowStopsAStartThatWaitsForItsTimer) {
+  Rig rig({{1, "Alfa", true}});
+  rig.run.btn_goClick();
+  ASSERT_TRUE(rig.run.timer_go_active());
+  rig.run.stop();
+  EXPECT_FALSE(rig.run.timer_go_active());
+  // Well past the timer's 100 ms: the start never runs, no box is shown.
+  test_support::wait_until([] { return false; }, 3 * QuoteRun::kTimerGoInterval);
+  EXPECT_EQ(rig.host.log, QStringList({"disable"}));
 }

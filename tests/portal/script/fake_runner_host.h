@@ -63,7 +63,7 @@ class FakeRunnerHost : public RunnerHost {
     actions << QStringLiteral("key %1: %2").arg(id).arg(name);
   }
   void send_click(int id, int x, int y) override { actions << QStringLiteral("click %1: %2,%3").arg(id).arg(x).arg(y); }
-  void after(int ms, std::function<void()> then) override {
+  void after(int, int ms, std::function<void()> then) override {
     actions << QStringLiteral("pause %1").arg(ms);
     pending.emplace_back(ms, std::move(then));
   }

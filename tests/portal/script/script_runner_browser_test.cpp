@@ -1,6 +1,8 @@
 // The script runner against a real browser: a script signs in by typed keys,
 // fills fields, picks an option by its text, ticks a box and clicks by
 // selector, by attribute and by point; the page's own state shows each result.
+// No script waits between moving the focus and typing: the keys must land
+// where the script put the focus, in every tab at once.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebEngineView>
@@ -47,39 +49,44 @@ const char kPortal[] = R"HTML(<!DOCTYPE html>
   };
 </script></body></html>)HTML";
 
-// The run's side of one insurer: its slot, the runner and a slot timer whose
-// ticks call the runner, as the program's timer handler does for timed pauses.
+// The run's side of one or more insurers: their slots, one runner and the
+// slot timers whose ticks call the runner, as the program's timer handler
+// does for timed pauses.
 struct RunnerRig {
-  explicit RunnerRig(browser_tests::BrowserRig& browser)
+  explicit RunnerRig(browser_tests::BrowserRig& browser, std::vector<int> ids = {kId})
       : host(*browser.host, table, stop_work), runner(host) {
-    table.ile_aa = 1;
-    aa_rec& slot = table.aa[1];
-    slot.reset();
-    slot.id = kId;
-    slot.ozn = QStringLiteral("Test");
-    slot.working = true;
-    slot.t = std::make_shared<SlotTimer>(kId);
-    slot.t->on_timer = [this](int id) {
-      table.aa[1].t->set_enabled(false);
-      runner.make_step(id);
-    };
-    host.z_bazy_hook = [this](const QString& argument, int, int) {
-      const auto it = variables.find(argument);
+    table.ile_aa = static_cast<int>(ids.size());
+    for (int n = 1; n <= table.ile_aa; ++n) {
+      aa_rec& slot = table.aa[n];
+      slot.reset();
+      slot.id = ids[static_cast<size_t>(n - 1)];
+      slot.ozn = QStringLiteral("Test");
+      slot.working = true;
+      slot.t = std::make_shared<SlotTimer>(slot.id);
+      slot.t->on_timer = [this, n](int id) {
+        table.aa[n].t->set_enabled(false);
+        runner.make_step(id);
+      };
+    }
+    host.z_bazy_hook = [this](const QString& argument, int id, int) {
+      const auto it = variables.find({id, argument});
       return it == variables.end() ? argument : it->second;
     };
     host.wstaw_kwota_oc_hook = [this](int) { ++ended; };
   }
 
+  void set(int id, const QString& name, const QString& value) { variables[{id, name}] = value; }
+
   SlotTable table;
   bool stop_work = false;
-  std::map<QString, QString> variables;
+  std::map<std::pair<int, QString>, QString> variables;
   int ended = 0;
   TabHostRunnerHost host;
   ScriptRunner runner;
 };
 
-QJsonObject page_state(browser_tests::BrowserRig& rig, const QString& tag) {
-  rig.host->run_page_script(kId, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), '" + tag + "');");
+QJsonObject page_state(browser_tests::BrowserRig& rig, const QString& tag, int id = kId) {
+  rig.host->run_page_script(id, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), '" + tag + "');");
   if (!rig.wait_for_tag(tag)) return {};
   for (const auto& call : rig.calls)
     if (call.tag == tag) return QJsonDocument::fromJson(call.value.toUtf8()).object();
@@ -98,21 +105,15 @@ TEST(ScriptRunnerBrowser, ScriptSignsInFillsPicksTicksAndClicks) {
 
   RunnerRig run(rig);
   const QString password = QString::fromUtf8("p$a%sł\"'\\x");
-  run.variables["%login"] = "agent.01";
-  run.variables["%password"] = password;
-  run.variables["%imie"] = QString::fromUtf8("Zbigniew \"Zbyszek\"");
-  run.variables["%nazwisko"] = QString::fromUtf8("O'Łęcki\\");
+  run.set(kId, "%login", "agent.01");
+  run.set(kId, "%password", password);
+  run.set(kId, "%imie", QString::fromUtf8("Zbigniew \"Zbyszek\""));
+  run.set(kId, "%nazwisko", QString::fromUtf8("O'Łęcki\\"));
   run.table.aa[1].s =
-      // Page code and key events travel to the page by different routes, so
-      // a script lets the focus settle before it types.
       "idfocus[login]\r\n"
-      "wait[200]\r\n"
       "text[%login]\r\n"
-      "wait[200]\r\n"
       "idfocus[password]\r\n"
-      "wait[200]\r\n"
       "text[%password]\r\n"
-      "wait[200]\r\n"
       "itext[%imie,#imie]\r\n"
       "qtext[%nazwisko,#nazwisko]\r\n"
       "select[Diesel,#paliwo]\r\n"
@@ -120,11 +121,8 @@ TEST(ScriptRunnerBrowser, ScriptSignsInFillsPicksTicksAndClicks) {
       "click[#btn1]\r\n"
       "attrclick[data-act,go-2]\r\n"
       "d_click[100, 200]\r\n"
-      "wait[200]\r\n"  // the click, too, must reach the page before the focus moves
       "idfocus[auto]\r\n"
-      "wait[200]\r\n"
-      "entertextenter[ab]\r\n"
-      "wait[300]";
+      "entertextenter[ab]";
   run.runner.make_step(kId);
   ASSERT_TRUE(test_support::wait_until([&] { return run.ended == 1; }, 20000));
 
@@ -143,6 +141,101 @@ TEST(ScriptRunnerBrowser, ScriptSignsInFillsPicksTicksAndClicks) {
   EXPECT_FALSE(run.table.aa[1].working);
 }
 
+// A portal whose main thread is kept busy, as a heavy calculator's is: page
+// code and keys then reach it in whatever order Chromium's scheduler picks,
+// unless the program keeps the order itself. Every field records the keys it
+// received.
+const char kBusyPortal[] = R"HTML(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Kalkulator</title>
+<style>body{margin:0} #klik{position:absolute;left:20px;top:150px;width:120px}</style></head><body>
+<input id="haslo1" type="password"><input id="haslo2" type="password">
+<input id="miasto"><input id="rok"><input id="nazwisko"><input id="po_nazwisku">
+<input id="klik"><input id="po_kliku">
+<script>
+  var keys = {};
+  document.addEventListener('keydown', function (e) {
+    var id = e.target && e.target.id ? e.target.id : '?';
+    (keys[id] = keys[id] || []).push(e.key);
+  }, true);
+  setInterval(function () { var t = Date.now(); while (Date.now() - t < 25) {} }, 30);
+  window.pageState = function () {
+    var state = {};
+    ['haslo1', 'haslo2', 'miasto', 'rok', 'nazwisko', 'po_nazwisku', 'klik', 'po_kliku'].forEach(function (id) {
+      state[id] = document.getElementById(id).value;
+      state[id + '_keys'] = (keys[id] || []).join(',');
+    });
+    state.stray = (keys['?'] || []).join(',');
+    return state;
+  };
+</script></body></html>)HTML";
+
+TEST(ScriptRunnerBrowser, KeysAndClicksKeepScriptOrderInThreeTabsAtOnce) {
+  browser_tests::BrowserRig rig;
+  rig.server.route_html("/busy.html", kBusyPortal);
+  const std::vector<int> ids = {11, 12, 13};
+  for (int n = 1; n <= 3; ++n) rig.add_tab(ids[n - 1], QStringLiteral("TU %1").arg(n), rig.server.url("/busy.html"), n);
+  for (int id : ids) {
+    ASSERT_TRUE(test_support::wait_until([&] {
+      for (const auto& l : rig.loads)
+        if (l.id == id) return true;
+      return false;
+    }));
+  }
+
+  RunnerRig run(rig, ids);
+  const QString script =
+      "idfocus[haslo1]\r\n"
+      "text[%password]\r\n"
+      "idfocus[haslo2]\r\n"
+      "text[%password]\r\n"
+      "focus[#miasto]\r\n"
+      "text[%miasto]\r\n"
+      "focus[#rok]\r\n"
+      "entertextenter[%rok_prod]\r\n"
+      "focus[#nazwisko]\r\n"
+      "qtext[%nazwisko,#nazwisko]\r\n"
+      "text[%po]\r\n"
+      "d_click[30, 160]\r\n"
+      "text[%klik]\r\n"
+      "idfocus[po_kliku]\r\n"
+      "text[%po]";
+  for (int n = 1; n <= 3; ++n) {
+    const int id = ids[n - 1];
+    run.set(id, "%password", QStringLiteral("tajne-%1-ąę\"'").arg(n));
+    run.set(id, "%miasto", QStringLiteral("Nowy Sącz %1").arg(n));
+    run.set(id, "%rok_prod", QStringLiteral("201%1").arg(n));
+    run.set(id, "%nazwisko", QStringLiteral("Kowalski %1").arg(n));
+    run.set(id, "%po", QStringLiteral("dalej%1").arg(n));
+    run.set(id, "%klik", QStringLiteral("klik%1").arg(n));
+    run.table.aa[n].s = script;
+  }
+  // The three scripts run side by side, two of them in background tabs.
+  for (int id : ids) run.runner.make_step(id);
+  ASSERT_TRUE(test_support::wait_until([&] { return run.ended == 3; }, 60000));
+
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const QJsonObject state = page_state(rig, QStringLiteral("msg_%1_state_1").arg(n), ids[n - 1]);
+    auto field = [&state](const char* name) { return state[QLatin1String(name)].toString().toStdString(); };
+    auto expected = [n](const QString& pattern) { return pattern.arg(n).toStdString(); };
+    EXPECT_EQ(field("haslo1"), expected(QStringLiteral("tajne-%1-ąę\"'")));
+    EXPECT_EQ(field("haslo2"), expected(QStringLiteral("tajne-%1-ąę\"'")));
+    EXPECT_EQ(field("miasto"), expected(QStringLiteral("Nowy Sącz %1")));
+    EXPECT_EQ(field("rok"), expected(QStringLiteral("201%1")));
+    // Enter, the year typed, Enter: none of them lost, none elsewhere.
+    EXPECT_EQ(field("rok_keys"), expected(QStringLiteral("Enter,2,0,1,%1,Enter")));
+    EXPECT_EQ(field("nazwisko"), expected(QStringLiteral("Kowalski %1")));
+    // qtext's Tab moved the focus on, and the next typing followed it.
+    EXPECT_EQ(field("nazwisko_keys"), "Tab");
+    EXPECT_EQ(field("po_nazwisku"), expected(QStringLiteral("dalej%1")));
+    // The click put the focus into its field before the typing came, and the
+    // typing after the next focus went to that field.
+    EXPECT_EQ(field("klik"), expected(QStringLiteral("klik%1")));
+    EXPECT_EQ(field("po_kliku"), expected(QStringLiteral("dalej%1")));
+    EXPECT_EQ(field("stray"), "");
+  }
+}
+
 TEST(ScriptRunnerBrowser, TabClosedDuringThePauseEndsSafely) {
   browser_tests::BrowserRig rig;
   rig.server.route_html("/portal.html", kPortal);
@@ -150,7 +243,7 @@ TEST(ScriptRunnerBrowser, TabClosedDuringThePauseEndsSafely) {
   ASSERT_TRUE(rig.wait_for_load(rig.server.url("/portal.html")));
 
   RunnerRig run(rig);
-  run.table.aa[1].s = "idfocus[auto]\r\nwait[200]\r\nentertextenter[abc]\r\nclick[#btn1]";
+  run.table.aa[1].s = "idfocus[auto]\r\nentertextenter[abc]\r\nclick[#btn1]";
   run.runner.make_step(kId);
   ASSERT_TRUE(test_support::wait_until([&] { return run.runner.in_pause(kId); }, 20000));
   ASSERT_TRUE(rig.host->close_tab_of(kId));

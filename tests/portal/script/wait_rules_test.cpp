@@ -173,8 +173,9 @@ TEST(WaitRules, AnswersForAnotherSlotKindOrValueAreIgnored) {
   EXPECT_FALSE(rig.rules.on_probe_answer(kSlot, "obj", token, "JEST"));
   EXPECT_FALSE(rig.rules.on_bridge_message("msg_2_oc_" + token, "jest"));
   EXPECT_FALSE(rig.rules.on_bridge_message("msg_x_obj_" + token, "jest"));
+  EXPECT_FALSE(rig.rules.on_probe_answer(kSlot, "inner", token, "jest"));
   EXPECT_EQ(rig.slot().objwait, "#a");
-  EXPECT_TRUE(rig.rules.on_probe_answer(kSlot, "inner", token, "jest"));
+  EXPECT_TRUE(rig.rules.on_probe_answer(kSlot, "obj", token, "jest"));
 }
 
 TEST(WaitRules, GivesUpAfterTwentyProbesWithoutAnotherProbe) {

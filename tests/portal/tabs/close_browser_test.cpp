@@ -2,6 +2,7 @@
 // close_program runs once, before the browsers go, and nothing from a page
 // reaches the program after it.
 #include <QTabBar>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -56,10 +57,23 @@ TEST(CloseBrowser, ClosingWithTwoTabsRunsCloseProgramOnceAndClosesAfterTheLastBr
   ASSERT_TRUE(rig.wait_for_tag("msg_1_tick_1"));
   ASSERT_TRUE(rig.wait_for_tag("msg_2_tick_1"));
 
+  QStringList titles, addresses;
+  QObject::connect(rig.host.get(), &portal::BrowserTabHost::title_changed, rig.host.get(),
+                   [&](int id, const QString& title) { titles << QStringLiteral("%1 %2").arg(id).arg(title); });
+  QObject::connect(rig.host.get(), &portal::BrowserTabHost::address_changed, rig.host.get(),
+                   [&](int id, const QUrl& url) { addresses << QStringLiteral("%1 %2").arg(id).arg(url.toString()); });
+  QWebEnginePage* page_one = rig.host->SearchChromium_id(21)->page();
+
   EXPECT_FALSE(rig.host->FormCloseQuery());
   EXPECT_EQ(window.close_program_calls, 1);
   EXPECT_EQ(window.hide_calls, 1);
   EXPECT_TRUE(rig.host->FClosing());
+  // A page that changes its title or address while its browser is on the way
+  // out: the title is still reported (the slots record it), the address not.
+  emit page_one->titleChanged(QStringLiteral("Do widzenia"));
+  emit page_one->urlChanged(QUrl(QStringLiteral("http://127.0.0.1/koniec")));
+  EXPECT_EQ(titles, QStringList{"21 Do widzenia"});
+  EXPECT_TRUE(addresses.isEmpty());
   EXPECT_FALSE(rig.host->FormCloseQuery());  // the agent clicks again meanwhile
 
   ASSERT_TRUE(test_support::wait_until([&] { return window.window_closed; }));

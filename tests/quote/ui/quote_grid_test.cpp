@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "data/memtable/memtable.h"
 #include "data/store/store.h"
@@ -181,4 +182,75 @@ TEST_F(QuoteGridTest, CaptionColumnIsHalfTheWidth) {
   EXPECT_EQ(grid_->columnWidth(0), grid_->viewport()->width() / 2);
   grid_->set_header_width(150);
   EXPECT_EQ(grid_->columnWidth(0), 150);
+}
+
+TEST_F(QuoteGridTest, TypedTextThatMakesNoValueKeepsItsEditorAndIsNeverDroppedSilently) {
+  QStringList told;
+  QObject::connect(grid_.get(), &QuoteGrid::invalid_value, [&](const QString& text) { told << text; });
+  const QString message = QStringLiteral("Wprowadzona wartość nie jest poprawna");
+  const struct {
+    const char* column;
+    const char* typed;
+    bool arrows_move;  // a spin box's arrows step its number instead
+  } cases[] = {
+      {"data_od", "31.02.2024", true},  // a date that does not exist
+      {"data_pj", "12.13.2020", true},
+      {"mockw", "-", true},             // a number cut short
+      {"pojemnosc", "-", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    told.clear();
+    const QVariant before = tt_.value(0, QString::fromLatin1(c.column));
+    grid_->focus_row(row_of(c.column));
+    QWidget* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    auto* line = edit->findChild<QLineEdit*>();
+    if (auto* own = qobject_cast<QLineEdit*>(edit)) line = own;
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    for (QChar ch : QString::fromLatin1(c.typed)) press(line, 0, QString(ch));
+    ASSERT_EQ(line->text(), QString::fromLatin1(c.typed));
+
+    // Enter, Tab, the arrow and leaving the cell all keep the editor on the text.
+    press(edit, Qt::Key_Return);
+    press(edit, Qt::Key_Tab);
+    if (c.arrows_move) press(line, Qt::Key_Down);
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(edit, &out);
+    const QPoint other = grid_->visualRect(grid_->grid_model()->index(row_of("vin"), 1)).center();
+    QMouseEvent click(QEvent::MouseButtonPress, other, grid_->viewport()->mapToGlobal(other), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid_->viewport(), &click);
+    EXPECT_FALSE(grid_->commit_editor());
+    EXPECT_EQ(told.size(), c.arrows_move ? 6 : 5);
+    EXPECT_EQ(told.value(0).toStdString(), message.toStdString());
+    EXPECT_EQ(grid_->current_row(), row_of(c.column));
+    ASSERT_EQ(editor(), edit);
+    EXPECT_EQ(line->text(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(tt_.value(0, QString::fromLatin1(c.column)), before);
+
+    // Escape abandons the change; the next row can then be reached.
+    press(edit, Qt::Key_Escape);
+    EXPECT_EQ(tt_.value(0, QString::fromLatin1(c.column)), before);
+    grid_->focus_row(row_of("vin"));
+    EXPECT_EQ(grid_->current_row(), row_of("vin"));
+  }
+}
+
+TEST_F(QuoteGridTest, TextEditorsTakeAtMostTheColumnsCharacters) {
+  for (const char* column : {"nazwisko", "nr_rej", "paliwo"}) {
+    SCOPED_TRACE(column);
+    grid_->focus_row(row_of(column));
+    QWidget* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    if (auto* combo = qobject_cast<QComboBox*>(edit)) line = combo->lineEdit();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    line->insert(QString(300, u'x'));
+    EXPECT_EQ(line->text().size(), 250);
+    press(line, Qt::Key_Return);
+    EXPECT_EQ(tt_.text(0, QString::fromLatin1(column)).size(), 250);
+  }
 }

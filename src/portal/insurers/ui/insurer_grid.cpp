@@ -76,17 +76,47 @@ int speed_at(int x, const QRect& slider) {
 
 // ---------------------------------------------------------------- delegate
 
-InsurerGridDelegate::InsurerGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {
-  premium_font = QApplication::font();
-  premium_font.setBold(true);
-  if (premium_font.pointSizeF() > 0) premium_font.setPointSizeF(premium_font.pointSizeF() * 1.4);
-  vehicle_font = QApplication::font();
-  if (vehicle_font.pointSizeF() > 0) vehicle_font.setPointSizeF(vehicle_font.pointSizeF() * 0.85);
+namespace {
+
+// `points` more (or fewer) points; a font sized in pixels changes by the
+// same length in pixels (a point is 1/72 inch, the screen 96 pixels an inch).
+QFont resized_by_points(QFont font, int points) {
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, font.pixelSize() + static_cast<int>(std::lround(points * 96.0 / 72.0))));
+  }
+  return font;
 }
+
+QRect result_area(const QRect& cell) { return cell.adjusted(2, 0, -2, 0); }
+
+}  // namespace
+
+QFont premium_font(const QFont& grid_font) {
+  QFont font = resized_by_points(grid_font, 2);
+  font.setBold(true);
+  return font;
+}
+
+QFont vehicle_font(const QFont& grid_font) { return resized_by_points(grid_font, -2); }
+
+InsurerGridDelegate::InsurerGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QSize InsurerGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QSize size = QStyledItemDelegate::sizeHint(option, index);
-  size.setHeight(kInsurerRowHeight);
+  int height = kInsurerRowHeight;
+  if (column_name(index.model(), index.column()).compare(kResultColumn, Qt::CaseInsensitive) == 0 &&
+      option.rect.width() > 4) {
+    const QString pojazd = row_value(index, QStringLiteral("pojazd")).toString();
+    if (!pojazd.isEmpty()) {
+      const QFontMetrics metrics(vehicle_font(option.font));
+      const QRect text = metrics.boundingRect(QRect(0, 0, result_area(option.rect).width(), 1 << 20),
+                                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, pojazd);
+      height = std::max(height, kPremiumHeight + 1 + text.height() + 4);
+    }
+  }
+  size.setHeight(height);
   return size;
 }
 
@@ -148,13 +178,13 @@ void InsurerGridDelegate::paint_logo(QPainter* painter, const QStyleOptionViewIt
 
 void InsurerGridDelegate::paint_result(QPainter* painter, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
-  const QRect cell = option.rect.adjusted(2, 0, -2, 0);
-  const QRect premium(cell.left(), cell.top(), cell.width(), 34);
+  const QRect cell = result_area(option.rect);
+  const QRect premium(cell.left(), cell.top(), cell.width(), kPremiumHeight);
   const QRect vehicle(cell.left(), premium.bottom() + 1, cell.width(), cell.bottom() - premium.bottom() - 1);
   painter->setPen(option.palette.color(QPalette::Text));
-  painter->setFont(premium_font);
+  painter->setFont(premium_font(option.font));
   painter->drawText(premium, Qt::AlignCenter, premium_text(row_value(index, kResultColumn)));
-  painter->setFont(vehicle_font);
+  painter->setFont(vehicle_font(option.font));
   painter->drawText(vehicle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                     row_value(index, QStringLiteral("pojazd")).toString());
 }
@@ -171,8 +201,11 @@ InsurerGrid::InsurerGrid(MemTable* ttu, QWidget* parent) : QTableView(parent), t
 
   horizontalHeader()->hide();
   verticalHeader()->hide();
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // Rows are as high as their content: at least the logo and the slider,
+  // more for a long vehicle description.
+  verticalHeader()->setMinimumSectionSize(kInsurerRowHeight);
   verticalHeader()->setDefaultSectionSize(kInsurerRowHeight);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   setShowGrid(false);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -182,7 +215,19 @@ InsurerGrid::InsurerGrid(MemTable* ttu, QWidget* parent) : QTableView(parent), t
 
   connect(proxy_, &QAbstractItemModel::modelReset, this, &InsurerGrid::apply_columns);
   connect(proxy_, &QAbstractItemModel::columnsInserted, this, &InsurerGrid::apply_columns);
+  // A new result or a re-sort may change what a row has to show.
+  const auto fit_rows = [this] { resizeRowsToContents(); };
+  connect(proxy_, &QAbstractItemModel::modelReset, this, fit_rows, Qt::QueuedConnection);
+  connect(proxy_, &QAbstractItemModel::layoutChanged, this, fit_rows, Qt::QueuedConnection);
+  connect(proxy_, &QAbstractItemModel::rowsInserted, this, fit_rows, Qt::QueuedConnection);
+  connect(proxy_, &QAbstractItemModel::dataChanged, this, fit_rows, Qt::QueuedConnection);
   apply_columns();
+}
+
+void InsurerGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  // The description wraps at the new width.
+  resizeRowsToContents();
 }
 
 void InsurerGrid::apply_columns() {

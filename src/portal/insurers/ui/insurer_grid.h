@@ -35,18 +35,24 @@ QRect logo_rect(const QRect& cell);
 // end, 0..10 in steps of 1.
 int speed_at(int x, const QRect& slider);
 
+// The fonts of the result band, from the grid's own font: the premium bold
+// and 2 points larger, the vehicle description 2 points smaller.
+QFont premium_font(const QFont& grid_font);
+QFont vehicle_font(const QFont& grid_font);
+// The premium's place at the top of the result cell, and the vehicle
+// description's below it.
+inline constexpr int kPremiumHeight = 34;
+
 // Paints the three bands of a row: the tick, the logo with the speed slider
 // under it, and the premium (bold) over the vehicle description. The focused
-// row is painted like every other row.
+// row is painted like every other row. A row grows with a long vehicle
+// description, so that all of it shows.
 class InsurerGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
   explicit InsurerGridDelegate(QObject* parent = nullptr);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-  QFont premium_font;  // enlarged, bold
-  QFont vehicle_font;  // reduced
 
  private:
   void paint_tick(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
@@ -81,6 +87,7 @@ class InsurerGrid : public QTableView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

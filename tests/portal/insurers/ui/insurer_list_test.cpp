@@ -388,3 +388,58 @@ TEST(InsurerGridClick, ClickTicksTheRowAndTheSliderSetsTheSpeed) {
   press(logo_rect(grid.visualRect(grid.model()->index(0, column("logo")))).topLeft() + QPoint(5, 5));
   EXPECT_FALSE(ttu.boolean(1, u"tak"));
 }
+
+// ---------------------------------------------------------------- result band fonts and row height
+
+TEST(InsurerGridText, PremiumAndVehicleFontsAreTheGridFontPlusAndMinusTwoPoints) {
+  QFont points(QStringLiteral("DejaVu Sans"));
+  points.setPointSizeF(9);
+  EXPECT_DOUBLE_EQ(premium_font(points).pointSizeF(), 11.0);
+  EXPECT_TRUE(premium_font(points).bold());
+  EXPECT_DOUBLE_EQ(vehicle_font(points).pointSizeF(), 7.0);
+  EXPECT_FALSE(vehicle_font(points).bold());
+  // A font sized in pixels changes by two points' worth of pixels.
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(15);
+  EXPECT_EQ(premium_font(pixels).pixelSize(), 18);
+  EXPECT_EQ(vehicle_font(pixels).pixelSize(), 12);
+}
+
+TEST(InsurerGridRows, ARowGrowsWithALongVehicleDescription) {
+  MemTable ttu;
+  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
+                   memtable::text_column("nazwa"),
+                   {"tak", memtable::ColumnType::Boolean, 0},
+                   {"logo", memtable::ColumnType::Blob, 0},
+                   {"oc", memtable::ColumnType::Float, 0},
+                   memtable::text_column("pojazd"),
+                   {"wait2", memtable::ColumnType::Integer, 0}});
+  ttu.open();
+  for (const char* name : {"Balcia", "Compensa"}) {
+    const int r = ttu.append_row();
+    ttu.set_value(r, u"id", r + 1);
+    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
+    ttu.set_value(r, u"tak", false);
+    ttu.set_value(r, u"oc", 0.0);
+  }
+  InsurerGrid grid(&ttu);
+  grid.resize(360, 600);
+  grid.show();
+  QApplication::processEvents();
+  EXPECT_EQ(grid.rowHeight(0), kInsurerRowHeight);
+  EXPECT_EQ(grid.rowHeight(1), kInsurerRowHeight);
+
+  ttu.set_value(0, u"pojazd",
+                QStringLiteral("SKODA Octavia III Kombi 1.6 TDI Ambition, 110 KM, diesel, 5 drzwi, 2015, "
+                               "wersja wyposażenia z pakietem zimowym i hakiem holowniczym"));
+  QApplication::processEvents();
+  const int tall = grid.rowHeight(grid.table_row_at(0) == 0 ? 0 : 1);
+  EXPECT_GT(tall, kInsurerRowHeight);
+  // The whole description fits below the premium.
+  const QFontMetrics metrics(vehicle_font(grid.font()));
+  EXPECT_GE(tall, kPremiumHeight + 3 * metrics.height());
+  // Narrower, it wraps into more lines and the row grows further.
+  grid.resize(260, 600);
+  QApplication::processEvents();
+  EXPECT_GT(grid.rowHeight(grid.table_row_at(0) == 0 ? 0 : 1), tall);
+}

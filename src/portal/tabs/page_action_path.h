@@ -1,0 +1,135 @@
+#pragma once
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "portal/script/key_plan.h"
+
+namespace portal {
+
+// What the page itself says about its input, read through the program's own
+// script in the page (never the portal's): whether Chromium gives the page
+// the focus, which document the counter belongs to, and how many keys and
+// clicks (trusted key-up and pointer-up events) it has received so far.
+struct PageInputState {
+  bool known = false;  // false when the page has no counter (no document yet, an error page)
+  bool focused = false;
+  QString document;
+  qint64 received = 0;
+};
+
+// One browser tab as the ordered path sees it. Every call that takes `done`
+// calls it once, later, from the event loop (or never, when the page is gone:
+// the path has bounds for that).
+class PageChannel {
+ public:
+  virtual ~PageChannel() = default;
+  // The view can take keys and clicks (its render widget exists).
+  virtual bool ready_for_input() const = 0;
+  // Runs `code` in the page's main frame; `done` once it has run.
+  virtual void run_code(const QString& code, std::function<void()> done) = 0;
+  virtual void read_input_state(std::function<void(const PageInputState&)> done) = 0;
+  // Gives the view and the page the focus as Chromium sees it, keeping the
+  // page's focused element; `done` once the page has been told.
+  virtual void give_focus(std::function<void()> done) = 0;
+  virtual void send_key(const KeyStroke& stroke) = 0;
+  virtual void send_click(QPoint at) = 0;
+};
+
+// The one ordered path of one tab for page code and synthesised input.
+//
+// Page code and key events reach Chromium by different routes and Chromium
+// does not keep their order, so order is kept here, by construction:
+// - page code goes out at once, one piece after the other (Chromium keeps
+//   the order among them);
+// - keys and clicks go out only once every piece of page code before them
+//   has run, and keys only when the page has the focus as Chromium sees it;
+// - page code after keys or clicks goes out only once the page has received
+//   them (its counter has grown by as many), or the page has moved on to
+//   another document;
+// - a pause starts when everything before it has gone out, and lets its
+//   continuation run when it ends.
+// Every wait on the page is bounded, so a page that never answers slows the
+// script down but never stops it.
+class PageActionPath : public QObject {
+  Q_OBJECT
+ public:
+  struct Bounds {
+    int code_ms = 5000;     // for page code to report that it has run
+    int receipt_ms = 2000;  // for the page to receive the keys sent
+    int answer_ms = 2000;   // for one reading of the page's input state
+    int poll_ms = 15;       // between two readings while keys are on their way
+    int focus_attempts = 3;
+  };
+
+  explicit PageActionPath(std::unique_ptr<PageChannel> channel, QObject* parent = nullptr);
+  // What is still queued goes nowhere; the continuations of pauses still run
+  // (from the event loop), so a script waiting on one goes on.
+  ~PageActionPath() override;
+
+  void run_code(const QString& code);
+  void send_key(const KeyStroke& stroke);
+  void send_click(QPoint at);
+  // Calls `then` `ms` milliseconds after everything queued before has gone
+  // out. False (and `then` is not kept) once the path is closed.
+  bool pause(int ms, std::function<void()> then);
+  // The tab is going: nothing more goes out; pauses still end as above.
+  void close();
+  bool closed() const { return closed_; }
+  // Nothing queued and nothing on its way.
+  bool idle() const;
+
+  Bounds bounds;
+  // Calls `fn` `ms` milliseconds later from the event loop (tests substitute it).
+  std::function<void(int ms, std::function<void()> fn)> after;
+
+ private:
+  struct Item {
+    enum class Kind { Code, Key, Click, Pause };
+    Kind kind = Kind::Code;
+    QString code;
+    KeyStroke stroke;
+    QPoint at;
+    int ms = 0;
+    std::function<void()> then;
+  };
+  enum class Waiting { Nothing, Opening, Receipt, Pause };
+
+  void enqueue(Item item);
+  void process();
+  void process_once();
+  void send_code(const QString& code);
+  void open_input(bool with_keys);
+  void opened(const PageInputState& state, bool with_keys, int attempt);
+  void await_receipt();
+  void poll_receipt(quint64 epoch);
+  void close_input();
+  bool keys_before_next_code() const;
+  void read_state(std::function<void(const PageInputState&)> done);
+  void release_pauses();
+  // Wraps a continuation so that it runs only while the path and its current
+  // epoch are alive.
+  std::function<void()> guarded(std::function<void()> fn);
+
+  std::unique_ptr<PageChannel> channel_;
+  std::deque<Item> queue_;
+  std::set<quint64> code_on_its_way_;
+  quint64 next_code_ = 0;
+  Waiting waiting_ = Waiting::Nothing;
+  std::function<void()> running_pause_;  // the continuation of the pause now running
+  bool input_open_ = false;              // keys or clicks went out since the last page code
+  PageInputState base_;                  // the page's state when they began
+  qint64 sent_ = 0;                      // how many have gone out since then
+  bool receipt_expired_ = false;
+  bool closed_ = false;
+  bool processing_ = false;
+  bool process_again_ = false;
+  quint64 epoch_ = 0;  // grows on close: late answers of the page are dropped
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace portal

@@ -1,0 +1,203 @@
+#include "support/virtual_display.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <map>
+
+#include "support/event_loop_wait.h"
+
+namespace test_support {
+
+namespace {
+
+// A window that went away meanwhile is an answer, not a reason to end the
+// test process (Xlib's own handler would).
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+// Opens the display for one Xlib request; closed when it goes.
+class XConnection {
+ public:
+  explicit XConnection(const QString& name) : display_(XOpenDisplay(name.toLatin1().constData())) {
+    XSetErrorHandler(ignore_x_errors);
+  }
+  ~XConnection() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Display* get() const { return display_; }
+
+ private:
+  Display* display_;
+};
+
+}  // namespace
+
+QString VirtualDisplay::missing_tools() {
+  QStringList missing;
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
+  return missing.join(QStringLiteral(", "));
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+  if (const QString missing = missing_tools(); !missing.isEmpty()) {
+    error_ = QStringLiteral("missing %1 (scripts/install_deps.sh installs it)").arg(missing);
+    return;
+  }
+  // A number away from the usual ones, different for tests run side by side.
+  const int first = 100 + static_cast<int>(QCoreApplication::applicationPid() % 800);
+  for (int number = first; number < first + 100 && number_ == 0; ++number) {
+    if (QFile::exists(lock_file(number))) continue;
+    if (!start_server(number, width, height)) stop_server();
+  }
+  if (number_ == 0 && error_.isEmpty()) error_ = QStringLiteral("Xvfb found no display of its own");
+}
+
+QString VirtualDisplay::lock_file(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
+
+// Another test may start a server on the same number at the same moment:
+// the display is ours only once its lock names our Xvfb and a client can
+// connect to it; the other Xvfb gives up on the lock and ends.
+bool VirtualDisplay::start_server(int number, int width, int height) {
+  server_.setProgram(QStringLiteral("Xvfb"));
+  server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"),
+                        // No reset when the last client goes: a program connecting just
+                        // then would be turned away.
+                        QStringLiteral("-noreset")});
+  server_.start();
+  if (!server_.waitForStarted(10000)) return false;
+  auto ours = [&] {
+    QFile lock(lock_file(number));
+    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == server_.processId() &&
+           XConnection(QStringLiteral(":%1").arg(number)).get() != nullptr;
+  };
+  const bool up = wait_until([&] { return server_.state() != QProcess::Running || ours(); }, 30000);
+  if (!up || server_.state() != QProcess::Running) return false;
+  number_ = number;
+  return true;
+}
+
+void VirtualDisplay::stop_server() {
+  if (server_.state() == QProcess::NotRunning) return;
+  server_.terminate();
+  if (!server_.waitForFinished(5000)) {
+    server_.kill();
+    server_.waitForFinished(5000);
+  }
+}
+
+VirtualDisplay::~VirtualDisplay() { stop_server(); }
+
+std::optional<QString> VirtualDisplay::xdotool(const QStringList& arguments) const {
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), name());
+  tool.setProcessEnvironment(env);
+  tool.start(QStringLiteral("xdotool"), arguments);
+  if (!tool.waitForFinished(15000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+std::vector<unsigned long> VirtualDisplay::windows(const QString& name_pattern) const {
+  std::vector<unsigned long> found;
+  const std::optional<QString> out =
+      xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name_pattern});
+  if (!out) return found;
+  for (const QString& line : out->split(u'\n', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const unsigned long id = line.trimmed().toULong(&ok);
+    if (ok) found.push_back(id);
+  }
+  std::map<unsigned long, long long> area;
+  for (unsigned long id : found) {
+    const QSize size = window_size(id);
+    area[id] = static_cast<long long>(size.width()) * size.height();
+  }
+  std::sort(found.begin(), found.end(), [&](unsigned long a, unsigned long b) { return area[a] > area[b]; });
+  return found;
+}
+
+QSize VirtualDisplay::window_size(unsigned long window) const {
+  XConnection x(name());
+  if (!x.get()) return {};
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x.get(), window, &attributes)) return {};
+  return QSize(attributes.width, attributes.height);
+}
+
+bool VirtualDisplay::request_close(unsigned long window) const {
+  XConnection x(name());
+  if (!x.get()) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(x.get(), window, False, NoEventMask, &event) != 0;
+  XSync(x.get(), False);
+  return sent;
+}
+
+QImage VirtualDisplay::grab() const {
+  XConnection x(name());
+  if (!x.get()) return {};
+  const Window root = DefaultRootWindow(x.get());
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(x.get(), root, &attributes);
+  XImage* image = XGetImage(x.get(), root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  QImage copy;
+  if (image->bits_per_pixel == 32) {
+    copy = QImage(reinterpret_cast<const uchar*>(image->data), image->width, image->height, image->bytes_per_line,
+                  QImage::Format_RGB32)
+               .copy();
+  }
+  XDestroyImage(image);
+  return copy;
+}
+
+std::vector<qint64> descendant_processes(qint64 pid) {
+  std::map<qint64, std::vector<qint64>> children;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool ok = false;
+    const qint64 child = entry.toLongLong(&ok);
+    if (!ok) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromLatin1(stat.readAll());
+    // "pid (name) state ppid ...": the name may hold spaces and brackets.
+    const qsizetype close = text.lastIndexOf(u')');
+    const QStringList fields = text.mid(close + 2).split(u' ');
+    if (fields.size() > 1) children[fields.at(1).toLongLong()].push_back(child);
+  }
+  std::vector<qint64> found;
+  std::vector<qint64> next = {pid};
+  while (!next.empty()) {
+    const qint64 parent = next.back();
+    next.pop_back();
+    for (qint64 child : children[parent]) {
+      found.push_back(child);
+      next.push_back(child);
+    }
+  }
+  return found;
+}
+
+bool process_alive(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QString text = QString::fromLatin1(stat.readAll());
+  const qsizetype close = text.lastIndexOf(u')');
+  return !text.mid(close + 2).startsWith(u'Z');  // a zombie has ended
+}
+
+}  // namespace test_support
