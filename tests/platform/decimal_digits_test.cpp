@@ -59,10 +59,20 @@ TEST(DecimalDigits, LeadingSignedIntReadsWhatBeginsTheText) {
     const char* text;
     int value;
   };
-  const Case cases[] = {{"1000", 1000},       {"  -25px", -25},          {"+7]", 7},
-                        {"12.5", 12},         {"abc", 0},                {"", 0},
-                        {"- 5", 0},           {"\t5", 0},                {"99999999999", 2147483647},
-                        {"-2147483648", -2147483647 - 1}, {"-99999999999", -2147483647 - 1}};
+  const Case cases[] = {{"1000", 1000},
+                        {"  -25px", -25},
+                        {" 7 drzwi", 7},
+                        {"+77", 77},
+                        {"5-", 5},
+                        {"1598 cm3", 1598},
+                        {"12.5", 12},
+                        {"abc", 0},
+                        {"", 0},
+                        {"- 5", 0},
+                        {"\t5", 0},
+                        {"99999999999999999999", 2147483647},
+                        {"-2147483648", -2147483647 - 1},
+                        {"-99999999999", -2147483647 - 1}};
   for (const Case& c : cases) EXPECT_EQ(platform::leading_signed_int(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
