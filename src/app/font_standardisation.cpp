@@ -188,22 +188,6 @@ DialogFont apply_dialog_font(const DialogFont& font, const QString& face, int ol
 
 bool keeps_centre(WindowPlacement placement) { return placement == WindowPlacement::Designed; }
 
-bool centred_when_shown(WindowPlacement placement) {
-  switch (placement) {
-    case WindowPlacement::ScreenCenter:
-    case WindowPlacement::DesktopCenter:
-    case WindowPlacement::MainFormCenter:
-    case WindowPlacement::OwnerFormCenter:
-      return true;
-    case WindowPlacement::Designed:
-    case WindowPlacement::Default:
-    case WindowPlacement::DefaultPosOnly:
-    case WindowPlacement::DefaultSizeOnly:
-      return false;
-  }
-  return false;
-}
-
 WindowPlacement placement_of(const QWidget* window) {
   if (window->isVisible() || window->testAttribute(Qt::WA_Moved)) return WindowPlacement::Designed;
   // QDialog centres itself on its owner's window, or on the screen without one.

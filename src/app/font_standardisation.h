@@ -90,7 +90,6 @@ enum class WindowPlacement {
   OwnerFormCenter,
 };
 bool keeps_centre(WindowPlacement placement);
-bool centred_when_shown(WindowPlacement placement);
 
 // How `window` is placed now: at a position of its own once it is shown or
 // moved; a dialog not placed yet is centred on its owner (or the screen

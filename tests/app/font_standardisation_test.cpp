@@ -134,31 +134,29 @@ TEST(FontRules, ScaleFactorAndMulDiv) {
   EXPECT_EQ(mul_div(2000000000, 3, 2), -1);  // beyond 32 bits, as MulDiv reports it
 }
 
-TEST(FontRules, OnlyAWindowPlacedAsDesignedIsRecentredTheCentredOnesAreCentredWhenShown) {
+TEST(FontRules, OnlyAWindowPlacedAsDesignedIsRecentred) {
+  // The centred ones are centred by Qt when shown, after the rescale.
   const QRect before(100, 100, 200, 100);
   struct Case {
     QRect after;
     WindowPlacement placement;
     QPoint expected;
-    bool centred_when_shown;
   };
   const Case cases[] = {
-      {QRect(100, 100, 240, 120), WindowPlacement::Designed, {80, 90}, false},
-      {QRect(100, 100, 241, 121), WindowPlacement::Designed, {80, 90}, false},    // 41/2 -> 20
-      {QRect(100, 100, 161, 81), WindowPlacement::Designed, {119, 109}, false},   // -39/2 -> -19
-      {QRect(100, 100, 240, 120), WindowPlacement::ScreenCenter, {100, 100}, true},
-      {QRect(100, 100, 240, 120), WindowPlacement::DesktopCenter, {100, 100}, true},
-      {QRect(100, 100, 240, 120), WindowPlacement::MainFormCenter, {100, 100}, true},
-      {QRect(100, 100, 240, 120), WindowPlacement::OwnerFormCenter, {100, 100}, true},
-      {QRect(100, 100, 240, 120), WindowPlacement::Default, {100, 100}, false},
-      {QRect(100, 100, 240, 120), WindowPlacement::DefaultPosOnly, {100, 100}, false},
-      {QRect(100, 100, 240, 120), WindowPlacement::DefaultSizeOnly, {100, 100}, false},
+      {QRect(100, 100, 240, 120), WindowPlacement::Designed, {80, 90}},
+      {QRect(100, 100, 241, 121), WindowPlacement::Designed, {80, 90}},    // 41/2 -> 20
+      {QRect(100, 100, 161, 81), WindowPlacement::Designed, {119, 109}},   // -39/2 -> -19
+      {QRect(100, 100, 240, 120), WindowPlacement::ScreenCenter, {100, 100}},
+      {QRect(100, 100, 240, 120), WindowPlacement::DesktopCenter, {100, 100}},
+      {QRect(100, 100, 240, 120), WindowPlacement::MainFormCenter, {100, 100}},
+      {QRect(100, 100, 240, 120), WindowPlacement::OwnerFormCenter, {100, 100}},
+      {QRect(100, 100, 240, 120), WindowPlacement::Default, {100, 100}},
+      {QRect(100, 100, 240, 120), WindowPlacement::DefaultPosOnly, {100, 100}},
+      {QRect(100, 100, 240, 120), WindowPlacement::DefaultSizeOnly, {100, 100}},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
     EXPECT_EQ(recentred_position(before, c.after, c.placement), c.expected)
         << static_cast<int>(c.placement) << " " << c.after.width() << "x" << c.after.height();
-    EXPECT_EQ(centred_when_shown(c.placement), c.centred_when_shown) << static_cast<int>(c.placement);
-  }
 }
 
 TEST(FontRules, PlacementOfAWindowFollowsWhatPlacedIt) {
