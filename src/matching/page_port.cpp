@@ -3,8 +3,15 @@
 #include <QStringList>
 
 #include "matching/matching_scripts.h"
+#include "portal/insurer_tabs.h"
 
 namespace matching {
+
+bool ScriptPagePort::has_browser(int id) const { return tabs_.has_browser(id); }
+
+void ScriptPagePort::focus_browser(int id) { tabs_.focus_browser(id); }
+
+void ScriptPagePort::run_code(int id, const QString& code) { tabs_.run_page_code(id, code); }
 
 void ScriptPagePort::run_pieces(int id, const QStringList& pieces) {
   for (const QString& piece : pieces) run_code(id, piece);

@@ -1,12 +1,14 @@
 #include "portal/script/script_runner.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "data/text_routines.h"
+#include "portal/insurer_tabs.h"
 #include "portal/script/page_commands.h"
 #include "portal/run/run_params.h"
 #include "portal/run/run_slot.h"
@@ -82,7 +84,8 @@ struct ScriptRunner::Call {
   QString second_arg;   // what the last command took as its second argument; read by `change`
 };
 
-ScriptRunner::ScriptRunner(RunnerHost& host) : host_(host), alive_(std::make_shared<int>(0)) {}
+ScriptRunner::ScriptRunner(RunnerHost& host, portal::InsurerTabs& tabs)
+    : host_(host), tabs_(tabs), alive_(std::make_shared<int>(0)) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
@@ -171,12 +174,12 @@ ScriptRunner::Then ScriptRunner::run_line(Call& call, const QString& line) {
 }
 
 void ScriptRunner::run_code(const Call& call, const QStringList& pieces) {
-  for (const QString& code : pieces) host_.run_page_code(call.id, code);
+  for (const QString& code : pieces) tabs_.run_page_code(call.id, code);
 }
 
 ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffer) {
   aa_rec& slot = host_.slot_table().aa[call.n];
-  const bool browser = row > kWait && host_.has_browser(call.id);
+  const bool browser = row > kWait && tabs_.has_browser(call.id);
   // Page commands marked to go on leave their page code in the buffer, which
   // begins with no keyword; without a browser the text after their "]" stays.
   auto leave_code = [&buffer](const QStringList& pieces) { buffer = pieces.isEmpty() ? QString() : pieces.last(); };
@@ -332,7 +335,7 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
     case kRaw: {
       skip_to_arguments(buffer);
       buffer = whole_rest_argument(buffer);
-      if (browser) host_.run_page_code(call.id, buffer);
+      if (browser) tabs_.run_page_code(call.id, buffer);
       return Then::On;
     }
 
@@ -446,7 +449,7 @@ ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffe
     case kDClick: {
       skip_to_arguments(buffer);
       const ClickPoint point = parse_d_click(last_argument(buffer));
-      if (browser) host_.send_click(call.id, point.x, point.y);
+      if (browser) tabs_.send_click(call.id, QPoint(point.x, point.y));
       return Then::Next;
     }
 
@@ -509,14 +512,17 @@ bool ScriptRunner::play(Call& call, const InputPlan& plan, std::size_t from) {
       const std::uint64_t token = ++next_token_;
       pauses_[call.id] = Pause{token, slot.t, static_cast<bool>(slot.t)};
       std::weak_ptr<int> alive = alive_;
-      host_.after(call.id, plan[i].pause_ms, [this, alive, call, plan, i, token]() {
+      auto go_on = [this, alive, call, plan, i, token]() {
         if (alive.expired()) return;  // the runner itself is gone
         resume(call, plan, i + 1, token);
-      });
+      };
+      // The pause counts from the moment the keys before it went out, so it
+      // lives in the tab's ordered path; without a tab it is a plain timer.
+      if (!tabs_.pause_input(call.id, plan[i].pause_ms, go_on)) QTimer::singleShot(plan[i].pause_ms, go_on);
       return false;
     }
     // The tab may have closed during a pause: then the keys go nowhere.
-    if (host_.has_browser(call.id)) host_.send_key(call.id, plan[i].stroke);
+    if (tabs_.has_browser(call.id)) tabs_.send_key(call.id, plan[i].stroke);
   }
   return true;
 }
@@ -531,6 +537,6 @@ void ScriptRunner::resume(Call call, const InputPlan& plan, std::size_t from, st
   if (!same_run) return;
   // The command's remaining keys go only to a tab that is still there; the
   // script itself goes on as it does for any command without a browser.
-  if (!host_.stop_work() && host_.has_browser(call.id) && !play(call, plan, from)) return;
+  if (!host_.stop_work() && tabs_.has_browser(call.id) && !play(call, plan, from)) return;
   run_lines(std::move(call));
 }

@@ -8,6 +8,9 @@
 #include "portal/script/key_plan.h"
 
 class RunnerHost;
+namespace portal {
+class InsurerTabs;
+}
 class SlotTimer;
 
 // Runs the page-action scripts of a quote run, one slot at a time.
@@ -21,7 +24,7 @@ class SlotTimer;
 // its keys and the lines after it continue from the event loop.
 class ScriptRunner {
  public:
-  explicit ScriptRunner(RunnerHost& host);
+  ScriptRunner(RunnerHost& host, portal::InsurerTabs& tabs);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -61,6 +64,7 @@ class ScriptRunner {
   void run_code(const Call& call, const QStringList& pieces);
 
   RunnerHost& host_;
+  portal::InsurerTabs& tabs_;
   std::map<int, Pause> pauses_;
   std::uint64_t next_token_ = 0;
   std::shared_ptr<int> alive_;

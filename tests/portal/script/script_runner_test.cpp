@@ -35,7 +35,7 @@ TEST_P(RunnerStepTest, RunsUpToTheFirstStop) {
   FakeRunnerHost host;
   if (c.browser) host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, c.script);
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, c.expected_actions);
   EXPECT_EQ(slot.s, c.expected_rest);
@@ -127,7 +127,7 @@ TEST(ScriptRunner, WaitPauseIsStretchedBySpeedFactor) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "wait[1000]\r\nx");
   slot.wait = 8;
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.t->interval(), 4200);
   EXPECT_TRUE(slot.t->enabled());
@@ -146,7 +146,7 @@ TEST(ScriptRunner, ElementWaitsSetTheirFields) {
     slot.objwait = "old";
     slot.innerwait = "old";
     slot.wait_tick = 12;
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
     EXPECT_EQ(slot.objwait, row.objwait) << row.line.toStdString();
     EXPECT_EQ(slot.innerwait, row.innerwait) << row.line.toStdString();
@@ -161,7 +161,7 @@ TEST(ScriptRunner, TitlewaitGoesOnWhenTheLastTitleHasTheTextAndLeavesNoWaitBehin
   host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, "titlewait[Kalk]click[#a]\r\nwait[10]");
   slot.lasttitle = "Kalkulator OC";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, QStringList{code(pc::click("#a")[0])});
   EXPECT_TRUE(slot.titlewait.isEmpty());
@@ -173,7 +173,7 @@ TEST(ScriptRunner, TitlewaitWaitsWhenTheTitleLacksTheText) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "titlewait[Kalk]\r\nwait[10]");
   slot.lasttitle = "Logowanie";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.titlewait, "Kalk");
   EXPECT_FALSE(slot.working);
@@ -187,7 +187,7 @@ TEST(ScriptRunner, TitlewaitTwoAndThreeWaitEvenForASeenTitle) {
     FakeRunnerHost host;
     aa_rec& slot = host.add_slot(1, kId, line + "\r\nwait[10]");
     slot.lasttitle = "Kalkulator";
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
     EXPECT_EQ(slot.titlewait, "Kalk");
     EXPECT_FALSE(slot.working);
@@ -200,7 +200,7 @@ TEST(ScriptRunner, EmptyTitlewaitTextNeverCountsAsSeen) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "titlewait[]\r\nwait[10]");
   slot.lasttitle = "Kalkulator";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_FALSE(slot.working);
   EXPECT_EQ(slot.s, "wait[10]");
@@ -210,7 +210,7 @@ TEST(ScriptRunner, RangeLinesWriteTheirTablesAndIgnoreIndexesOutside) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(
       1, kId, "pojemnosc2[0-1000]= 1 \r\npojemnosc21[0-5]=x\r\ndrzwi5[4-5]=5d\r\ndrzwi0[1-2]=y\r\ndrzwi[1-2]=z");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.pojemnosc[2].i1, 0);
   EXPECT_EQ(slot.pojemnosc[2].i2, 1000);
@@ -225,7 +225,7 @@ TEST(ScriptRunner, RangeLinesWriteTheirTablesAndIgnoreIndexesOutside) {
 TEST(ScriptRunner, PremiumReadersKeepTheirSelectorsWithoutBrowser) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "skladka_oc[#p1]\r\nskladka2_oc[#p2]\r\nskladka3_oc[#p3]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.skladka_oc, "#p1");
   EXPECT_EQ(slot.skladka2_oc, "#p2");
@@ -236,7 +236,7 @@ TEST(ScriptRunner, PremiumReadersUseTheirTags) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   host.add_slot(2, kId, "skladka_oc[#p1]\r\nskladka2_oc[#p2]\r\nskladka3_oc[#p3]\r\nwait[100]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, (QStringList{code(pc::skladka_oc("#p1", "msg_2_oc_7")[0]),
                                        code(pc::skladka_oc("#p2", "msg_2_2oc_7")[0]),
@@ -247,14 +247,14 @@ TEST(ScriptRunner, AttrSkladkaOcClearsTheSelectorAndFeedsChange) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "attr_skladka_oc[data-x, y]\r\nchange");
   slot.skladka_oc = "#old";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_TRUE(slot.skladka_oc.isEmpty());
 
   FakeRunnerHost with_browser;
   with_browser.browsers.insert(kId);
   with_browser.add_slot(1, kId, "attr_skladka_oc[data-x, y]\r\nchange");
-  ScriptRunner second(with_browser);
+  ScriptRunner second(with_browser, with_browser);
   second.make_step(kId);
   EXPECT_EQ(with_browser.actions,
             (QStringList{code(pc::attr_skladka_oc("data-x", "y", "msg_1_oc_7")[0]), code(pc::change("y")[0]),
@@ -264,7 +264,7 @@ TEST(ScriptRunner, AttrSkladkaOcClearsTheSelectorAndFeedsChange) {
 TEST(ScriptRunner, AttrSkladkaOcWithoutBrowserGoesOnWithItsLastArgument) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "attr_skladka_oc[data-x,skladka2_oc[#p2]]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.skladka2_oc, "#p2");
 }
@@ -274,7 +274,7 @@ TEST(ScriptRunner, AttrtextAndAttrclickTakeTheWholeRest) {
   host.browsers.insert(kId);
   host.variables["%miasto"] = "Łódź";
   host.add_slot(1, kId, "attrtext[%miasto,data-f,a]b,c]\r\nattrclick[data-x,y]z]\r\nchange");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   QStringList expected;
   for (const QString& piece : pc::attrtext("%miasto", "data-f", "a]b,c", "Łódź")) expected << code(piece);
@@ -288,7 +288,7 @@ TEST(ScriptRunner, SelectOptionTextIsNotEvaluated) {
   host.browsers.insert(kId);
   host.variables["%a"] = "evaluated";
   host.add_slot(1, kId, "select[%a,#s]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, (QStringList{code(pc::select("%a", "#s")[0]), kEnd}));
 }
@@ -298,7 +298,7 @@ TEST(ScriptRunner, ValuesReachThePageEncoded) {
   host.browsers.insert(kId);
   host.variables["%nazwisko"] = "O\"Brien\\\nł";
   host.add_slot(1, kId, "itext[%nazwisko,#n]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   ASSERT_EQ(host.actions.size(), 6);
   EXPECT_EQ(host.actions[1], code(R"(document.querySelector("#n").value="O\"Brien\\\nł")"));
@@ -309,7 +309,7 @@ TEST(ScriptRunner, ButtonThatOpensTheDocumentMarksThePopup) {
     FakeRunnerHost host;
     if (browser) host.browsers.insert(kId);
     aa_rec& slot = host.add_slot(1, kId, "idclick[btnDocumentBlue]\r\nattrclick[id,#btnDocumentBlue]");
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
     EXPECT_FALSE(slot.nopopup);
     slot.s = "click[#btnDocumentBlue]";
@@ -323,7 +323,7 @@ TEST(ScriptRunner, StopFlagGoesStraightToTheEnd) {
   host.browsers.insert(kId);
   host.stop = true;
   aa_rec& slot = host.add_slot(1, kId, "click[#a]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, QStringList{kEnd});
   EXPECT_FALSE(slot.working);
@@ -334,7 +334,7 @@ TEST(ScriptRunner, StopFlagIsTestedBeforeEachLine) {
   host.browsers.insert(kId);
   host.on_code = [&host](const QString&) { host.stop = true; };
   host.add_slot(1, kId, "click[#a]\r\nclick[#b]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, (QStringList{code(pc::click("#a")[0]), kEnd}));
 }
@@ -342,7 +342,7 @@ TEST(ScriptRunner, StopFlagIsTestedBeforeEachLine) {
 TEST(ScriptRunner, IdWithoutSlotDoesNothing) {
   FakeRunnerHost host;
   host.add_slot(1, kId, "click[#a]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(99);
   EXPECT_TRUE(host.actions.isEmpty());
 }
@@ -369,7 +369,7 @@ TEST(ScriptRunner, WartaWithoutPremiumRunsTheSecondScriptOnce) {
     host.browsers.insert(kId);
     aa_rec& slot = host.add_slot(1, kId, "click[#calc]", "Warta");
     slot.kwota_oc = premium;
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
     EXPECT_EQ(slot.ozn, "Warta1");
     EXPECT_TRUE(slot.working);
@@ -391,7 +391,7 @@ TEST(ScriptRunner, OnlyWartaWithoutPremiumGetsTheSecondScript) {
     FakeRunnerHost host;
     aa_rec& slot = host.add_slot(1, kId, "wait[1]", row.ozn);
     slot.kwota_oc = row.premium;
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     run_to_end(runner, slot);
     EXPECT_EQ(slot.ozn, row.ozn);
     EXPECT_EQ(host.actions, QStringList{kEnd}) << row.ozn.toStdString();
@@ -403,7 +403,7 @@ TEST(ScriptRunner, PremiumArrivingBeforeTheEndStopsTheSecondScript) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "wait[1]", "Warta");
   host.on_wstaw = [&slot](int) { slot.kwota_oc = "812,00 zł"; };
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   run_to_end(runner, slot);
   EXPECT_EQ(slot.ozn, "Warta");
   EXPECT_EQ(host.actions.count(kEnd), 1);
@@ -414,7 +414,7 @@ TEST(ScriptRunner, EntertextenterPausesOnTheEventLoopAndGoesOn) {
   host.browsers.insert(kId);
   host.variables["%kod"] = "00-950";
   aa_rec& slot = host.add_slot(1, kId, "entertextenter[%kod]\r\nclick[#a]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, (QStringList{"key 7: <Enter>", "pause 100"}));
   EXPECT_TRUE(runner.in_pause(kId));
@@ -437,7 +437,7 @@ TEST(ScriptRunner, EntertextenterWithEmptyValueSendsOnlyTheTwoEnters) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   host.add_slot(1, kId, "entertextenter[]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   while (host.run_next_pause()) {
   }
@@ -448,7 +448,7 @@ TEST(ScriptRunner, TabClosedDuringThePauseSendsNothingMore) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#a]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   host.browsers.clear();
   while (host.run_next_pause()) {
@@ -461,7 +461,7 @@ TEST(ScriptRunner, NewRunDuringThePauseEndsTheOldScript) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#old]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   // The run start resets the slot and gives it a new timer.
   aa_rec& slot = host.add_slot(1, kId, "click[#new]\r\nwait[10]");
@@ -478,7 +478,7 @@ TEST(ScriptRunner, StopDuringThePauseEndsTheScript) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#a]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   host.stop = true;
   while (host.run_next_pause()) {
@@ -492,7 +492,7 @@ TEST(ScriptRunner, RunnerGoneDuringThePauseIsSafe) {
   host.browsers.insert(kId);
   host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#a]");
   {
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
   }
   while (host.run_next_pause()) {

@@ -1,4 +1,4 @@
-#include "matching/ui/program_matching.h"
+#include "matching/program_matching.h"
 
 #include "portal/run/bridge_messages.h"
 

@@ -3,13 +3,13 @@
 
 #include "data/memtable/memtable_fwd.h"
 #include "matching/matching_engine.h"
-#include "matching/ui/tab_host_page_port.h"
+#include "matching/page_port.h"
 #include "matching/vehicle_quote.h"
 
 struct SlotTable;
 namespace portal {
-class BrowserTabHost;
 class BridgeMessages;
+class InsurerTabs;
 }  // namespace portal
 
 // The matching as the program runs it: the engine on the run's slot table,
@@ -18,7 +18,7 @@ namespace matching {
 
 class ProgramMatching {
  public:
-  ProgramMatching(portal::BrowserTabHost& tabs, SlotTable& table, const MemTable& tt)
+  ProgramMatching(portal::InsurerTabs& tabs, SlotTable& table, const MemTable& tt)
       : page_(tabs), quote_(tt), engine_(table, page_, quote_) {}
 
   MatchingEngine& engine() { return engine_; }
@@ -30,7 +30,7 @@ class ProgramMatching {
   void attach_to(portal::BridgeMessages& bridge);
 
  private:
-  TabHostPagePort page_;
+  ScriptPagePort page_;
   TtQuoteSource quote_;
   MatchingEngine engine_;
 };
