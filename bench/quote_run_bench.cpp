@@ -14,8 +14,10 @@
 // portals served from --portals. Scripts that pick the vehicle (`set_auto`)
 // run the program's matchers (on the demo catalogue: select chains of four,
 // two, five, six and seven lists, one mixed with fixed fields, a pause and
-// version radios, and searchable drop-downs). --verbose lists every slot's premium texts, its
-// vehicle description and when its script ended.
+// version radios, searchable drop-downs, typed names with lists by id, radio
+// lists, drop-downs of items and a scrolled vehicle table). --verbose lists
+// every slot's premium texts, its vehicle description and when its script
+// ended.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -353,9 +355,10 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   // Scripts that pick the vehicle (`set_auto`) hand the tab to the matchers,
   // which work through the same page bridge.
   matching::ScriptPagePort page_port(*tabs);
-  const matching::TtQuoteSource vehicle(demo_tt);
+  const matching::TtQuoteSource vehicle(demo_tt, sources.vehicle_kind_value);
   matching::MatchingEngine matcher(*table, page_port, vehicle);
-  runner_host.set_auto_hook = [&](int slot) { matcher.set_auto(slot); };
+  matcher.show_vehicle = [&](int slot) { portal::write_vehicle_row(ttu, table->aa[slot].id, table->aa[slot].pojazd); };
+  runner_host.set_auto_hook = [&](int slot) { matcher.set_auto_command(slot); };
   bridge.hooks().set_auto = [&](int slot) { matcher.set_auto(slot); };
   bridge.hooks().clear_set_auto_wait = [&] { matcher.clear_set_auto_wait(); };
   runner_host.wstaw_kwota_oc_hook = [&](int slot) {

@@ -9,6 +9,7 @@ HOME_DIR=${DEMO_HOME:-demo-home}
 PORT=${DEMO_PORT:-8765}
 SCANNER_PORT=${DEMO_SCANNER_PORT:-8766}
 APP_PORT=${DEMO_APP_PORT:-8767}
+UPDATE_PORT=${DEMO_UPDATE_PORT:-8768}
 mkdir -p "$HOME_DIR"
 cp -f "$BUILD_DIR/velmaro" "$HOME_DIR/velmaro"
 
@@ -35,6 +36,8 @@ sed -i -e "s|^scanner_service_host=$|scanner_service_host=127.0.0.1:$SCANNER_POR
 ca_file="$(cd "$HOME_DIR/certs" && pwd)/ca.pem"
 sed -i -e "s|^app_server_host=$|app_server_host=127.0.0.1:$APP_PORT|" \
        -e "s|^app_server_ca_file=$|app_server_ca_file=$ca_file|" "$HOME_DIR/instalacja.ini"
+# Its update pages (plain HTTP) offer no newer version.
+sed -i -e "s|^update_site_host=$|update_site_host=127.0.0.1:$UPDATE_PORT|" "$HOME_DIR/instalacja.ini"
 chmod 600 "$HOME_DIR/instalacja.ini"
 
 if [ -x "$BUILD_DIR/velmaro_build_catalogue" ]; then

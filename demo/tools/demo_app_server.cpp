@@ -1,10 +1,11 @@
 // A stand-in for the maker's application server, for `./run` and for trying
 // the program by hand: HTTPS on 127.0.0.1 with a certificate of a private
 // authority, the methods "fakt" (the demo invoices), "nip" and "aztec_umowa",
-// the time stamp that tells the program it is there, and the update page
-// offering no newer version.
-//   velmaro_demo_app_server <certificate.pem> <key.pem> [port] [invoices folder]
-//   (defaults: port 8767, demo/app_server)
+// the time stamp that tells the program it is there; beside it, on plain
+// HTTP as the product's web site serves them, the update pages offering no
+// newer version.
+//   velmaro_demo_app_server <certificate.pem> <key.pem> [port] [invoices folder] [update port]
+//   (defaults: port 8767, demo/app_server, update port 8768)
 // The invoices folder holds "faktury.json" (the list; "dok_file" names each
 // invoice's RTF document beside it).
 #include <httplib.h>
@@ -54,18 +55,21 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 3) {
-    std::fprintf(stderr, "usage: velmaro_demo_app_server <certificate.pem> <key.pem> [port] [invoices folder]\n");
+    std::fprintf(stderr, "usage: velmaro_demo_app_server <certificate.pem> <key.pem> [port] [invoices folder] [update port]\n");
     return 2;
   }
-  int port = 8767;
-  if (args.size() > 3) {
-    const std::optional<int> asked = platform::strict_int(args.at(3));
+  const auto port_argument = [&args](int index, int fallback) -> std::optional<int> {
+    if (args.size() <= index) return fallback;
+    const std::optional<int> asked = platform::strict_int(args.at(index));
     if (!asked || *asked <= 0 || *asked > 65535) {
-      std::fprintf(stderr, "demo application server: not a port: %s\n", qPrintable(args.at(3)));
-      return 2;
+      std::fprintf(stderr, "demo application server: not a port: %s\n", qPrintable(args.at(index)));
+      return std::nullopt;
     }
-    port = *asked;
-  }
+    return asked;
+  };
+  const std::optional<int> port = port_argument(3, 8767);
+  const std::optional<int> update_port = port_argument(5, 8768);
+  if (!port || !update_port) return 2;
   const QString folder = args.size() > 4 ? args.at(4) : QStringLiteral("demo/app_server");
   const std::optional<std::string> invoices = load_invoices(folder);
   if (!invoices) {
@@ -73,9 +77,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  test_support::FixtureHttpServer server({args.at(1), args.at(2)}, port);
+  test_support::FixtureHttpServer server({args.at(1), args.at(2)}, *port);
   if (!server.ok()) {
-    std::fprintf(stderr, "demo application server: cannot listen on 127.0.0.1:%d with the given certificate\n", port);
+    std::fprintf(stderr, "demo application server: cannot listen on 127.0.0.1:%d with the given certificate\n", *port);
+    return 1;
+  }
+  test_support::FixtureHttpServer update_site(*update_port);
+  if (!update_site.ok()) {
+    std::fprintf(stderr, "demo application server: cannot listen on 127.0.0.1:%d for the update pages\n", *update_port);
     return 1;
   }
 
@@ -94,14 +103,15 @@ int main(int argc, char** argv) {
     response.set_content("OK", "text/plain");
   });
   // The update page: the version the program already has, so nothing is offered.
-  server.route_handler("/news_velmaro.php", [](const httplib::Request& request, httplib::Response& response) {
+  update_site.route_handler("/news_velmaro.php", [](const httplib::Request& request, httplib::Response& response) {
     const std::string major = request.get_param_value("ver");
     const bool digits = !major.empty() && major.size() < 6 &&
                         major.find_first_not_of("0123456789") == std::string::npos;
     response.set_content((digits ? major : std::string("0")) + ".0.0.0|", "text/plain");
   });
 
-  std::printf("demo application server on %s/ with the invoices of %s\n", server.origin().c_str(), qPrintable(folder));
+  std::printf("demo application server on %s/ with the invoices of %s, update pages on %s/\n", server.origin().c_str(),
+              qPrintable(folder), update_site.origin().c_str());
   std::fflush(stdout);
 
   std::signal(SIGINT, on_signal);

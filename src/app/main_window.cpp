@@ -47,8 +47,6 @@
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "platform/installation.h"
-#include "scanning/scanner_service_client.h"
-#include "scanning/ui/taztec_dlg.h"
 #include "users/admin_rights.h"
 #include "users/ui/portal_logins_dialog.h"
 #include "users/ui/users_dialog.h"
@@ -504,13 +502,6 @@ void TMainForm::open_users_dialog() {
   dialog.exec();
 }
 
-void TMainForm::open_scan_dialog() {
-  platform::CurlHttpClient http;
-  scanning::ScannerServiceClient scanner(http, scanning::scanner_service_settings(platform::installation()));
-  Taztec_dlg dialog(scanner, opc_, tt, [](QWidget* w) { StandardizeFormFont(w); }, nullptr, this);
-  dialog.exec();
-}
-
 void TMainForm::open_invoices_dialog() {
   const platform::Installation& installation = platform::installation();
   platform::CurlHttpClient http;
@@ -524,6 +515,3 @@ void TMainForm::open_invoices_dialog() {
   Tfakt_online_dlg dialog(server, installation.customer_number, fonts, this);
   dialog.exec();
 }
-
-// Not in the program yet: the update check. A call does nothing.
-void TMainForm::run_update_check() {}

@@ -180,7 +180,7 @@ class TMainForm : public QMainWindow {
   // The invoice list behind the invoices tile; a missing application server
   // is said in a toast instead.
   void open_invoices_dialog();
-  // Checks the program does not have yet: a call does nothing.
+  // Looks for a newer version once, after the first showing.
   void run_update_check();
   // The scan dialog, shown modally; it fills the quote from a scanned certificate.
   void open_scan_dialog();

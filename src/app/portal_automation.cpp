@@ -53,7 +53,8 @@ PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& ta
 
   // The vehicle catalogue matching takes a tab over at "set_auto" and after
   // every catalogue list the page sends back.
-  matching_ = std::make_unique<matching::ProgramMatching>(tabs, table, window.tt);
+  matching_ = std::make_unique<matching::ProgramMatching>(
+      tabs, table, window.tt, template_sources_of(window.tt, window.stores()).vehicle_kind_value, window.ttu);
   matching_->attach_to(*bridge_);
   runner_host_->set_auto_hook = [this](int n) { matching_->set_auto(n); };
 

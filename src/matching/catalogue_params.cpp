@@ -44,4 +44,11 @@ void read_catalogue_selectors(aa_rec& slot, const SelectorKeys& keys) {
   }
 }
 
+const SelectorKeys& seven_keys() {
+  static const SelectorKeys keys = {{"fmarka", Selector::Mar}, {"fmodel", Selector::Mdl}, {"fdrzwi", Selector::Drz},
+                                    {"fpaliwo", Selector::Pal}, {"fpoj", Selector::Poj},   {"fmoc", Selector::Nad},
+                                    {"fwersja", Selector::Wer}};
+  return keys;
+}
+
 }  // namespace matching

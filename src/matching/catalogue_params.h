@@ -35,4 +35,8 @@ QString& selector_field(aa_rec& slot, Selector selector);
 // a selector of an earlier run or another insurer out of this one.
 void read_catalogue_selectors(aa_rec& slot, const SelectorKeys& keys);
 
+// The seven keys that several portals share, "fpoj" for the capacities and
+// "fmoc" for the powers (kept in `f_nad`).
+const SelectorKeys& seven_keys();
+
 }  // namespace matching

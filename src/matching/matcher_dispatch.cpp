@@ -1,12 +1,16 @@
 #include <QString>
 #include <array>
 
+#include "matching/allianz_matcher.h"
 #include "matching/axa_matcher.h"
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
 #include "matching/concordia_matcher.h"
+#include "matching/ergohestia_matcher.h"
 #include "matching/generali_matcher.h"
+#include "matching/link4_matcher.h"
 #include "matching/matching_engine.h"
+#include "matching/tuw_matcher.h"
 #include "matching/warta_matcher.h"
 #include "matching/wiener_matcher.h"
 
@@ -16,16 +20,16 @@ namespace {
 
 struct MatcherRow {
   const char* ozn;         // the insurer name, compared exactly and case-sensitively
-  const Matcher* matcher;  // null while that portal's matcher is not built
+  const Matcher* matcher;
 };
 
 const std::array<MatcherRow, 13>& matcher_table() {
   static const std::array<MatcherRow, 13> rows = {{
-      {"ErgoHestia/MTU", nullptr},
+      {"ErgoHestia/MTU", &ErgoHestiaMatcher::instance()},
       {"InterRisk", &CompensaMatcher::interrisk()},
-      {"Allianz", nullptr},
-      {"TUW", nullptr},
-      {"Link4", nullptr},
+      {"Allianz", &AllianzMatcher::instance()},
+      {"TUW", &TuwMatcher::instance()},
+      {"Link4", &Link4Matcher::instance()},
       {"AXA", &AxaMatcher::instance()},
       {"Concordia", &ConcordiaMatcher::instance()},
       {"Warta", &WartaMatcher::instance()},

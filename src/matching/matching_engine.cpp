@@ -44,6 +44,12 @@ void MatchingEngine::set_auto(int n) {
   }
 }
 
+void MatchingEngine::set_auto_command(int n) {
+  if (n < 1 || n > kMaxSlots) return;
+  records_[n].script_resumed = false;
+  set_auto(n);
+}
+
 void MatchContext::request(ListRequest request) {
   request.tag = portal::msg_tag(n, request.kind, QString::number(request.step));
   engine_.set_auto_wait_ = true;
@@ -126,5 +132,22 @@ void MatchContext::finish(const QString& pojazd) {
 void MatchContext::stop(const char* why) { end(MatchOutcome::Stopped, why); }
 
 void MatchContext::clear_wait() { engine_.set_auto_wait_ = false; }
+
+void MatchContext::release_script() {
+  if (!engine_.records_[n].script_resumed) resume_script();
+}
+
+void MatchContext::finish_after_release(const QString& pojazd) {
+  const bool released = engine_.records_[n].script_resumed;
+  write_vehicle(pojazd);
+  end(MatchOutcome::Finished, "vehicle chosen");
+  if (!released) {
+    resume_script();
+    return;
+  }
+  if (engine_.show_vehicle) engine_.show_vehicle(n);
+}
+
+QString MatchContext::vehicle_kind_value() const { return engine_.quote_.vehicle_kind_value(slot.id); }
 
 }  // namespace matching

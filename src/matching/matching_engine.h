@@ -71,6 +71,19 @@ class MatchContext {
   // Only clears the wait flag.
   void clear_wait();
 
+  // For portals whose last lists come slowly: the script runs on while
+  // matching goes on. The timer is switched on only the first time after the
+  // script handed the tab over; again later, it would release a wait the
+  // script has reached since, or end an ended script once more.
+  void release_script();
+  // The vehicle is chosen, perhaps after the script was released: as
+  // `finish`, but once released the timer is left as the script has it and
+  // the description goes to the insurer's row at once.
+  void finish_after_release(const QString& pojazd);
+
+  // The quote's vehicle kind as this insurer's portal names it (`get_rodzaj_poj`).
+  QString vehicle_kind_value() const;
+
  private:
   MatchingEngine& engine_;
 };
@@ -97,6 +110,9 @@ class MatchingEngine {
   // `set_auto` (slot n): from the script command, from the page bridge after a
   // matcher's answer, and within itself when a matcher goes back.
   void set_auto(int n);
+  // The script command "set_auto": the script waits for the matcher again
+  // (also when a matcher had released it earlier in this run).
+  void set_auto_command(int n);
 
   // True while a request is out.
   bool set_auto_wait() const { return set_auto_wait_; }
@@ -108,6 +124,9 @@ class MatchingEngine {
 
   // Switches slot n's timer on when the script resumes; by default the slot's own timer.
   std::function<void(int n)> switch_timer_on;
+  // Shows slot n's `pojazd` in its insurer's row at once: the vehicle was
+  // chosen after the script had been released. Unset: nothing is shown.
+  std::function<void(int n)> show_vehicle;
   // The matcher for an insurer name; tests may replace it.
   std::function<const Matcher*(const QString& ozn)> find_matcher = matcher_for;
 

@@ -32,6 +32,10 @@ StepEnd go_back(aa_rec& slot, int step) {
   return StepEnd::GoBack;
 }
 
+void reset_cursors_after_make(aa_rec& slot) {
+  slot.i_mdl = slot.i_wer = slot.i_nad = slot.i_pal = slot.i_drz = slot.i_poj = slot.i_rok = 1;
+}
+
 int next_weighted_model(aa_rec& slot, const VehicleQuote& quote, bool series_digit) {
   if (slot.i_mdl == 1) {
     WeightingInput input;

@@ -24,6 +24,9 @@ bool make_gate(MatchContext& ctx, int makes_step = 1);
 // Going back: the matcher continues at `step` within the same call.
 StepEnd go_back(aa_rec& slot, int step);
 
+// The cursors that a new make starts again: all but the make's.
+void reset_cursors_after_make(aa_rec& slot);
+
 // The weighted model step: the list is weighed and sorted when entered with
 // `i_mdl` = 1; then the next model below weight 100 from `i_mdl` on. Returns
 // its index and moves `i_mdl` past it, or 0 when the models ran out (the
@@ -37,6 +40,18 @@ int next_with_value(const List& list, int count, int& cursor) {
   while (cursor <= count && list[cursor].v.isEmpty()) ++cursor;
   if (cursor > count) return 0;
   return cursor++;
+}
+
+// The choice in passes: the first entry 1..count that `fits(i, 1)`, else the
+// first that `fits(i, 2)`, and so on up to `passes`. 0 when none does.
+template <typename Fits>
+int first_in_passes(int count, int passes, Fits fits) {
+  for (int pass = 1; pass <= passes; ++pass) {
+    for (int i = 1; i <= count; ++i) {
+      if (fits(i, pass)) return i;
+    }
+  }
+  return 0;
 }
 
 }  // namespace matching

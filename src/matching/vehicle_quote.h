@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <utility>
 
 #include "data/memtable/memtable_fwd.h"
@@ -26,16 +27,26 @@ class QuoteSource {
  public:
   virtual ~QuoteSource() = default;
   virtual VehicleQuote vehicle() const = 0;
+  // The quote's vehicle kind as insurer `id`'s portal names it
+  // (`get_rodzaj_poj`); empty where the source knows no portal's names.
+  virtual QString vehicle_kind_value(int id) const {
+    Q_UNUSED(id);
+    return QString();
+  }
 };
 
-// The quote record `tt`; a quote that is not ready reads as empty (nulls as 0 or "").
+// The quote record `tt`; a quote that is not ready reads as empty (nulls as 0
+// or ""). `kind_value` names the vehicle kind per insurer id.
 class TtQuoteSource : public QuoteSource {
  public:
-  explicit TtQuoteSource(const MemTable& tt) : tt_(tt) {}
+  explicit TtQuoteSource(const MemTable& tt, std::function<QString(int id)> kind_value = {})
+      : tt_(tt), kind_value_(std::move(kind_value)) {}
   VehicleQuote vehicle() const override;
+  QString vehicle_kind_value(int id) const override { return kind_value_ ? kind_value_(id) : QString(); }
 
  private:
   const MemTable& tt_;
+  std::function<QString(int id)> kind_value_;
 };
 
 // A fixed quote, for tests and tools.
@@ -43,7 +54,9 @@ class FixedQuoteSource : public QuoteSource {
  public:
   explicit FixedQuoteSource(VehicleQuote quote = {}) : quote(std::move(quote)) {}
   VehicleQuote vehicle() const override { return quote; }
+  QString vehicle_kind_value(int) const override { return kind_value; }
   VehicleQuote quote;
+  QString kind_value;  // the same for every insurer
 };
 
 }  // namespace matching

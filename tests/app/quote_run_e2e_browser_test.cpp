@@ -1,9 +1,9 @@
 // The agent's main job from end to end, on the demo catalogue: the program's
-// main window with its browser, a filled quote, ten demo insurers ticked,
-// the start button pressed. Every tab signs in to its demo portal, fills the
-// calculator from the quote and reads its premiums back; the insurer grid
-// lists them cheapest first with the tab icons cleared, and the refresh
-// button picks up a premium that a portal changed later.
+// main window with its browser, a filled quote, all thirteen demo insurers
+// ticked, the start button pressed. Every tab signs in to its demo portal,
+// fills the calculator from the quote and reads its premiums back; the
+// insurer grid lists them cheapest first with the tab icons cleared, and the
+// refresh button picks up a premium that a portal changed later.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,8 +52,8 @@ QString demo_dir(const char* sub) {
 
 store::StoreKeys test_keys() { return test_support::store_keys(kAdminPassword); }
 
-const QStringList kInsurers = {"Balcia", "Compensa", "Generali", "InterRisk", "Link4", "Proama", "Warta",
-                               "Concordia", "AXA", "Wiener"};
+const QStringList kInsurers = {"Allianz",   "AXA",   "Balcia", "Compensa", "Concordia", "ErgoHestia/MTU", "Generali",
+                               "InterRisk", "Link4", "Proama", "TUW",      "Warta",     "Wiener"};
 
 // A message box would wait for a click that never comes: it is noted and closed.
 class ModalBoxWatch {
@@ -230,24 +230,31 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"Warta", 1000.00},
       {"Concordia", 952.00},  // capacity read from its own catalogue list
       {"AXA", 961.00},        // power read from its own catalogue list
-      {"Wiener", 1025.00}};   // capacity range and year read from its own catalogue lists
+      {"Wiener", 1025.00},    // capacity range and year read from its own catalogue lists
+      {"TUW", 957.00},        // capacity chosen in its catalogue after a step back
+      {"Allianz", 1012.00},   // calculated once its matcher has chosen the version
+      {"ErgoHestia/MTU", 968.00}};
   for (const auto& [nazwa, oc] : expected)
     EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
 
-  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "Concordia", "AXA",
-                                               "InterRisk", "Warta", "Wiener"}));
+  EXPECT_EQ(program.grid_order(),
+            (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "Concordia", "TUW", "AXA",
+                         "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz", "Wiener"}));
   // For a person to look at the result: VELMARO_E2E_SCREENSHOT=<file.png>.
   if (const QString shot = qEnvironmentVariable("VELMARO_E2E_SCREENSHOT"); !shot.isEmpty())
     window.grab().save(shot);
 
-  // The scripts that pick the vehicle in the portal's own catalogue leave its
-  // description beside the premium; the others leave none.
+  // Every script has the vehicle picked in the portal's own catalogue, and its
+  // description stands beside the premium.
   const std::map<QString, QString> vehicles = {
+      {"Allianz", "SKODA Octavia 1.6 MPI - Style - 5D - 1598 - 77 - 5"},
+      {"ErgoHestia/MTU", "SKODA OCTAVIA 1.6 MPI"},
+      {"TUW", "SKODA Octavia 1.6 MPI Active"},
       {"Balcia", "SKODA Octavia"},
       {"Compensa", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
       {"Generali", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
       {"InterRisk", "SKODA Octavia Podstawowa 5d - 1598 - 77"},
-      {"Link4", ""},
+      {"Link4", "SKODA 1.6 MPI Style"},
       {"Proama", "SKODA Octavia 1.6 MPI (5D, 1598, 77KW)"},
       {"Warta", "SKODA OCTAVIA 1.6 MPI j.: 1598 moc: 77 kW"},
       {"Concordia", "SKODA Octavia 1.6 MPI, 5 d, 77 kW"},
@@ -307,8 +314,9 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   EXPECT_TRUE(refreshed) << program.premium_of("Compensa");
   for (const auto& [nazwa, oc] : expected)
     if (nazwa != "Compensa") EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
-  EXPECT_EQ(program.grid_order(), (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "Concordia", "AXA",
-                                               "InterRisk", "Warta", "Wiener"}));
+  EXPECT_EQ(program.grid_order(),
+            (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "Concordia", "TUW", "AXA",
+                         "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz", "Wiener"}));
   // A refresh reads the pages again, but only the script's first reading goes to "wait.ini".
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(program.dir.path())).read_string("OC", "s", ""), last_premium);
 

@@ -12,7 +12,9 @@
 #include "matching/page_port.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
+#include "platform/ini_file.h"
 #include "portal/script/slot_timer.h"
+#include "quote/kind_dictionary.h"
 #include "support/browser_test_rig.h"
 #include "support/demo_folder.h"
 #include "support/event_loop_wait.h"
@@ -34,6 +36,12 @@ QString demo_params(const QString& folder) {
   text.replace("\r\n", "\n");
   text.replace("\n", "\r\n");
   return text;
+}
+
+// The portal's name of a passenger car, from the insurer's vehicle-kind dictionary.
+QString demo_passenger_car(const QString& folder) {
+  const platform::IniFile definition(demo_path("catalogue/" + folder + "/definicja.ini"));
+  return quote::lookup_kind_value(definition.read_string("TU", "Slownik_poj", ""), 1);
 }
 
 // The texts the calculators' select lists show.
@@ -76,6 +84,7 @@ struct DemoPortalRig {
     slot.id = kId;
     slot.ozn = QString::fromUtf8(ozn);
     slot.params = demo_params(QString::fromUtf8(folder));
+    quote.kind_value = demo_passenger_car(QString::fromUtf8(folder));
     engine.switch_timer_on = [this](int) { ++timer_starts; };
     bridge.hooks().set_auto = [this](int n) { engine.set_auto(n); };
     bridge.hooks().clear_set_auto_wait = [this] { engine.clear_set_auto_wait(); };
@@ -198,7 +207,32 @@ INSTANTIATE_TEST_SUITE_P(
                                "SKODA OCTAVIA (1598 ccm, 77KW) 1.6 MPI Active",
                                kShownCatalogue,
                                {"SKODA", "2015", "Benzyna", "1401 - 1600", "OCTAVIA (1598 ccm, 77KW)",
-                                "1.6 MPI Active"}}),
+                                "1.6 MPI Active"}},
+                      DemoCase{"TUW",
+                               "tuw",
+                               "TUW",
+                               "SKODA Octavia 1.6 MPI Active",
+                               kShownDropDowns,
+                               {"SKODA", "Octavia", "5 drzwi", "Benzyna", "1598 cm3", "77 kW (105 KM)",
+                                "1.6 MPI Active"}},
+                      DemoCase{"Link4",
+                               "link4",
+                               "Link4",
+                               "SKODA 1.6 MPI Style",
+                               kShownDropDowns,
+                               {"SKODA", "Octavia", "benzyna", "1.6 MPI Style"}},
+                      DemoCase{"Allianz",
+                               "allianz",
+                               "Allianz",
+                               "SKODA Octavia 1.6 MPI - Style - 5D - 1598 - 77 - 5",
+                               kShownDropDowns,
+                               {"SKODA", "Octavia", "1.6 MPI - Style - 5D - 1598 - 77 - 5"}},
+                      DemoCase{"ErgoHestia",
+                               "ergohestia",
+                               "ErgoHestia/MTU",
+                               "SKODA OCTAVIA 1.6 MPI",
+                               kShownDropDowns,
+                               {"Samochód osobowy", "2015", "SKODA", "OCTAVIA", "Benzyna", "1.6 MPI 77 kW"}}),
     [](const ::testing::TestParamInfo<DemoCase>& info) { return std::string(info.param.name); });
 
 struct NoFitCase {
@@ -229,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
     Portals, DemoCatalogueNoFit,
     ::testing::Values(NoFitCase{"ConcordiaNoVersionWithThePower", "concordia", "Concordia", 1598, 60.0},
                       NoFitCase{"AxaNoPowerValue", "axa", "AXA", 1598, 60.0},
-                      NoFitCase{"WienerCapacityInNoRange", "wiener", "Wiener", 3500, 77.0}),
+                      NoFitCase{"WienerCapacityInNoRange", "wiener", "Wiener", 3500, 77.0},
+                      NoFitCase{"TuwNoPowerValue", "tuw", "TUW", 1598, 60.0}),
     [](const ::testing::TestParamInfo<NoFitCase>& info) { return std::string(info.param.name); });
 
 TEST(DemoCatalogueWarta, BehindAnotherTabTheRegistrationPlaceIsPressedBeforeTheMakesAreRead) {
@@ -264,6 +299,61 @@ TEST(DemoCatalogueWarta, MakeAlreadyChosenFinishesWithoutReadingTheCatalogue) {
   EXPECT_EQ(m.requests_of("spr"), 1);
   EXPECT_EQ(m.requests_of("mar"), 0);
   EXPECT_EQ(m.timer_starts, 1);
+}
+
+TEST(DemoCatalogueTuw, TooStrongEngineOfACloseCapacityIsLeftForTheNextCapacity) {
+  DemoPortalRig m("tuw", "TUW", octavia());
+  ASSERT_TRUE(m.run_matching());
+  // 1596 cm3 fits first; its only power (81 kW) does not, so 1598 cm3 follows.
+  EXPECT_EQ(m.requests_of("poj"), 1);
+  EXPECT_EQ(m.requests_of("nad"), 2);
+  EXPECT_EQ(m.eval("document.getElementById('tuw_pojemnosc').value"), "1598");
+  EXPECT_EQ(m.eval("document.getElementById('tuw_marka').value"), "SKODA");
+}
+
+TEST(DemoCatalogueLink4, ItemsAreClickedByTheirPaths) {
+  DemoPortalRig m("link4", "Link4", octavia());
+  ASSERT_TRUE(m.run_matching());
+  EXPECT_EQ(m.slot().mar[m.slot().i_mar].v, "#brand-skoda");
+  // Radios without an id are named by their place; every path finds its radio, beside its label.
+  QStringList labels;
+  for (int i = 1; i <= m.slot().ile_mar; ++i) {
+    labels << m.eval("document.querySelector(" +
+                     QString::fromUtf8(QJsonDocument(QJsonArray{m.slot().mar[i].v}).toJson(QJsonDocument::Compact)) +
+                     "[0]).nextElementSibling.textContent");
+  }
+  EXPECT_EQ(labels, QStringList({"FIAT", "OPEL", "SKODA", "TOYOTA", "VOLKSWAGEN"}));
+  EXPECT_TRUE(m.slot().mar[2].v.startsWith("#kalkulator > DIV:nth-child(")) << m.slot().mar[2].v.toStdString();
+  EXPECT_EQ(m.eval("document.getElementById('l4_paliwo').value"), "1");
+}
+
+TEST(DemoCatalogueAllianz, ChoicesOverwriteTheSelectsAndTheScriptWentOnAtTheModel) {
+  DemoPortalRig m("allianz", "Allianz", octavia());
+  int requests_at_release = -1;
+  m.engine.switch_timer_on = [&](int) {
+    ++m.timer_starts;
+    requests_at_release = m.requests_of("wer");
+  };
+  ASSERT_TRUE(m.run_matching());
+  EXPECT_EQ(m.timer_starts, 1);
+  EXPECT_EQ(requests_at_release, 0);  // before any version was read
+  // "Octavia | Combi" weighs as much as "Octavia" and comes first; none of its versions fits.
+  EXPECT_EQ(m.requests_of("mdlallianz"), 1);
+  EXPECT_EQ(m.requests_of("wer"), 2);
+  EXPECT_EQ(m.shown("JSON.stringify(window.opcjeList())"),
+            QStringList({"SKODA|SKODA", "SK-OCT|SK-OCT", "SK-OCT-1598-77-5D|SK-OCT-1598-77-5D"}));
+  EXPECT_EQ(m.eval("document.getElementById('a_paliwo').value"), "BG");
+}
+
+TEST(DemoCatalogueErgoHestia, ModelByItsPlaceAndTheScrolledTable) {
+  DemoPortalRig m("ergohestia", "ErgoHestia/MTU", octavia());
+  ASSERT_TRUE(m.run_matching());
+  EXPECT_EQ(m.eval("document.querySelector('[ng-model=\"tplData.euSearchHelper.dependencySelects.model\"]')"
+                   ".selectedIndex"),
+            "3");
+  // The fitting row lies past the first rows: the table was scrolled to its end.
+  EXPECT_EQ(m.eval("window.wierszeTabeli()"), "7");
+  EXPECT_EQ(m.eval("document.getElementById('pojazd_opis').textContent"), "SKODA OCTAVIA 1.6 MPI");
 }
 
 }  // namespace

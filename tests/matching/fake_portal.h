@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "matching/matching_engine.h"
@@ -49,6 +50,8 @@ class FakePortal : public matching::PagePort {
   bool browser_open = true;
   // What a value question gets for a selector; a selector not here names no element.
   std::map<QString, QString> element_values;
+  // Inputs that take an entry's text, not its value (a name typed into the form).
+  std::set<QString> typed_inputs;
 
   bool has_browser(int id) const override { return browser_open && id == insurer_id_; }
 
@@ -60,7 +63,8 @@ class FakePortal : public matching::PagePort {
 
   void set_value(int, const QString& selector, const QString& value) override {
     sets << selector + "=" + value;
-    choose_in(level_of(selector), [&](const Node& n, int) { return n.value == value; });
+    const bool typed = typed_inputs.count(selector) > 0;
+    choose_in(level_of(selector), [&](const Node& n, int) { return (typed ? n.text : n.value) == value; });
   }
   void set_value_id(int, const QString& element_id, const QString& value) override {
     sets << "id:" + element_id + "=" + value;

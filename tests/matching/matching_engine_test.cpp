@@ -6,11 +6,15 @@
 #include <functional>
 
 #include "fake_portal.h"
+#include "matching/allianz_matcher.h"
 #include "matching/axa_matcher.h"
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
 #include "matching/concordia_matcher.h"
+#include "matching/ergohestia_matcher.h"
 #include "matching/generali_matcher.h"
+#include "matching/link4_matcher.h"
+#include "matching/tuw_matcher.h"
 #include "matching/warta_matcher.h"
 #include "matching/wiener_matcher.h"
 
@@ -40,11 +44,10 @@ TEST(MatcherDispatch, ThirteenExactNames) {
       {"Concordia", &matching::ConcordiaMatcher::instance()},
       {"AXA", &matching::AxaMatcher::instance()},
       {"Wiener", &matching::WienerMatcher::instance()},
-      // Named, but their matchers are not built yet: the script stays halted.
-      {"ErgoHestia/MTU", nullptr},
-      {"Allianz", nullptr},
-      {"TUW", nullptr},
-      {"Link4", nullptr},
+      {"ErgoHestia/MTU", &matching::ErgoHestiaMatcher::instance()},
+      {"Allianz", &matching::AllianzMatcher::instance()},
+      {"TUW", &matching::TuwMatcher::instance()},
+      {"Link4", &matching::Link4Matcher::instance()},
       // Not names at all.
       {"generali", nullptr},
       {"Proama ", nullptr},
@@ -100,6 +103,39 @@ TEST(MatchingEnding, ScriptResumesBeforeTheVehicleIsKnown) {
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_TRUE(h.engine.record(1).vehicle_written);
   EXPECT_FALSE(h.engine.set_auto_wait());
+}
+
+TEST(MatchingEnding, ReleasedScriptIsLetGoOnceAndTheLateVehicleIsShown) {
+  EndingHarness h;
+  std::vector<int> shown;
+  h.engine.show_vehicle = [&](int n) { shown.push_back(n); };
+  h.run_step([](MatchContext& ctx) {
+    ctx.release_script();
+    ctx.release_script();  // a second model tried
+  });
+  EXPECT_EQ(h.timer_starts.size(), 1u);
+  h.slot().match_step = 3;
+  h.run_step([](MatchContext& ctx) { ctx.finish_after_release("OPEL ASTRA 1.6 16V"); });
+  EXPECT_EQ(h.timer_starts.size(), 1u);
+  EXPECT_EQ(shown, std::vector<int>({1}));
+  EXPECT_EQ(h.slot().pojazd, "OPEL ASTRA 1.6 16V");
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
+
+  // The script's own "set_auto" takes the tab back: the next finish lets it go again.
+  h.engine.find_matcher = [](const QString&) { return nullptr; };
+  h.engine.set_auto_command(1);
+  h.run_step([](MatchContext& ctx) { ctx.finish_after_release("OPEL ASTRA 1.6 16V"); });
+  EXPECT_EQ(h.timer_starts.size(), 2u);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST(MatchingEnding, FinishWithoutARelease) {
+  EndingHarness h;
+  std::vector<int> shown;
+  h.engine.show_vehicle = [&](int n) { shown.push_back(n); };
+  h.run_step([](MatchContext& ctx) { ctx.finish_after_release("X"); });
+  EXPECT_EQ(h.timer_starts.size(), 1u);
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST(MatchingEnding, FinishWithoutAVehicleLeavesTheDescriptionAlone) {

@@ -11,6 +11,15 @@ namespace {
 
 QString without_line_feeds(QString text) { return text.remove(QChar(u'\n')); }
 
+// The first row of `ttu` whose `id` is `id`; -1 when none or the table is closed.
+int row_of_insurer(const MemTable& ttu, int id) {
+  if (!ttu.is_open()) return -1;
+  for (int row = 0; row < ttu.row_count(); ++row) {
+    if (!ttu.is_null(row, u"id") && ttu.integer(row, u"id") == id) return row;
+  }
+  return -1;
+}
+
 }  // namespace
 
 double choose_premium(double a, double b, double c) {
@@ -44,14 +53,18 @@ bool wstaw_kwota_oc(SlotTable& table, int n, InsurerTabs& tabs, ResultsView& vie
 }
 
 bool write_premium_row(MemTable& ttu, int id, double oc, const QString& pojazd) {
-  if (!ttu.is_open()) return false;
-  for (int row = 0; row < ttu.row_count(); ++row) {
-    if (ttu.is_null(row, u"id") || ttu.integer(row, u"id") != id) continue;
-    ttu.set_value(row, u"oc", oc);
-    ttu.set_value(row, u"pojazd", pojazd);
-    return true;
-  }
-  return false;
+  const int row = row_of_insurer(ttu, id);
+  if (row < 0) return false;
+  ttu.set_value(row, u"oc", oc);
+  ttu.set_value(row, u"pojazd", pojazd);
+  return true;
+}
+
+bool write_vehicle_row(MemTable& ttu, int id, const QString& pojazd) {
+  const int row = row_of_insurer(ttu, id);
+  if (row < 0) return false;
+  ttu.set_value(row, u"pojazd", pojazd);
+  return true;
 }
 
 }  // namespace portal

@@ -49,4 +49,8 @@ bool wstaw_kwota_oc(SlotTable& table, int n, InsurerTabs& tabs, ResultsView& vie
 // writing into whatever row is current would give another insurer the premium.
 bool write_premium_row(MemTable& ttu, int id, double oc, const QString& pojazd);
 
+// Only `pojazd` into that row (a vehicle chosen after the script went on);
+// its premium stays. False when no row has that id or the table is closed.
+bool write_vehicle_row(MemTable& ttu, int id, const QString& pojazd);
+
 }  // namespace portal

@@ -129,6 +129,13 @@ TEST(WritePremiumRow, OnlyTheInsurersOwnRow) {
   EXPECT_FALSE(portal::write_premium_row(ttu, 0, 1.0, "other"));  // a row without an id is nobody's
   EXPECT_TRUE(ttu.is_null(no_id, u"oc"));
   EXPECT_DOUBLE_EQ(ttu.number(five, u"oc"), 987.65);
+
+  // A vehicle chosen after the script went on: the description alone, the premium stays.
+  EXPECT_TRUE(portal::write_vehicle_row(ttu, 5, "Audi A4 2.0 TDI"));
+  EXPECT_EQ(ttu.text(five, u"pojazd"), "Audi A4 2.0 TDI");
+  EXPECT_DOUBLE_EQ(ttu.number(five, u"oc"), 987.65);
+  EXPECT_FALSE(portal::write_vehicle_row(ttu, 6, "other"));
+  EXPECT_TRUE(ttu.is_null(no_id, u"pojazd"));
 }
 
 TEST(RefreshPlan, SelectorsTagsAndClosedTabs) {

@@ -1,0 +1,56 @@
+#include "services/ui/akt_download_dlg.h"
+
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "services/installer_download.h"
+
+Takt_download_dlg::Takt_download_dlg(services::InstallerDownload& download, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), download_(download) {
+  setObjectName(QStringLiteral("Takt_download_dlg"));
+  setWindowTitle(QStringLiteral("Pobieranie aktualizacji"));
+  auto* layout = new QVBoxLayout(this);
+  progress_bar = new QProgressBar(this);
+  progress_bar->setObjectName(QStringLiteral("progress_bar"));
+  progress_bar->setRange(0, 100);
+  progress_bar->setValue(0);
+  progress_bar->setFixedWidth(360);
+  layout->addWidget(progress_bar);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(100);
+  Timer1->setSingleShot(true);
+  connect(Timer1, &QTimer::timeout, this, &Takt_download_dlg::Timer1Timer);
+  connect(&download_, &services::InstallerDownload::progress_changed, this, &Takt_download_dlg::HttpWork);
+}
+
+void Takt_download_dlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+// The download starts once the dialog is on screen.
+void Takt_download_dlg::FormShow() {
+  if (!finished_) Timer1->start();
+}
+
+void Takt_download_dlg::Timer1Timer() {
+  Timer1->stop();
+  if (finished_) return;
+  download_.run(link, file_name);
+  finished_ = true;
+  accept();
+}
+
+// The download blocks the event loop, so the bar is painted at once.
+void Takt_download_dlg::HttpWork(int percent) {
+  progress_bar->setValue(percent);
+  repaint();
+}
+
+void Takt_download_dlg::reject() {
+  if (finished_) QDialog::reject();
+}

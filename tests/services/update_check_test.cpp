@@ -1,0 +1,357 @@
+// The update check against a local update site: what is shown, what is
+// downloaded, and that only a whole installer with a good signature is ever
+// started (and then the window is asked to close).
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <condition_variable>
+
+#include "platform/http_client.h"
+#include "services/installer_download.h"
+#include "services/installer_launcher.h"
+#include "services/update_check.h"
+#include "support/ed25519_test_key.h"
+#include "support/event_loop_wait.h"
+#include "support/fake_update_site.h"
+#include "support/temp_folder.h"
+
+using services::InstallerDownload;
+using test_support::FakeUpdateSite;
+
+namespace {
+
+const QByteArray kInstaller("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.txt\"\n");
+const QStringList kExpectedTail{"/SILENT", "/NOICONS", "/NOCANCEL"};
+
+// Answers every dialog at once and keeps what it was shown.
+struct RecordingDialogs : services::UpdateDialogs {
+  QStringList notices;
+  QStringList warnings;
+  QList<int> progress;
+  QList<bool> downloads;  // whether each download ended with a whole installer
+
+  void show_notice(const QString& change_list) override { notices << change_list; }
+  void run_download(InstallerDownload& download, const QString& link, const QString& file_name) override {
+    QObject::connect(&download, &InstallerDownload::progress_changed, [this](int p) { progress << p; });
+    downloads << download.run(link, file_name);
+  }
+  void show_warning(const QString& text) override { warnings << text; }
+};
+
+struct RecordingLauncher : services::InstallerLauncher {
+  bool result = true;
+  int starts = 0;
+  QString program;
+  QStringList arguments;
+  QString working_dir;
+  QByteArray content;  // the file as it was when started
+
+  bool start(const QString& p, const QStringList& a, const QString& w) override {
+    ++starts;
+    program = p;
+    arguments = a;
+    working_dir = w;
+    QFile f(p);
+    if (f.open(QIODevice::ReadOnly)) content = f.readAll();
+    return result;
+  }
+};
+
+// Holds a handler of the server thread until the test is over.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool open = false;
+  void release() {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+    cv.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait_for(lock, std::chrono::seconds(60), [this] { return open; });
+  }
+};
+
+class UpdateCheckTest : public ::testing::Test {
+ protected:
+  UpdateCheckTest() {
+    settings.site_host = site.host();
+    settings.public_key_base64 = key.public_key_base64();
+    settings.product_web_site = QStringLiteral("www.velmaro.example");
+    settings.download_stall_timeout_ms = 1000;
+    site.installer(kInstaller, key.sign(kInstaller));
+  }
+  ~UpdateCheckTest() override { gate->release(); }
+
+  // Runs the check as a program of version 5.2.0.14; true when it asked the window to close.
+  bool run_check(services::InstallerLauncher* with = nullptr) { return run_check_in(folder.path(), with); }
+  bool run_check_in(const QString& program_dir, services::InstallerLauncher* with = nullptr) {
+    services::UpdateCheck check(http, settings, dialogs, with ? *with : launcher, program_dir,
+                                QStringLiteral("5.2.0.14"));
+    int closing = 0;
+    QObject::connect(&check, &services::UpdateCheck::close_requested, [&closing] { ++closing; });
+    check.aktualizacja();
+    return closing == 1;
+  }
+  QString installer_path() const { return folder.file("setup_akt.exe"); }
+  QString warning_text() const { return services::update_failed_text(settings.product_web_site); }
+  void expect_not_run() {
+    EXPECT_EQ(launcher.starts, 0);
+    EXPECT_FALSE(QFile::exists(installer_path()));
+    EXPECT_EQ(dialogs.warnings, QStringList{warning_text()});
+  }
+
+  FakeUpdateSite site;
+  test_support::Ed25519TestKey key;
+  test_support::TempFolder folder;
+  platform::CurlHttpClient http;
+  services::UpdateSettings settings;
+  RecordingDialogs dialogs;
+  RecordingLauncher launcher;
+  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+};
+
+}  // namespace
+
+TEST_F(UpdateCheckTest, ANewerMinorIsNoUpdate) {
+  site.offer("5.9.0.1");
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(site.asked_version(), "5");
+  EXPECT_TRUE(dialogs.notices.isEmpty());
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
+  EXPECT_EQ(site.hits("/news_velmaro_opis.php"), 0);
+  EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 0);
+}
+
+TEST_F(UpdateCheckTest, AVersionPageThatDoesNotAnswerWellOffersNothing) {
+  struct Case {
+    const char* name;
+    int status;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  test_support::FixtureHttpServer elsewhere;
+  elsewhere.route("/news_velmaro.php", {200, "text/html", {}, "9.0.0.0|" + site.installer_url()});
+  const Case cases[] = {
+      {"not found", 404, {}},
+      {"server error", 500, {}},
+      {"moved", 301, {{"Location", elsewhere.url("/news_velmaro.php").toString().toStdString()}}},
+  };
+  for (const Case& c : cases) {
+    site.version_page("6.0.0.3|" + site.installer_url(), c.status, c.headers);
+    EXPECT_FALSE(run_check()) << c.name;
+    EXPECT_TRUE(dialogs.notices.isEmpty()) << c.name;
+  }
+  EXPECT_EQ(elsewhere.hits("/news_velmaro.php"), 0) << "a redirect is not followed";
+  EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 0);
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, ANewerMajorIsShownDownloadedVerifiedAndStarted) {
+  site.offer("6.0.0.3");
+  site.change_list(
+      QByteArray("<p>Poprawiono b\xb3\xb9"
+                 "d w kalkulacji</p>"));
+  EXPECT_TRUE(run_check());
+  EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("<p>Poprawiono błąd w kalkulacji</p>")});
+  EXPECT_EQ(launcher.starts, 1);
+  EXPECT_EQ(launcher.program, installer_path());
+  EXPECT_EQ(launcher.arguments, QStringList{"/DIR=" + folder.path() + "/"} + kExpectedTail);
+  EXPECT_EQ(launcher.working_dir, folder.path());
+  EXPECT_EQ(launcher.content, kInstaller);
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
+  EXPECT_FALSE(dialogs.progress.isEmpty());
+  EXPECT_EQ(dialogs.progress.last(), 100);
+}
+
+TEST_F(UpdateCheckTest, AFailingChangeListStillLeadsToTheUpdate) {
+  site.offer("6.0.0.3");
+  site.change_list(QByteArray("<p>błąd serwera</p>"), 500);
+  EXPECT_TRUE(run_check());
+  EXPECT_EQ(dialogs.notices, QStringList{QString()});
+  EXPECT_EQ(launcher.starts, 1);
+}
+
+TEST_F(UpdateCheckTest, AnInstallerWithoutAGoodSignatureIsNeverStarted) {
+  test_support::Ed25519TestKey stranger;
+  QByteArray altered = kInstaller;
+  altered.append("rm -rf ~\n");
+  struct Case {
+    const char* name;
+    QByteArray body;
+    QByteArray signature;
+  };
+  const Case cases[] = {
+      {"signed by another key", kInstaller, stranger.sign(kInstaller)},
+      {"changed after signing", altered, key.sign(kInstaller)},
+      {"no signature served", kInstaller, QByteArray()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.warnings.clear();
+    dialogs.downloads.clear();
+    site.offer("6.0.0.3");
+    site.installer(c.body, c.signature);
+    EXPECT_FALSE(run_check());
+    EXPECT_EQ(dialogs.downloads, QList<bool>{true}) << "the download itself was whole";
+    expect_not_run();
+  }
+}
+
+TEST_F(UpdateCheckTest, WithoutAPublicKeyNothingIsFetched) {
+  settings.public_key_base64.clear();
+  site.offer("6.0.0.3");
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(dialogs.notices.size(), 1);
+  EXPECT_TRUE(dialogs.downloads.isEmpty());
+  EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 0);
+  expect_not_run();
+}
+
+TEST_F(UpdateCheckTest, APageWithoutAddressShowsTheNoticeThenTheWarning) {
+  site.version_page("7.0.0.1");
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(dialogs.notices.size(), 1);
+  EXPECT_EQ(dialogs.downloads, QList<bool>{false});
+  expect_not_run();
+}
+
+TEST_F(UpdateCheckTest, AFailedDownloadLeavesNoInstaller) {
+  struct Case {
+    const char* name;
+    test_support::FixtureHttpServer::Handler handler;
+  };
+  const Case cases[] = {
+      {"not found",
+       [](const httplib::Request&, httplib::Response& res) {
+         res.status = 404;
+         res.set_content("#!/bin/sh\necho nie ma\n", "text/plain");
+       }},
+      {"closed in mid-body",
+       [](const httplib::Request&, httplib::Response& res) {
+         res.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+           if (offset > 0) return false;  // the connection drops
+           const std::string half(500, 'x');
+           sink.write(half.data(), half.size());
+           return true;
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.warnings.clear();
+    dialogs.progress.clear();
+    dialogs.downloads.clear();
+    // An installer left by an earlier check goes, whatever happens next.
+    QFile old(installer_path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kInstaller);
+    old.close();
+    site.offer("6.0.0.3");
+    site.installer_handler(c.handler);
+    EXPECT_FALSE(run_check());
+    EXPECT_EQ(dialogs.downloads, QList<bool>{false});
+    expect_not_run();
+  }
+}
+
+TEST_F(UpdateCheckTest, AStalledDownloadMovedTheBarToAQuarter) {
+  const std::shared_ptr<Gate> held = gate;
+  site.offer("6.0.0.3");
+  site.installer_handler([held](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000000, "application/octet-stream",
+                             [held](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= 250000) {
+                                 held->wait();
+                                 return false;
+                               }
+                               const std::string quarter(250000, 'x');
+                               sink.write(quarter.data(), quarter.size());
+                               return true;
+                             });
+  });
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(dialogs.downloads, QList<bool>{false});
+  ASSERT_FALSE(dialogs.progress.isEmpty());
+  EXPECT_EQ(dialogs.progress.last(), 25);
+  expect_not_run();
+}
+
+TEST_F(UpdateCheckTest, AChunkedDownloadLeavesTheBarAloneAndCompletes) {
+  site.offer("6.0.0.3");
+  site.installer_handler([](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+      const std::string all(kInstaller.constData(), static_cast<size_t>(kInstaller.size()));
+      const size_t half = all.size() / 2;
+      if (offset == 0)
+        sink.write(all.data(), half);
+      else if (offset == half)
+        sink.write(all.data() + half, all.size() - half);
+      else
+        sink.done();
+      return true;
+    });
+  });
+  EXPECT_TRUE(run_check());
+  EXPECT_TRUE(dialogs.progress.isEmpty());
+  EXPECT_EQ(launcher.content, kInstaller);
+}
+
+TEST_F(UpdateCheckTest, AProgramFolderThatTakesNoFileGivesTheWarning) {
+  // The installer's name is taken by a folder, which no one can replace with a file.
+  ASSERT_TRUE(QDir(folder.path()).mkdir("setup_akt.exe"));
+  site.offer("6.0.0.3");
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(launcher.starts, 0);
+  EXPECT_EQ(dialogs.warnings, QStringList{warning_text()});
+}
+
+TEST_F(UpdateCheckTest, AReadOnlyProgramFolderGivesTheWarning) {
+  QString program_dir = folder.path();
+  QFile::setPermissions(program_dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  // Root writes into read-only folders; the kernel's own folder takes no
+  // new file from anyone.
+  if (::access(program_dir.toLocal8Bit().constData(), W_OK) == 0) program_dir = QStringLiteral("/proc");
+  site.offer("6.0.0.3");
+  EXPECT_FALSE(run_check_in(program_dir));
+  QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(launcher.starts, 0);
+  EXPECT_FALSE(QFile::exists(program_dir + "/setup_akt.exe"));
+  EXPECT_EQ(dialogs.warnings, QStringList{warning_text()});
+}
+
+TEST_F(UpdateCheckTest, AnInstallerThatCannotStartKeepsTheProgramRunning) {
+  launcher.result = false;
+  site.offer("6.0.0.3");
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(launcher.starts, 1);
+  EXPECT_EQ(dialogs.warnings, QStringList{warning_text()});
+}
+
+TEST_F(UpdateCheckTest, TheRealLauncherStartsTheInstallerWithItsFourArguments) {
+  site.offer("6.0.0.3");
+  services::ProcessInstallerLauncher real;
+  EXPECT_TRUE(run_check(&real));
+  const QString written = folder.file("argumenty.txt");
+  ASSERT_TRUE(test_support::wait_until([&] {
+    QFile f(written);
+    return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') == 4;
+  }));
+  QFile f(written);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, QStringList{"/DIR=" + folder.path() + "/"} + kExpectedTail);
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, WithoutAnUpdateSiteNothingIsAsked) {
+  settings.site_host.clear();
+  site.offer("6.0.0.3");
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(site.hits("/news_velmaro.php"), 0);
+  EXPECT_TRUE(dialogs.notices.isEmpty());
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
