@@ -38,7 +38,7 @@
 #include "matching/matching_engine.h"
 #include "matching/page_port.h"
 #include "matching/vehicle_quote.h"
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/tabs/browser_tab_host.h"
 #include "portal/insurers/insurer_list_catalogue.h"

@@ -1,7 +1,9 @@
 // Demo vehicle catalogue shared by the demo calculators: chained select lists
 // (make, model, version, body). The selects of a page carry data-level="0".."3"
 // and data-delay (ms before the list is filled after the previous list
-// changed), so each demo portal can be slower or faster than another.
+// changed), so each demo portal can be slower or faster than another. A page
+// may give a catalogue of its own in window.katalogPojazdow, in the same form
+// ({t: text, v: value, c: the entries of the next list}).
 (function () {
   function bodies(engines) {
     var out = [];
@@ -21,7 +23,7 @@
   function model(name, value) {
     return {t: name, v: value, c: versions(['Podstawowa', 'Komfort', 'Sport'], ALL)};
   }
-  var CATALOGUE = [
+  var CATALOGUE = window.katalogPojazdow || [
     {t: 'ALFA ROMEO', v: 'AR', c: [model('Giulia', 'AR1'), model('Stelvio', 'AR2')]},
     {t: 'AUDI', v: 'AU', c: [model('A3', 'AU1'), model('A4', 'AU2'), model('A6', 'AU3')]},
     {t: 'BMW', v: 'BM', c: [model('Seria 1', 'BM1'), model('Seria 3', 'BM3'), model('X5', 'BM5')]},

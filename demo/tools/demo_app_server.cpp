@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "support/fixture_http_server.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "support/fixture_http_server.h"
 
 namespace {

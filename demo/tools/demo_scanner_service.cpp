@@ -10,7 +10,7 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "scanning/scan_commands.h"
 #include "scanning/scanner_service_settings.h"
 #include "support/scanner_queue_server.h"

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/http_client.h"
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "services/app_server_client.h"
 #include "services/ui/druk_dlg.h"
 #include "services/ui/fakt_online_dlg.h"

@@ -11,7 +11,7 @@
 #include "data/options/options.h"
 #include "data/store/store_set.h"
 #include "platform/installation.h"
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

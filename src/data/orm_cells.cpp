@@ -1,12 +1,14 @@
 #include "data/orm_cells.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "data/store/value_rules.h"
 #include "data/text_routines.h"
+#include "platform/decimal_digits.h"
 
 namespace quote {
 
@@ -64,21 +66,14 @@ qint64 orm_int(QStringView text) {
     ++i;
     while (i < n && text[i] == u' ') ++i;
   }
-  // Accumulate as a negative number so that the lowest value fits.
-  constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-  qint64 acc = 0;
-  bool saturated = false;
-  for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    const int d = text[i].unicode() - u'0';
-    if (acc < (kMin + d) / 10) {
-      saturated = true;
-      break;
-    }
-    acc = acc * 10 - d;
+  // The lowest value's magnitude is one above the highest value.
+  constexpr quint64 kLowestMagnitude = static_cast<quint64>(std::numeric_limits<qint64>::max()) + 1;
+  const quint64 magnitude = platform::read_digits(text.mid(i), kLowestMagnitude);
+  if (negative) {
+    if (magnitude == kLowestMagnitude) return std::numeric_limits<qint64>::min();
+    return -static_cast<qint64>(magnitude);
   }
-  if (negative) return saturated ? kMin : acc;
-  if (saturated || acc == kMin) return std::numeric_limits<qint64>::max();
-  return -acc;
+  return static_cast<qint64>(std::min<quint64>(magnitude, std::numeric_limits<qint64>::max()));
 }
 
 bool orm_bool(QStringView text) { return orm_int(text) == 1; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/date_serial.h"
+#include "platform/decimal_digits.h"
 #include "platform/version_info.h"
 
 namespace {
@@ -16,27 +17,12 @@ namespace {
 constexpr QChar kBlank = u' ';
 constexpr QChar kNoBreakSpace = u'\u00A0';
 
-bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+using platform::is_ascii_digit;
 
-// Appends one decimal digit. A value that would pass the 32-bit limit stays
-// at the limit: page texts such as VINs or long reference numbers can hold
-// more digits than fit, and the largest value is a clearer "too big" than a
-// wrapped or zeroed one.
-int append_digit(int value, QChar digit) {
-  constexpr int kMax = std::numeric_limits<int>::max();
-  const int d = digit.unicode() - u'0';
-  if (value > (kMax - d) / 10) return kMax;
-  return value * 10 + d;
-}
-
-// Reads a run of leading digits (no sign), saturating; 0 when none.
+// A run of leading digits (no sign); 0 when none. A value that would pass the
+// 32-bit limit stays at the limit: page texts can hold more digits than fit.
 int read_leading_digits(QStringView text) {
-  int value = 0;
-  for (QChar c : text) {
-    if (!is_digit(c)) break;
-    value = append_digit(value, c);
-  }
-  return value;
+  return static_cast<int>(platform::read_digits(text, std::numeric_limits<int>::max()));
 }
 
 // Windows-1250 bytes 0x80..0xFF. Bytes the code page leaves undefined map to
@@ -131,8 +117,8 @@ QString map_ascii_letters(const QString& text, char16_t first, char16_t last) {
 
 }  // namespace
 
-QString ascii_upper_text(const QString& text) { return map_ascii_letters(text, u'a', u'z'); }
-QString ascii_lower_text(const QString& text) { return map_ascii_letters(text, u'A', u'Z'); }
+QString ascii_upper(const QString& text) { return map_ascii_letters(text, u'a', u'z'); }
+QString ascii_lower(const QString& text) { return map_ascii_letters(text, u'A', u'Z'); }
 
 QString polish_number_text(double value) {
   static const QLocale polish = [] {
@@ -179,12 +165,14 @@ QString take_token_str(QString& text, const QString& separator) {
   return token;
 }
 
-int digits_to_int(const QString& text) {
-  int value = 0;
+QString digit_characters(const QString& text) {
+  QString digits;
   for (QChar c : text)
-    if (is_digit(c)) value = append_digit(value, c);
-  return value;
+    if (is_ascii_digit(c)) digits += c;
+  return digits;
 }
+
+int digits_to_int(const QString& text) { return read_leading_digits(digit_characters(text)); }
 
 int leading_int(const QString& text) { return read_leading_digits(trim_spaces(text)); }
 
@@ -194,10 +182,10 @@ double parse_amount(const QString& text) {
   bool started = false;
   for (QChar c : cleaned) {
     if (!started) {
-      if (!is_digit(c)) continue;
+      if (!is_ascii_digit(c)) continue;
       started = true;
     }
-    if (is_digit(c) || c == u'.')
+    if (is_ascii_digit(c) || c == u'.')
       copy.push_back(static_cast<char>(c.unicode()));
     else if (c == u',')
       copy.push_back('.');

@@ -27,9 +27,11 @@ QString strip_nbsp_char(const QString& text);
 // must match exactly. Column and table names follow this rule, so a Polish
 // letter never matches another by accident of Unicode case folding.
 bool equal_ignoring_ascii_case(QStringView a, QStringView b);
-// Case changes of the ASCII letters only: Polish letters stay as they are.
-QString ascii_upper_text(const QString& text);
-QString ascii_lower_text(const QString& text);
+// Case changes of the ASCII letters only (a-z, A-Z): Polish letters stay as
+// they are, so "łada" never becomes "ŁADA". Portals and quotes mix Polish
+// letters in both cases, and the matchers were tuned on this comparison.
+QString ascii_upper(const QString& text);
+QString ascii_lower(const QString& text);
 
 // A number as the grids and editors show it: Polish decimal comma, the
 // shortest form that reads back to the same value, no digit grouping (a
@@ -50,6 +52,8 @@ QString text_before_str(const QString& text, const QString& separator);
 // An empty separator is never found, so a loop over tokens always ends.
 QString take_token_str(QString& text, const QString& separator);
 
+// The characters 0-9 of a text, in their order; every other character dropped.
+QString digit_characters(const QString& text);
 // Every digit 0-9 of the text joined in order and read as a decimal number;
 // other characters are skipped; no digit gives 0. Saturates at 2147483647.
 int digits_to_int(const QString& text);

@@ -4,6 +4,7 @@
 #include "matching/catalogue_params.h"
 #include "matching/match_text.h"
 #include "matching/matching_steps.h"
+#include "platform/decimal_digits.h"
 
 namespace matching {
 
@@ -83,7 +84,7 @@ DoorRange door_range(const QString& trimmed_text) {
   const auto digit = [&](qsizetype at) -> int {
     if (at >= trimmed_text.size()) return -1;
     const QChar c = trimmed_text[at];
-    return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : -1;
+    return platform::is_ascii_digit(c) ? c.unicode() - u'0' : -1;
   };
   DoorRange range;
   range.low = digit(0) < 0 ? 0 : digit(0);

@@ -3,18 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/decimal_digits.h"
+
 namespace matching {
 
 namespace {
-
-QString map_ascii(const QString& text, char16_t from, char16_t to) {
-  QString out = text;
-  for (qsizetype i = 0; i < out.size(); ++i) {
-    const char16_t c = out[i].unicode();
-    if (c >= from && c <= to) out[i] = QChar(char16_t(c ^ 0x20));
-  }
-  return out;
-}
 
 // Length of the UTF-8 sequence a lead byte announces; 0 for a continuation byte.
 int utf8_sequence_length(unsigned char lead) {
@@ -32,9 +25,6 @@ qint64 abs_difference(qint64 a, qint64 b) {
 }
 
 }  // namespace
-
-QString ascii_upper(const QString& text) { return map_ascii(text, u'a', u'z'); }
-QString ascii_lower(const QString& text) { return map_ascii(text, u'A', u'Z'); }
 
 bool has(const QString& haystack, const QString& needle) {
   return !needle.isEmpty() && haystack.contains(needle, Qt::CaseSensitive);
@@ -91,7 +81,7 @@ QString pojemnosc_w_litrach(qint64 capacity_cm3) {
 
 QString pierwsza_cyfra(const QString& text) {
   for (QChar c : text) {
-    if (c >= u'0' && c <= u'9') return QString(c);
+    if (platform::is_ascii_digit(c)) return QString(c);
   }
   return QString();
 }

@@ -2,16 +2,12 @@
 #include <QString>
 #include <QtGlobal>
 
-// How the matchers compare portal texts with the quote, and the small number
-// rules they share. Case changes touch the ASCII letters only: portals and
-// quotes mix Polish letters in both cases, and the catalogues were tuned
-// against a comparison that leaves those alone ("łada" never equals "ŁADA").
-namespace matching {
+#include "data/text_routines.h"
 
-// ASCII upper case: only a-z change. Called U in the matcher rules.
-QString ascii_upper(const QString& text);
-// ASCII lower case: only A-Z change.
-QString ascii_lower(const QString& text);
+// How the matchers compare portal texts with the quote, and the small number
+// rules they share. Case changes are the text routines' ascii_upper (called U
+// in the matcher rules) and ascii_lower, which touch the ASCII letters only.
+namespace matching {
 
 // Substring and prefix tests, case-sensitive; an empty needle is found nowhere.
 bool has(const QString& haystack, const QString& needle);

@@ -1,5 +1,6 @@
 #include "matching/matching_scripts.h"
 
+#include "platform/decimal_digits.h"
 #include "portal/script/js_literal.h"
 #include "portal/script/page_commands.h"
 
@@ -163,11 +164,7 @@ QString option_items(const ListRequest& r) {
 }  // namespace
 
 QString delay_or_default(const QString& delay, const QString& fallback) {
-  if (delay.isEmpty() || delay.size() > 6) return fallback;
-  for (QChar c : delay) {
-    if (c < u'0' || c > u'9') return fallback;
-  }
-  return delay;
+  return platform::strict_digits(delay, 6) ? delay : fallback;
 }
 
 QString list_reader(const ListRequest& request) {

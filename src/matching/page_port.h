@@ -56,7 +56,6 @@ class ScriptPagePort : public PagePort {
   void search_pick(int id, const QString& box, const QString& item, const QString& value) override;
 
  private:
-  void run_code(int id, const QString& code);
   void run_pieces(int id, const QStringList& pieces);
 
   portal::InsurerTabs& tabs_;

@@ -5,13 +5,11 @@
 #include "matching/fuel_code.h"
 #include "matching/match_text.h"
 #include "matching/matching_steps.h"
+#include "platform/decimal_digits.h"
 
 namespace matching {
 
 namespace {
-
-// As far as the shared number readers go, so differences stay far from the 64-bit edges.
-constexpr qint64 kNumberLimit = 2147483647;
 
 ListRequest read_list(const QString& element_id, const char* kind, int step) {
   return read_options_by_id(element_id, QString::fromLatin1(kind), step);
@@ -21,7 +19,8 @@ ListRequest read_list(const QString& element_id, const char* kind, int step) {
 template <typename List, typename Fits>
 int next_fitting_value(const List& list, int count, int& cursor, Fits fits) {
   for (int i = next_with_value(list, count, cursor); i != 0; i = next_with_value(list, count, cursor)) {
-    if (fits(signed_leading_number(list[i].v))) return i;
+    // The values carry their sign: "-5" is below any capacity, not 0.
+    if (fits(platform::leading_signed_int(list[i].v))) return i;
   }
   return 0;
 }
@@ -32,19 +31,6 @@ StepEnd next_make(aa_rec& slot) {
 }
 
 }  // namespace
-
-qint64 signed_leading_number(const QString& text) {
-  const QString t = trim_left_spaces(text);
-  qsizetype at = 0;
-  bool negative = false;
-  if (at < t.size() && (t[at] == u'+' || t[at] == u'-')) negative = t[at++] == u'-';
-  qint64 value = 0;
-  for (; at < t.size() && t[at] >= u'0' && t[at] <= u'9'; ++at) {
-    value = value * 10 + (t[at].unicode() - u'0');
-    if (value > kNumberLimit) value = kNumberLimit;
-  }
-  return negative ? -value : value;
-}
 
 QString tuw_door_value(const aa_rec& slot, qint64 drzwi) {
   // No doors in the quote would otherwise pick the first text without a

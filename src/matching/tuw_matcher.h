@@ -20,11 +20,6 @@ inline constexpr char kModelInput[] =
     "input:nth-child(2)";
 }  // namespace tuw
 
-// The number at the start of a text after its blanks, a "+" or "-" right
-// before the digits read as its sign; 0 when no digit follows. Saturates at
-// the 64-bit range. (The shared leading-number reader gives 0 for "-5".)
-qint64 signed_leading_number(const QString& text);
-
 // The door value: the first entry whose text begins with the quote's doors;
 // failing that (or with no doors in the quote) the first whose text begins
 // with a number above 0; else "".

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 
 namespace platform {
 namespace {

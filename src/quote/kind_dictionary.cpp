@@ -3,7 +3,7 @@
 #include "data/memtable/memtable.h"
 #include "data/store/store.h"
 #include "data/text_routines.h"
-#include "quote/quote_record.h"
+#include "quote/quote_reader.h"
 #include "quote/vehicle_kinds.h"
 
 namespace quote {
@@ -32,7 +32,7 @@ QString get_rodzaj_poj(store::Store* database, qint64 id, const MemTable& tt) {
         database->one_field_value(store::TU(), u"Slownik_poj", QStringLiteral("ID=?"), {id});
     if (v && v->isValid()) dictionary = v->toString();
   }
-  return lookup_kind_value(dictionary, quote_kind(tt));
+  return lookup_kind_value(dictionary, QuoteReader(tt).kind());
 }
 
 }  // namespace quote

@@ -2,9 +2,10 @@
 
 #include "data/date_serial.h"
 #include "data/memtable/memtable.h"
+#include "data/store/value_rules.h"
 #include "data/text_routines.h"
 #include "platform/copydata_frame.h"
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "quote/fuel_names.h"
 #include "quote/power_conversion.h"
 #include "quote/quote_record.h"
@@ -14,10 +15,10 @@ namespace quote {
 
 namespace {
 
-// A date field: "yyyy-mm-dd" read by position; valid only above day 100.
+// A date field: "yyyy-mm-dd" read by position; taken only when it counts as a set date.
 std::optional<double> valid_date(const QString& text) {
   const double serial = date_from_iso_text(text);
-  if (serial > 100) return serial;
+  if (store::date_is_set(serial)) return serial;
   return std::nullopt;
 }
 
@@ -67,7 +68,7 @@ MakeModel split_make_model(const QString& text) {
   MakeModel out;
   QString rest = text;
   out.marka = take_token(rest, u' ');
-  const QString first = ascii_upper_text(out.marka);
+  const QString first = ascii_upper(out.marka);
   // Two-word makes: the first word alone names no make.
   if (first == QLatin1String("ALFA") || first == QLatin1String("ASTON"))
     out.marka += u' ' + take_token(rest, u' ');
@@ -77,12 +78,12 @@ MakeModel split_make_model(const QString& text) {
 
 Power parse_power(const QString& text) {
   const double digits = leading_int(text);
-  if (ascii_lower_text(text).contains(QLatin1String("km"))) return {kw_from_km(digits), digits};
+  if (ascii_lower(text).contains(QLatin1String("km"))) return {kw_from_km(digits), digits};
   return {digits, km_from_kw(digits)};
 }
 
 QString paliwo_z_opisu(const QString& text) {
-  const QString u = ascii_upper_text(text);
+  const QString u = ascii_upper(text);
   const QStringList names = fuel_names();  // benzyna, benzyna/gaz, benzyna/elektryczny, diesel, elektryczny
   const bool benz = u.contains(QLatin1String("BENZ"));
   const bool ele = u.contains(QLatin1String("ELE"));

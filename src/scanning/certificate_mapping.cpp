@@ -6,7 +6,7 @@
 
 #include "data/memtable/memtable.h"
 #include "data/text_routines.h"
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "quote/power_conversion.h"
 #include "quote/quote_record.h"
 #include "quote/zeruj_tt.h"

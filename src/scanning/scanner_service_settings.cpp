@@ -1,7 +1,7 @@
 #include "scanning/scanner_service_settings.h"
 
 #include "platform/installation.h"
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 
 namespace scanning {
 

@@ -1,6 +1,7 @@
 #include "scanning/sign_up_rules.h"
 
 #include "data/text_routines.h"
+#include "platform/decimal_digits.h"
 #include "platform/http_client.h"
 
 namespace scanning {
@@ -40,10 +41,7 @@ QString parse_nip_reply(const QString& reply) {
 }
 
 bool is_tax_number(const QString& text) {
-  if (text.size() != 10) return false;
-  for (const QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
+  return text.size() == 10 && platform::strict_digits(text, 10).has_value();
 }
 
 QString build_user_label(const std::array<QString, 3>& agency_lines, const QString& nip) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/decimal_digits.h"
+
 namespace services {
 
 namespace {
 
 bool is_ascii_letter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 int hex_value(QChar c) {
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
@@ -84,20 +85,20 @@ RtfToken RtfTokenizer::control() {
     ++pos_;
   }
   bool negative = false;
-  if (pos_ + 1 < n && input_[pos_] == u'-' && is_digit(input_[pos_ + 1])) {
+  if (pos_ + 1 < n && input_[pos_] == u'-' && platform::is_ascii_digit(input_[pos_ + 1])) {
     negative = true;
     ++pos_;
   }
-  if (pos_ < n && is_digit(input_[pos_])) {
-    qint64 value = 0;
-    while (pos_ < n && is_digit(input_[pos_])) {
-      if (value <= std::numeric_limits<int>::max()) value = value * 10 + (input_[pos_].unicode() - u'0');
-      ++pos_;
-    }
-    if (negative) value = -value;
+  if (pos_ < n && platform::is_ascii_digit(input_[pos_])) {
+    // A parameter beyond the int range stays at its limit.
+    constexpr quint64 kLimit = static_cast<quint64>(std::numeric_limits<int>::max()) + 1;
+    qsizetype count = 0;
+    const qint64 magnitude = static_cast<qint64>(platform::read_digits(input_.mid(pos_), kLimit, &count));
+    pos_ += count;
     token.has_param = true;
-    token.param = static_cast<int>(
-        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    token.param = static_cast<int>(std::clamp<qint64>(negative ? -magnitude : magnitude,
+                                                      std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
   }
   // One blank ends a control word and belongs to it.
   if (pos_ < n && input_[pos_] == u' ') ++pos_;

@@ -1,23 +1,11 @@
 #include "services/update_version.h"
 
+#include <limits>
+
 #include "data/text_routines.h"
+#include "platform/decimal_digits.h"
 
 namespace services {
-
-namespace {
-
-// The run of ASCII digits at the very start, saturating like the other
-// number readers; 0 when there is none.
-int leading_digits(const QString& text) {
-  qint64 value = 0;
-  for (const QChar c : text) {
-    if (c < u'0' || c > u'9') break;
-    value = qMin<qint64>(value * 10 + (c.unicode() - u'0'), 2147483647);
-  }
-  return static_cast<int>(value);
-}
-
-}  // namespace
 
 int current_major(const QString& version_text) {
   bool ok = false;
@@ -33,7 +21,10 @@ VersionPage parse_version_page(const QString& body) {
   return page;
 }
 
-int offered_major(const QString& offered) { return leading_digits(text_before_char(offered, u'.')); }
+int offered_major(const QString& offered) {
+  // The run of digits at the very start; 0 when there is none.
+  return static_cast<int>(platform::read_digits(text_before_char(offered, u'.'), std::numeric_limits<int>::max()));
+}
 
 bool should_update(int current, int offered) { return offered > current; }
 

@@ -3,7 +3,7 @@
 #include "data/store/record.h"
 #include "data/store/record_types.h"
 #include "data/store/store.h"
-#include "portal/script/template_login.h"
+#include "portal/script/portal_login.h"
 
 namespace users {
 

@@ -278,6 +278,25 @@ TEST(TextRoutines, EqualIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
         << c.a << " / " << c.b;
 }
 
+TEST(TextRoutines, AsciiCaseChangesTouchAsciiLettersOnly) {
+  struct Case {
+    const char* in;
+    const char* upper;
+    const char* lower;
+  };
+  const Case cases[] = {{"żółw Golf", "żółW GOLF", "żółw golf"},
+                        {"łada", "łADA", "łada"},
+                        {"", "", ""},
+                        {"Golf 1.6 tdi", "GOLF 1.6 TDI", "golf 1.6 tdi"},
+                        {"ß é", "ß é", "ß é"},
+                        {"MERCEDES-BENZ ŁÓDŹ", "MERCEDES-BENZ ŁÓDŹ", "mercedes-benz ŁÓdŹ"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ascii_upper(QString::fromUtf8(c.in)), QString::fromUtf8(c.upper)) << c.in;
+    EXPECT_EQ(ascii_lower(QString::fromUtf8(c.in)), QString::fromUtf8(c.lower)) << c.in;
+  }
+  EXPECT_NE(ascii_upper(QString::fromUtf8("łada")), QString::fromUtf8("ŁADA"));
+}
+
 TEST(TextRoutines, PolishNumberTextHasADecimalCommaAndNoGrouping) {
   EXPECT_EQ(polish_number_text(77.2), "77,2");
   EXPECT_EQ(polish_number_text(105), "105");

@@ -1,8 +1,10 @@
 #pragma once
 // A small portal page with chained select lists for the matcher browser
-// tests: the first list is filled at load; a change on list k empties the
-// lists after it (placeholder only) and fills list k+1 after that list's
-// delay, as the insurers' calculators do. Every focus/change/blur is logged.
+// tests. The lists work as the demo calculators' do, by the demo portals' own
+// catalogue script (demo/portals/katalog-pojazdow.js, which the test server
+// serves beside the page): the first list is filled at load; a change on list
+// k empties the lists after it (placeholder only) and fills list k+1 after
+// that list's delay. The page adds a log of every focus, change and blur.
 #include <QString>
 #include <QStringList>
 
@@ -16,43 +18,22 @@ inline QString chained_select_page(const QString& selects, const QString& catalo
 <html lang="pl"><head><meta charset="utf-8"><title>Katalog</title></head><body>
 <form id="pojazd">%1</form>
 <script>
-  var CATALOGUE = %2;
+  window.katalogPojazdow = %2;
   var DELAYS = %3;
+  Array.prototype.forEach.call(document.querySelectorAll('select[data-level]'), function (sel) {
+    sel.setAttribute('data-delay', DELAYS[sel.getAttribute('data-level')]);
+  });
+</script>
+<script src="/katalog-pojazdow.js"></script>
+<script>
   window.__log = [];
-  var levels = Array.prototype.slice.call(document.querySelectorAll('[data-level]'));
+  var levels = Array.prototype.slice.call(document.querySelectorAll('select[data-level]'));
   levels.sort(function (a, b) { return a.dataset.level - b.dataset.level; });
-  var shown = [];
-  function fill(k, items) {
-    var sel = levels[k];
-    sel.innerHTML = '';
-    var placeholder = document.createElement('option');
-    placeholder.value = '';
-    placeholder.text = '-- wybierz --';
-    sel.appendChild(placeholder);
-    (items || []).forEach(function (item) {
-      var o = document.createElement('option');
-      o.value = item.v;
-      o.text = item.t;
-      sel.appendChild(o);
-    });
-    shown[k] = items || [];
-  }
   levels.forEach(function (sel, k) {
     ['focus', 'change', 'blur'].forEach(function (type) {
       sel.addEventListener(type, function () { window.__log.push(k + ':' + type + ':' + sel.value); });
     });
-    sel.addEventListener('change', function () {
-      for (var later = k + 1; later < levels.length; ++later) fill(later, []);
-      if (k + 1 >= levels.length) return;
-      var node = shown[k].filter(function (item) { return item.v === sel.value; })[0];
-      var value = sel.value;
-      setTimeout(function () {
-        if (sel.value === value) fill(k + 1, node ? node.c : []);
-      }, DELAYS[k + 1]);
-    });
   });
-  fill(0, CATALOGUE);
-  for (var k = 1; k < levels.length; ++k) fill(k, []);
   window.pageState = function () {
     return {values: levels.map(function (s) { return s.value; }),
             texts: levels.map(function (s) { return s.selectedIndex >= 0 ? s.options[s.selectedIndex].text : ''; }),

@@ -15,20 +15,6 @@ struct TextCase {
   const char* out;
 };
 
-class AsciiUpper : public ::testing::TestWithParam<TextCase> {};
-TEST_P(AsciiUpper, ChangesAsciiLettersOnly) {
-  EXPECT_EQ(ascii_upper(QString::fromUtf8(GetParam().in)), QString::fromUtf8(GetParam().out));
-}
-INSTANTIATE_TEST_SUITE_P(MatchText, AsciiUpper,
-                         ::testing::Values(TextCase{"żółw Golf", "żółW GOLF"}, TextCase{"łada", "łADA"},
-                                           TextCase{"", ""}, TextCase{"Golf 1.6 tdi", "GOLF 1.6 TDI"},
-                                           TextCase{"ß é", "ß é"}));
-
-TEST(MatchText, LowerCaseChangesAsciiLettersOnly) {
-  EXPECT_EQ(ascii_lower(QString::fromUtf8("MERCEDES-BENZ ŁÓDŹ")), QString::fromUtf8("mercedes-benz ŁÓdŹ"));
-  EXPECT_NE(ascii_upper(QString::fromUtf8("łada")), QString::fromUtf8("ŁADA"));
-}
-
 TEST(MatchText, EmptyNeedleIsFoundNowhere) {
   EXPECT_FALSE(has("abc", ""));
   EXPECT_FALSE(pre("abc", ""));

@@ -1,5 +1,6 @@
 // The matchers against a real browser: chained select lists that the page
 // refills after a delay, read and set through page code and the page bridge.
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/slot_timer.h"
+#include "support/demo_folder.h"
 #include "support/event_loop_wait.h"
 
 using matching::MatchOutcome;
@@ -51,6 +53,8 @@ const char kTwoLevelCatalogue[] = R"JSON([
 struct MatchingBrowserRig {
   MatchingBrowserRig(const QString& ozn, const QString& params, const QString& page_html) {
     rig.server.route_html("/katalog.html", page_html.toStdString());
+    // The page's own catalogue script comes from the demo portals.
+    rig.server.serve_folder(QFileInfo(test_support::demo_folder("portals")).absoluteFilePath());
     table.ile_aa = 1;
     aa_rec& slot = table.aa[kSlot];
     slot.id = kId;

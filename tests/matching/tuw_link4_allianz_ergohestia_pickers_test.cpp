@@ -41,15 +41,6 @@ VehicleQuote vehicle(qint64 pojemnosc, double mockw, qint64 drzwi = 5, qint64 se
   return q;
 }
 
-TEST(TuwNumbers, SignedLeadingNumber) {
-  const std::pair<const char*, qint64> cases[] = {{" 7 drzwi", 7}, {"-5", -5},
-                                                  {"+77", 77},     {"1598 cm3", 1598},
-                                                  {"abc", 0},      {"  -1598", -1598},
-                                                  {"- 5", 0},      {"5-", 5},
-                                                  {"", 0},         {"99999999999999999999", 2147483647}};
-  for (const auto& [text, number] : cases) EXPECT_EQ(signed_leading_number(text), number) << text;
-}
-
 struct DoorCase {
   const char* name;
   Entries doors;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
-#include "platform/strict_int.h"
 #include "support/temp_folder.h"
 
 using platform::IniFile;
@@ -84,18 +83,6 @@ TEST(IniFile, RefusesNamesThatWouldCorruptTheFile) {
   IniFile again(dir.file("wait.ini"));
   EXPECT_EQ(again.read_int("Wait", "Generali / Proama", 0), 3);
   EXPECT_EQ(again.sections(), QStringList{"Wait"});
-}
-
-TEST(StrictInt, Table) {
-  struct Case {
-    const char* text;
-    std::optional<int> value;
-  };
-  const Case cases[] = {{"12", 12},       {"+12", 12},        {"-7", -7}, {"0x1A", std::nullopt},
-                        {" 12", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
-                        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-                        {"2147483648", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(platform::strict_int(c.text), c.value) << c.text;
 }
 
 // Every write either comes back unchanged from the file or is refused and

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 
 using ordered_json = nlohmann::ordered_json;
 

@@ -1,6 +1,7 @@
 #include "portal/run/bridge_messages.h"
 
 #include "data/text_routines.h"
+#include "platform/decimal_digits.h"
 #include "platform/ini_file.h"
 #include "portal/run/list_reader.h"
 #include "portal/run/run_slot.h"
@@ -13,14 +14,11 @@ const QChar kTagSeparator = u'_';
 const QChar kListSeparator = u'|';
 const QChar kAllianzListSeparator = u'@';
 
+// A number of a tag: digits only, at most nine of them.
 std::optional<int> decimal(const QString& token) {
-  if (token.isEmpty() || token.size() > 9) return std::nullopt;
-  int value = 0;
-  for (QChar c : token) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c.unicode() - u'0');
-  }
-  return value;
+  const std::optional<qint64> value = platform::strict_digits(token, 9);
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 bool is_slot_index(const std::optional<int>& n) { return n && *n >= kFirstSlot && *n <= kLastSlot; }

@@ -5,6 +5,7 @@
 #include "data/memtable/memtable.h"
 #include "data/text_routines.h"
 #include "quote/quote_grid_rows.h"
+#include "quote/quote_reader.h"
 #include "quote/quote_record.h"
 
 namespace portal {
@@ -84,15 +85,13 @@ QString missing_data_message(const QString& report) {
 }
 
 std::optional<QString> quote_refusal(const MemTable& tt, double today) {
-  const int row = quote::kQuoteRow;
-  const double data_od = tt.row_count() > row ? tt.number(row, u"data_od") : 0;
-  // Only the day counts: a start at any hour of today passes.
-  if (!std::isfinite(data_od) || std::floor(data_od) < std::floor(today))
-    return QString::fromUtf8(kPastStartDateText);
-  const std::optional<qint64> kind = quote::quote_kind(tt);
+  const quote::QuoteReader quote(tt);
+  // Only the day counts: a start at any hour of today passes; no date is before it.
+  if (std::floor(quote.date(u"data_od")) < std::floor(today)) return QString::fromUtf8(kPastStartDateText);
+  const std::optional<qint64> kind = quote.kind();
   if (kind && *kind == kPassengerCar) {
-    if (tt.integer(row, u"drzwi") < 1) return QString::fromUtf8(kNoDoorsText);
-    if (tt.integer(row, u"przebieg2") < 1) return QString::fromUtf8(kNoMileageText);
+    if (quote.integer(u"drzwi") < 1) return QString::fromUtf8(kNoDoorsText);
+    if (quote.integer(u"przebieg2") < 1) return QString::fromUtf8(kNoMileageText);
   }
   return std::nullopt;
 }

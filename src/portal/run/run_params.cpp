@@ -1,7 +1,7 @@
 #include "portal/run/run_params.h"
 
 #include "data/text_routines.h"
-#include "portal/script/script_runner_text.h"
+#include "platform/decimal_digits.h"
 
 namespace {
 
@@ -11,12 +11,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 RangeLine read_range_line(QString rest, int size) {
   const QString index_text = trim_left_spaces(take_token(rest, u'['));
-  const int a = script_int(take_token(rest, u'-'));
-  const int b = script_int(take_token(rest, u']'));
+  const int a = platform::leading_signed_int(take_token(rest, u'-'));
+  const int b = platform::leading_signed_int(take_token(rest, u']'));
   take_token(rest, u'=');
   // Only digits make an index: a sign or a letter first names no entry.
-  const bool digit_first = !index_text.isEmpty() && index_text[0] >= u'0' && index_text[0] <= u'9';
-  const int k = digit_first ? script_int(index_text) : 0;
+  const bool digit_first = !index_text.isEmpty() && platform::is_ascii_digit(index_text[0]);
+  const int k = digit_first ? platform::leading_signed_int(index_text) : 0;
   return RangeLine{(k >= 1 && k <= size) ? k : 0, zakres_rec{a, b, trim_spaces(rest)}};
 }
 

@@ -12,7 +12,7 @@ void parse_params(aa_rec& slot);
 
 // One range line after its keyword, "<k>[a-b]=value", for a table of `size`
 // entries. The index and bounds are read as the runner reads integers
-// (script_int); the value loses its surrounding blanks. The parameter text
+// (platform::leading_signed_int); the value loses its surrounding blanks. The parameter text
 // and the script's own "pojemnosc"/"drzwi" lines share this reading.
 struct RangeLine {
   int index = 0;  // 1..size; 0 when the index is outside the table or no number

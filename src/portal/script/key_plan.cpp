@@ -3,7 +3,7 @@
 #include <Qt>
 
 #include "data/text_routines.h"
-#include "portal/script/script_runner_text.h"
+#include "platform/decimal_digits.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ InputPlan tab_plan() { return text_plan(QStringLiteral("\t")); }
 ClickPoint parse_d_click(const QString& argument) {
   QString rest = argument;
   const QString x = take_token(rest, u',');
-  return ClickPoint{script_int(x), script_int(trim_spaces(rest))};
+  return ClickPoint{platform::leading_signed_int(x), platform::leading_signed_int(trim_spaces(rest))};
 }
 
 int qt_key_of(const KeyStroke& stroke) {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/strict_int.h"
+#include "platform/decimal_digits.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/script/js_literal.h"
 

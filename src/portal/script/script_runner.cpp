@@ -2,78 +2,20 @@
 
 #include <QStringList>
 #include <QTimer>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #include "data/text_routines.h"
 #include "portal/insurer_tabs.h"
-#include "portal/script/page_commands.h"
-#include "portal/run/run_params.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/runner_host.h"
+#include "portal/script/script_commands.h"
 #include "portal/script/script_runner_text.h"
 #include "portal/script/slot_timer.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The keywords in the order they are tested; the first that begins the line
-// runs. "titlewait" begins two other keywords and so comes after them.
-enum Row {
-  kComment = 1, kExit, kPagewait, kUrlwait, kObjwait, kIdobjwait, kInnerwait, kIdinnerwait, kTitlewait2,
-  kTitlewait3, kTitlewait, kFormatDaty, kPojemnosc, kDrzwi, kSetAuto, kWait, kQtext, kRadioclick, kCheck, kRaw,
-  kSkladkaOc, kAttrSkladkaOc, kSkladka2Oc, kSkladka3Oc, kSelect, kIdtext, kItext, kAtext, kAttrtext,
-  kEntertextenter, kText, kChange, kMatch, k2Match, kDClick, kClick, kAttrclick, kIdclick, kIdfocus, kFocus,
-  kBlur, kRowCount = kBlur
-};
-
-const std::array<QString, kRowCount + 1>& keywords() {
-  static const std::array<QString, kRowCount + 1> table = {
-      QString(),           QStringLiteral(";"),           QStringLiteral("exit"),
-      QStringLiteral("pagewait"),    QStringLiteral("urlwait"),      QStringLiteral("objwait"),
-      QStringLiteral("idobjwait"),   QStringLiteral("innerwait"),    QStringLiteral("idinnerwait"),
-      QStringLiteral("titlewait2"),  QStringLiteral("titlewait3"),   QStringLiteral("titlewait"),
-      QStringLiteral("format_daty"), QStringLiteral("pojemnosc"),    QStringLiteral("drzwi"),
-      QStringLiteral("set_auto"),    QStringLiteral("wait"),         QStringLiteral("qtext"),
-      QStringLiteral("radioclick"),  QStringLiteral("check"),        QStringLiteral("raw"),
-      QStringLiteral("skladka_oc"),  QStringLiteral("attr_skladka_oc"), QStringLiteral("skladka2_oc"),
-      QStringLiteral("skladka3_oc"), QStringLiteral("select"),       QStringLiteral("idtext"),
-      QStringLiteral("itext"),       QStringLiteral("atext"),        QStringLiteral("attrtext"),
-      QStringLiteral("entertextenter"), QStringLiteral("text"),      QStringLiteral("change"),
-      QStringLiteral("match"),       QStringLiteral("2_match"),      QStringLiteral("d_click"),
-      QStringLiteral("click"),       QStringLiteral("attrclick"),    QStringLiteral("idclick"),
-      QStringLiteral("idfocus"),     QStringLiteral("focus"),        QStringLiteral("blur")};
-  return table;
-}
-
-// Where the keyword tests go on after a command that does not finish its
-// line: the page commands of rows qtext..skladka_oc all go on from
-// attr_skladka_oc, every other such command from the row below it.
-int row_after_on(int row) { return (row >= kQtext && row <= kSkladkaOc) ? kAttrSkladkaOc : row + 1; }
-
-// Argument splitting over the line buffer: the buffer keeps what follows.
-void skip_to_arguments(QString& buffer) { take_token(buffer, u'['); }
-QString middle_argument(QString& buffer) { return take_token(buffer, u','); }
-QString last_argument(QString& buffer) { return take_token(buffer, u']'); }
-// The last argument of raw, attr_skladka_oc, attrtext and attrclick: the whole
-// rest without its last character (meant to be the "]"), so it may hold "]" and ",".
-QString whole_rest_argument(const QString& buffer) { return buffer.isEmpty() ? QString() : buffer.chopped(1); }
-
-// A range line of the script; its value is what the later keyword tests of
-// the line look at.
-template <int N>
-void read_range_command(QString& buffer, int keyword_length, OneBased<zakres_rec, N>& table) {
-  buffer = read_range_into(buffer.mid(keyword_length), table).entry.v;
-}
-
-void set_timer(aa_rec& slot, int interval, std::optional<bool> enabled) {
-  if (!slot.t) return;
-  slot.t->set_interval(interval);
-  if (enabled) slot.t->set_enabled(*enabled);
-}
 
 }  // namespace
 
@@ -82,6 +24,18 @@ struct ScriptRunner::Call {
   int n = 0;            // slot index
   QString rest;         // the lines not yet run
   QString second_arg;   // what the last command took as its second argument; read by `change`
+};
+
+// A command's keys go out as part of its runner call, so that a pause in them
+// continues that call from the event loop.
+class ScriptRunner::CallKeys final : public script_commands::KeySender {
+ public:
+  CallKeys(ScriptRunner& runner, Call& call) : runner_(runner), call_(call) {}
+  bool send_keys(const InputPlan& plan) override { return runner_.play(call_, plan, 0); }
+
+ private:
+  ScriptRunner& runner_;
+  Call& call_;
 };
 
 ScriptRunner::ScriptRunner(RunnerHost& host, portal::InsurerTabs& tabs)
@@ -158,336 +112,23 @@ void ScriptRunner::run_lines(Call call) {
   }
 }
 
-ScriptRunner::Then ScriptRunner::run_line(Call& call, const QString& line) {
-  QString buffer = line;
-  int row = 1;
-  while (row <= kRowCount) {
-    if (!begins_with_keyword(buffer, keywords()[row])) {
+ScriptRunner::Then ScriptRunner::run_line(Call& call, const QString& text) {
+  const auto& table = script_commands::commands();
+  CallKeys keys(*this, call);
+  QString buffer = text;
+  script_commands::Line line{host_,     tabs_,           host_.slot_table().aa[call.n], call.id, call.n, call.rest,
+                             call.second_arg, buffer, keys};
+  std::size_t row = 0;
+  while (row < table.size()) {
+    if (!begins_with_keyword(buffer, table[row].keyword)) {
       ++row;
       continue;
     }
-    const Then then = run_command(row, call, buffer);
+    const Then then = table[row].run(line);
     if (then != Then::On) return then;
-    row = row_after_on(row);
+    row = script_commands::row_to_go_on_from(row);
   }
   return Then::Next;
-}
-
-void ScriptRunner::run_code(const Call& call, const QStringList& pieces) {
-  for (const QString& code : pieces) tabs_.run_page_code(call.id, code);
-}
-
-ScriptRunner::Then ScriptRunner::run_command(int row, Call& call, QString& buffer) {
-  aa_rec& slot = host_.slot_table().aa[call.n];
-  const bool browser = row > kWait && tabs_.has_browser(call.id);
-  // Page commands marked to go on leave their page code in the buffer, which
-  // begins with no keyword; without a browser the text after their "]" stays.
-  auto leave_code = [&buffer](const QStringList& pieces) { buffer = pieces.isEmpty() ? QString() : pieces.last(); };
-  auto run_and_leave = [&](const QStringList& pieces) {
-    run_code(call, pieces);
-    leave_code(pieces);
-  };
-
-  switch (row) {
-    case kComment:
-      return Then::Next;
-
-    case kExit:
-      slot.s.clear();
-      slot.working = false;
-      return Then::Stop;
-
-    case kPagewait:
-    case kUrlwait: {
-      skip_to_arguments(buffer);
-      const QString text = last_argument(buffer);
-      slot.s = call.rest;
-      slot.pagewait = text;
-      set_timer(slot, 200, std::nullopt);
-      slot.working = false;
-      return Then::Stop;
-    }
-
-    case kObjwait:
-    case kIdobjwait:
-    case kInnerwait:
-    case kIdinnerwait: {
-      skip_to_arguments(buffer);
-      const QString target = last_argument(buffer);
-      const bool by_id = row == kIdobjwait || row == kIdinnerwait;
-      const QString wanted = by_id ? QStringLiteral("*") + target : target;
-      slot.s = call.rest;
-      slot.wait_tick = 0;
-      if (row == kObjwait || row == kIdobjwait) {
-        slot.innerwait.clear();
-        slot.objwait = wanted;
-      } else {
-        slot.objwait.clear();
-        slot.innerwait = wanted;
-      }
-      set_timer(slot, 1000, true);
-      return Then::Stop;
-    }
-
-    case kTitlewait2:
-    case kTitlewait3: {
-      skip_to_arguments(buffer);
-      const QString text = last_argument(buffer);
-      slot.s = call.rest;
-      slot.titlewait = text;
-      if (row == kTitlewait3) slot.lasttitle.clear();
-      set_timer(slot, 200, std::nullopt);
-      slot.working = false;
-      return Then::Stop;
-    }
-
-    case kTitlewait: {
-      skip_to_arguments(buffer);
-      const QString text = last_argument(buffer);
-      slot.s = call.rest;
-      set_timer(slot, 200, std::nullopt);
-      if (script_contains(slot.lasttitle, text)) {
-        // Satisfied at once: no wait stays pending, so a later title change
-        // cannot restart this script in the middle of another wait.
-        slot.titlewait.clear();
-        return Then::On;
-      }
-      slot.titlewait = text;
-      slot.working = false;
-      return Then::Stop;
-    }
-
-    case kFormatDaty: {
-      slot.s = call.rest;
-      skip_to_arguments(buffer);
-      slot.format_daty = last_argument(buffer);
-      return Then::On;
-    }
-
-    case kPojemnosc:
-      slot.s = call.rest;
-      read_range_command(buffer, 9, slot.pojemnosc);
-      return Then::On;
-
-    case kDrzwi:
-      slot.s = call.rest;
-      read_range_command(buffer, 5, slot.drzwi);
-      return Then::On;
-
-    case kSetAuto:
-      slot.s = call.rest;
-      host_.set_auto(call.n);
-      return Then::Stop;
-
-    case kWait: {
-      skip_to_arguments(buffer);
-      const int ms = script_int(last_argument(buffer));
-      slot.s = call.rest;
-      slot.objwait.clear();
-      slot.innerwait.clear();
-      set_timer(slot, wait_interval(ms, slot.wait), true);
-      return Then::Stop;
-    }
-
-    case kQtext: {
-      skip_to_arguments(buffer);
-      const QString variable = middle_argument(buffer);
-      const QString selector = last_argument(buffer);
-      call.second_arg = selector;
-      if (browser) {
-        const QStringList code = page_commands::qtext(selector, host_.z_bazy(variable, call.id, call.n));
-        run_code(call, code);
-        play(call, tab_plan(), 0);
-        leave_code(code);
-      }
-      return Then::On;
-    }
-
-    case kRadioclick: {
-      skip_to_arguments(buffer);
-      const QString variable = middle_argument(buffer);
-      const QString ranges = middle_argument(buffer);
-      const QString selectors = last_argument(buffer);
-      call.second_arg = ranges;
-      if (browser) {
-        // The range list is used up while its ranges are walked.
-        call.second_arg.clear();
-        const int x = script_int(host_.z_bazy(variable, call.id, call.n));
-        QStringList code;
-        if (const std::optional<QString> chosen = page_commands::radio_choice(x, ranges, selectors))
-          code = page_commands::radioclick(*chosen);
-        run_code(call, code);
-        leave_code(code);
-      }
-      return Then::On;
-    }
-
-    case kCheck: {
-      skip_to_arguments(buffer);
-      const QString selector = last_argument(buffer);
-      call.second_arg = selector;
-      if (browser) {
-        run_and_leave(page_commands::check(selector));
-      }
-      return Then::On;
-    }
-
-    case kRaw: {
-      skip_to_arguments(buffer);
-      buffer = whole_rest_argument(buffer);
-      if (browser) tabs_.run_page_code(call.id, buffer);
-      return Then::On;
-    }
-
-    case kSkladkaOc:
-    case kSkladka2Oc:
-    case kSkladka3Oc: {
-      skip_to_arguments(buffer);
-      const QString selector = last_argument(buffer);
-      QString tag;
-      if (row == kSkladkaOc) {
-        slot.skladka_oc = selector;
-        tag = page_commands::premium_tag(call.n, call.id);
-      } else if (row == kSkladka2Oc) {
-        slot.skladka2_oc = selector;
-        tag = page_commands::premium2_tag(call.n, call.id);
-      } else {
-        slot.skladka3_oc = selector;
-        tag = page_commands::premium3_tag(call.n, call.id);
-      }
-      if (browser) {
-        run_and_leave(page_commands::skladka_oc(selector, tag));
-      }
-      return Then::On;
-    }
-
-    case kAttrSkladkaOc: {
-      skip_to_arguments(buffer);
-      const QString attribute = middle_argument(buffer);
-      const QString value = whole_rest_argument(buffer);
-      call.second_arg = value;
-      slot.skladka_oc.clear();  // a later refresh has no selector to read again
-      buffer = value;
-      if (browser) {
-        run_and_leave(page_commands::attr_skladka_oc(attribute, value, page_commands::premium_tag(call.n, call.id)));
-      }
-      return Then::On;
-    }
-
-    case kSelect: {
-      skip_to_arguments(buffer);
-      const QString option_text = middle_argument(buffer);
-      const QString selector = last_argument(buffer);
-      call.second_arg = selector;
-      if (browser) {
-        run_and_leave(page_commands::select(option_text, selector));
-      }
-      return Then::On;
-    }
-
-    case kIdtext:
-    case kItext:
-    case kAtext: {
-      skip_to_arguments(buffer);
-      const QString variable = middle_argument(buffer);
-      const QString target = last_argument(buffer);
-      call.second_arg = target;
-      if (browser) {
-        const QString value = host_.z_bazy(variable, call.id, call.n);
-        run_code(call, row == kIdtext ? page_commands::idtext(target, value) : page_commands::itext(target, value));
-      }
-      return Then::Next;
-    }
-
-    case kAttrtext: {
-      skip_to_arguments(buffer);
-      const QString variable = middle_argument(buffer);
-      const QString attribute = middle_argument(buffer);
-      const QString attribute_value = whole_rest_argument(buffer);
-      call.second_arg = attribute;
-      if (browser)
-        run_code(call, page_commands::attrtext(variable, attribute, attribute_value,
-                                               host_.z_bazy(variable, call.id, call.n)));
-      return Then::Next;
-    }
-
-    case kEntertextenter: {
-      skip_to_arguments(buffer);
-      const QString variable = last_argument(buffer);
-      if (!browser) return Then::Next;
-      const InputPlan plan = enter_text_enter_plan(host_.z_bazy(variable, call.id, call.n));
-      return play(call, plan, 0) ? Then::Next : Then::Suspended;
-    }
-
-    case kText: {
-      skip_to_arguments(buffer);
-      const QString variable = last_argument(buffer);
-      if (browser) play(call, text_plan(host_.z_bazy(variable, call.id, call.n)), 0);
-      return Then::Next;
-    }
-
-    case kChange:
-      if (browser) run_code(call, page_commands::change(call.second_arg));
-      return Then::Next;
-
-    case kMatch: {
-      skip_to_arguments(buffer);
-      const QString variable = middle_argument(buffer);
-      const QString selector = last_argument(buffer);
-      // The list's answer restarts the timer; the script then resumes at the
-      // 2_match line, which carries the variable the matcher needs.
-      slot.s = QStringLiteral("2_match[") + variable + QStringLiteral("]") + kCrLf + call.rest;
-      set_timer(slot, 100, false);
-      if (browser) run_code(call, page_commands::match(selector, page_commands::match_tag(call.n)));
-      return Then::Stop;
-    }
-
-    case k2Match:
-      slot.s = call.rest;
-      return Then::Next;
-
-    case kDClick: {
-      skip_to_arguments(buffer);
-      const ClickPoint point = parse_d_click(last_argument(buffer));
-      if (browser) tabs_.send_click(call.id, QPoint(point.x, point.y));
-      return Then::Next;
-    }
-
-    case kClick: {
-      skip_to_arguments(buffer);
-      const QString selector = last_argument(buffer);
-      // This button opens a document in a pop-up that must not leave the tab.
-      if (selector == QStringLiteral("#btnDocumentBlue")) slot.nopopup = true;
-      if (browser) run_code(call, page_commands::click(selector));
-      return Then::Next;
-    }
-
-    case kAttrclick: {
-      skip_to_arguments(buffer);
-      const QString attribute = middle_argument(buffer);
-      const QString value = whole_rest_argument(buffer);
-      call.second_arg = value;
-      if (browser) run_code(call, page_commands::attrclick(attribute, value));
-      return Then::Next;
-    }
-
-    case kIdclick:
-    case kIdfocus:
-    case kFocus:
-    case kBlur: {
-      skip_to_arguments(buffer);
-      const QString target = last_argument(buffer);
-      if (!browser) return Then::Next;
-      if (row == kIdclick) run_code(call, page_commands::idclick(target));
-      else if (row == kIdfocus) run_code(call, page_commands::idfocus(target));
-      else if (row == kFocus) run_code(call, page_commands::focus(target));
-      else run_code(call, page_commands::blur(target));
-      return Then::Next;
-    }
-
-    default:
-      return Then::Next;
-  }
 }
 
 void ScriptRunner::end_of_script(const Call& call) {

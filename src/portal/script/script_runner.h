@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "portal/script/key_plan.h"
+#include "portal/script/script_commands.h"
 
 class RunnerHost;
 namespace portal {
@@ -16,12 +17,13 @@ class SlotTimer;
 // Runs the page-action scripts of a quote run, one slot at a time.
 //
 // `make_step(id)` runs the remaining script of insurer `id`'s slot line by
-// line, all in one call, up to the first line that waits; the rest is kept in
-// the slot's `s` and the slot timer (or the page, the bridge, the matcher)
-// lets the script go on with the next call. At the end of the script the
-// premiums are inserted. All state lives in the slot; the only thing kept
-// here is the pause of an `entertextenter` that is still running, so that
-// its keys and the lines after it continue from the event loop.
+// line, all in one call, up to the first line that waits; each line goes to
+// the first command of the table in script_commands.h whose keyword begins
+// it. The rest is kept in the slot's `s` and the slot timer (or the page, the
+// bridge, the matcher) lets the script go on with the next call. At the end of
+// the script the premiums are inserted. All state lives in the slot; the only
+// thing kept here is the pause of an `entertextenter` that is still running,
+// so that its keys and the lines after it continue from the event loop.
 class ScriptRunner {
  public:
   ScriptRunner(RunnerHost& host, portal::InsurerTabs& tabs);
@@ -45,23 +47,22 @@ class ScriptRunner {
 
  private:
   struct Call;
+  class CallKeys;
   struct Pause {
     std::uint64_t token = 0;
     std::weak_ptr<SlotTimer> timer;  // the slot's timer when the pause began: its run
     bool had_timer = false;
   };
-  enum class Then { Next, Stop, On, Suspended };
+  using Then = script_commands::Then;
 
   void run_lines(Call call);
-  Then run_line(Call& call, const QString& line);
-  Then run_command(int row, Call& call, QString& buffer);
+  Then run_line(Call& call, const QString& text);
   void end_of_script(const Call& call);
   // Sends the plan's keys from step `from`; at a pause, registers the
   // continuation and returns false.
   bool play(Call& call, const InputPlan& plan, std::size_t from);
   void resume(Call call, const InputPlan& plan, std::size_t from, std::uint64_t token);
   bool pause_belongs_to_current_run(const Pause& pause, int id) const;
-  void run_code(const Call& call, const QStringList& pieces);
 
   RunnerHost& host_;
   portal::InsurerTabs& tabs_;

@@ -1,12 +1,8 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 
 // Reading the texts of a script line the way the catalogue's scripts expect.
-
-// An integer from the leading characters: blanks, an optional sign, decimal
-// digits; reading stops at the first other character. No number reads as 0.
-// Values beyond the int range stay at its limit.
-int script_int(const QString& text);
 
 // Case-sensitive search of `needle` in `haystack`; an empty needle is
 // contained nowhere (an empty wait text never ends by itself).
@@ -14,4 +10,4 @@ bool script_contains(const QString& haystack, const QString& needle);
 
 // True when `line` begins with `keyword`, exactly and case-sensitively;
 // what follows the keyword is not looked at.
-bool begins_with_keyword(const QString& line, const QString& keyword);
+bool begins_with_keyword(const QString& line, QStringView keyword);

@@ -5,7 +5,7 @@
 
 #include "data/memtable/memtable_fwd.h"
 #include "portal/script/date_format.h"
-#include "portal/script/template_login.h"
+#include "portal/script/portal_login.h"
 
 struct aa_rec;
 

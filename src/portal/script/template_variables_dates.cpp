@@ -1,14 +1,15 @@
 #include "portal/script/template_variables_dates.h"
 
+#include "data/text_routines.h"
+#include "platform/decimal_digits.h"
+
 namespace template_dates {
 
 namespace {
 
+// The two digits at `at`; -1 when they are not both digits.
 int two_digits(const QString& text, int at) {
-  const QChar a = text[at];
-  const QChar b = text[at + 1];
-  if (a < u'0' || a > u'9' || b < u'0' || b > u'9') return -1;
-  return (a.unicode() - u'0') * 10 + (b.unicode() - u'0');
+  return static_cast<int>(platform::strict_digits(QStringView(text).mid(at, 2), 2).value_or(-1));
 }
 
 }  // namespace
@@ -39,12 +40,6 @@ int full_years(const QDate& from, const QDate& today) {
   return years;
 }
 
-QString postal_code_digits(const QString& text) {
-  QString digits;
-  for (const QChar c : text) {
-    if (c >= u'0' && c <= u'9') digits += c;
-  }
-  return digits;
-}
+QString postal_code_digits(const QString& text) { return digit_characters(text); }
 
 }  // namespace template_dates

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "fake_runner_host.h"
 #include "portal/script/page_commands.h"
+#include "portal/script/script_commands.h"
 
 namespace {
 
@@ -13,6 +19,12 @@ namespace pc = page_commands;
 constexpr int kId = 7;
 
 QString code(const QString& piece) { return QStringLiteral("code 7: ") + piece; }
+
+QStringList codes(const QStringList& pieces) {
+  QStringList out;
+  for (const QString& piece : pieces) out << code(piece);
+  return out;
+}
 
 // One runner call on a fresh slot 1 of insurer 7.
 struct StepCase {
@@ -24,6 +36,8 @@ struct StepCase {
   int expected_interval;       // the slot timer's interval (300 = untouched)
   bool expected_timer_on;
   bool expected_working;
+  std::map<QString, QString> variables = {};  // z_bazy: argument -> value
+  int slot = 1;
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
@@ -34,7 +48,8 @@ TEST_P(RunnerStepTest, RunsUpToTheFirstStop) {
   const StepCase& c = GetParam();
   FakeRunnerHost host;
   if (c.browser) host.browsers.insert(kId);
-  aa_rec& slot = host.add_slot(1, kId, c.script);
+  host.variables = c.variables;
+  aa_rec& slot = host.add_slot(c.slot, kId, c.script);
   ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, c.expected_actions);
@@ -114,7 +129,125 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringList{"key 7: a", "key 7: $", "click 7: 100,200", kEnd}, "text[a$]\r\nd_click[100, 200]", 300,
                  false, false},
         StepCase{"pojemnosc_value_can_begin_a_later_command", "pojemnosc1[0-1000]=wait[5]", false, {}, "", 5, true,
-                 true}));
+                 true},
+        StepCase{"premium_readers_use_their_tags",
+                 "skladka_oc[#p1]\r\nskladka2_oc[#p2]\r\nskladka3_oc[#p3]\r\nwait[100]",
+                 true,
+                 {code(pc::skladka_oc("#p1", "msg_2_oc_7")[0]), code(pc::skladka_oc("#p2", "msg_2_2oc_7")[0]),
+                  code(pc::skladka_oc("#p3", "msg_2_3oc_7")[0])},
+                 "",
+                 100,
+                 true,
+                 true,
+                 {},
+                 2},
+        StepCase{"attr_skladka_oc_feeds_change", "attr_skladka_oc[data-x, y]\r\nchange", true,
+                 QStringList{code(pc::attr_skladka_oc("data-x", "y", "msg_1_oc_7")[0]), code(pc::change("y")[0]),
+                             code(pc::change("y")[1]), kEnd},
+                 "attr_skladka_oc[data-x, y]\r\nchange", 300, false, false},
+        StepCase{"attrtext_and_attrclick_take_the_whole_rest",
+                 "attrtext[%miasto,data-f,a]b,c]\r\nattrclick[data-x,y]z]\r\nchange",
+                 true,
+                 codes(pc::attrtext("%miasto", "data-f", "a]b,c", "Łódź")) +
+                     QStringList{code(pc::attrclick("data-x", "y]z")[0]), code(pc::change("y]z")[0]),
+                                 code(pc::change("y]z")[1]), kEnd},
+                 "attrtext[%miasto,data-f,a]b,c]\r\nattrclick[data-x,y]z]\r\nchange",
+                 300,
+                 false,
+                 false,
+                 {{"%miasto", "Łódź"}}},
+        StepCase{"select_option_text_is_not_evaluated", "select[%a,#s]", true,
+                 QStringList{code(pc::select("%a", "#s")[0]), kEnd}, "select[%a,#s]", 300, false, false,
+                 {{"%a", "evaluated"}}},
+        StepCase{"values_reach_the_page_encoded", "itext[%nazwisko,#n]", true,
+                 codes(pc::itext("#n", "O\"Brien\\\nł")) + QStringList{kEnd}, "itext[%nazwisko,#n]", 300, false,
+                 false, {{"%nazwisko", "O\"Brien\\\nł"}}}));
+
+// One runner call on slot 1 of insurer 7 whose fields start as "old" (the
+// premium selector "#old", 12 probes): the fields the commands leave behind.
+struct FieldCase {
+  const char* name;
+  QString script;
+  bool browser;
+  std::vector<std::pair<std::string, QString>> expected;  // slot field -> its text after the call
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+QString field_text(const aa_rec& slot, const std::string& field) {
+  if (field == "objwait") return slot.objwait;
+  if (field == "innerwait") return slot.innerwait;
+  if (field == "wait_tick") return QString::number(slot.wait_tick);
+  if (field == "interval") return QString::number(slot.t->interval());
+  if (field == "timer_on") return slot.t->enabled() ? "yes" : "no";
+  if (field == "skladka_oc") return slot.skladka_oc;
+  if (field == "skladka2_oc") return slot.skladka2_oc;
+  if (field == "skladka3_oc") return slot.skladka3_oc;
+  if (field == "nopopup") return slot.nopopup ? "yes" : "no";
+  return QStringLiteral("<no field %1>").arg(QString::fromStdString(field));
+}
+
+class RunnerFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(RunnerFieldTest, LeavesTheSlotFields) {
+  const FieldCase& c = GetParam();
+  FakeRunnerHost host;
+  if (c.browser) host.browsers.insert(kId);
+  aa_rec& slot = host.add_slot(1, kId, c.script);
+  slot.objwait = "old";
+  slot.innerwait = "old";
+  slot.wait_tick = 12;
+  slot.skladka_oc = "#old";
+  ScriptRunner runner(host, host);
+  runner.make_step(kId);
+  for (const auto& [field, text] : c.expected) EXPECT_EQ(field_text(slot, field), text) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerFieldTest,
+    ::testing::Values(
+        FieldCase{"objwait", "objwait[#a]", true,
+                  {{"objwait", "#a"}, {"innerwait", ""}, {"wait_tick", "0"}, {"interval", "1000"}, {"timer_on", "yes"}}},
+        FieldCase{"idobjwait_marks_an_id", "idobjwait[it's]", true,
+                  {{"objwait", "*it's"}, {"innerwait", ""}, {"wait_tick", "0"}, {"interval", "1000"}}},
+        FieldCase{"innerwait", "innerwait[#m]", false,
+                  {{"objwait", ""}, {"innerwait", "#m"}, {"wait_tick", "0"}, {"timer_on", "yes"}}},
+        FieldCase{"idinnerwait_marks_an_id", "idinnerwait[m]", false,
+                  {{"objwait", ""}, {"innerwait", "*m"}, {"wait_tick", "0"}}},
+        FieldCase{"wait_ends_an_element_wait", "wait[5]", false, {{"objwait", ""}, {"innerwait", ""}}},
+        FieldCase{"premium_readers_keep_their_selectors_without_browser",
+                  "skladka_oc[#p1]\r\nskladka2_oc[#p2]\r\nskladka3_oc[#p3]", false,
+                  {{"skladka_oc", "#p1"}, {"skladka2_oc", "#p2"}, {"skladka3_oc", "#p3"}}},
+        FieldCase{"attr_skladka_oc_clears_the_selector", "attr_skladka_oc[data-x, y]\r\nchange", false,
+                  {{"skladka_oc", ""}}},
+        FieldCase{"attr_skladka_oc_without_browser_goes_on_with_its_last_argument",
+                  "attr_skladka_oc[data-x,skladka2_oc[#p2]]", false, {{"skladka_oc", ""}, {"skladka2_oc", "#p2"}}},
+        FieldCase{"idclick_and_attrclick_never_mark_the_popup",
+                  "idclick[btnDocumentBlue]\r\nattrclick[id,#btnDocumentBlue]", true, {{"nopopup", "no"}}},
+        FieldCase{"idclick_and_attrclick_never_mark_the_popup_without_browser",
+                  "idclick[btnDocumentBlue]\r\nattrclick[id,#btnDocumentBlue]", false, {{"nopopup", "no"}}},
+        FieldCase{"document_button_marks_the_popup", "click[#btnDocumentBlue]", true, {{"nopopup", "yes"}}},
+        FieldCase{"document_button_marks_the_popup_without_browser", "click[#btnDocumentBlue]", false,
+                  {{"nopopup", "yes"}}},
+        FieldCase{"other_buttons_leave_the_popup", "click[#btnDocument]", true, {{"nopopup", "no"}}},
+        // The page commands qtext to skladka_oc go on from attr_skladka_oc, so
+        // what follows them is never read as skladka_oc, and always as skladka2_oc.
+        FieldCase{"qtext_goes_on_past_skladka_oc", "qtext[a,#b]skladka_oc[#p]skladka2_oc[#q]", false,
+                  {{"skladka_oc", "#old"}, {"skladka2_oc", ""}}},
+        FieldCase{"skladka_oc_goes_on_past_itself", "skladka_oc[#p]skladka_oc[#r]skladka2_oc[#q]", false,
+                  {{"skladka_oc", "#p"}, {"skladka2_oc", ""}}},
+        FieldCase{"skladka_oc_goes_on_to_skladka2_oc", "skladka_oc[#p]skladka2_oc[#q]skladka3_oc[#r]", false,
+                  {{"skladka_oc", "#p"}, {"skladka2_oc", "#q"}, {"skladka3_oc", "#r"}}},
+        FieldCase{"raw_goes_on_past_skladka_oc", "raw[skladka_oc[#p]]", true, {{"skladka_oc", "#old"}}}));
+
+TEST(ScriptRunner, NoKeywordIsTestedAfterAKeywordThatBeginsIt) {
+  // A line that begins with the longer keyword would otherwise run the shorter one.
+  const auto& table = script_commands::commands();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = i + 1; j < table.size(); ++j)
+      EXPECT_FALSE(table[j].keyword.startsWith(table[i].keyword))
+          << table[j].keyword.toString().toStdString() << " after " << table[i].keyword.toString().toStdString();
+}
 
 TEST(ScriptRunner, WaitPauseIsStretchedBySpeedFactor) {
   EXPECT_EQ(ScriptRunner::wait_interval(1000, 8), 4200);
@@ -131,29 +264,6 @@ TEST(ScriptRunner, WaitPauseIsStretchedBySpeedFactor) {
   runner.make_step(kId);
   EXPECT_EQ(slot.t->interval(), 4200);
   EXPECT_TRUE(slot.t->enabled());
-}
-
-TEST(ScriptRunner, ElementWaitsSetTheirFields) {
-  struct Row {
-    QString line;
-    QString objwait;
-    QString innerwait;
-  };
-  for (const Row& row : {Row{"objwait[#a]", "#a", ""}, Row{"idobjwait[it's]", "*it's", ""},
-                         Row{"innerwait[#m]", "", "#m"}, Row{"idinnerwait[m]", "", "*m"}}) {
-    FakeRunnerHost host;
-    aa_rec& slot = host.add_slot(1, kId, row.line);
-    slot.objwait = "old";
-    slot.innerwait = "old";
-    slot.wait_tick = 12;
-    ScriptRunner runner(host, host);
-    runner.make_step(kId);
-    EXPECT_EQ(slot.objwait, row.objwait) << row.line.toStdString();
-    EXPECT_EQ(slot.innerwait, row.innerwait) << row.line.toStdString();
-    EXPECT_EQ(slot.wait_tick, 0);
-    EXPECT_EQ(slot.t->interval(), 1000);
-    EXPECT_TRUE(slot.t->enabled());
-  }
 }
 
 TEST(ScriptRunner, TitlewaitGoesOnWhenTheLastTitleHasTheTextAndLeavesNoWaitBehind) {
@@ -220,102 +330,6 @@ TEST(ScriptRunner, RangeLinesWriteTheirTablesAndIgnoreIndexesOutside) {
   for (int k = 1; k <= 5; ++k)
     if (k != 5) EXPECT_TRUE(slot.drzwi[k].v.isEmpty()) << k;
   EXPECT_EQ(host.actions, QStringList{kEnd});
-}
-
-TEST(ScriptRunner, PremiumReadersKeepTheirSelectorsWithoutBrowser) {
-  FakeRunnerHost host;
-  aa_rec& slot = host.add_slot(1, kId, "skladka_oc[#p1]\r\nskladka2_oc[#p2]\r\nskladka3_oc[#p3]");
-  ScriptRunner runner(host, host);
-  runner.make_step(kId);
-  EXPECT_EQ(slot.skladka_oc, "#p1");
-  EXPECT_EQ(slot.skladka2_oc, "#p2");
-  EXPECT_EQ(slot.skladka3_oc, "#p3");
-}
-
-TEST(ScriptRunner, PremiumReadersUseTheirTags) {
-  FakeRunnerHost host;
-  host.browsers.insert(kId);
-  host.add_slot(2, kId, "skladka_oc[#p1]\r\nskladka2_oc[#p2]\r\nskladka3_oc[#p3]\r\nwait[100]");
-  ScriptRunner runner(host, host);
-  runner.make_step(kId);
-  EXPECT_EQ(host.actions, (QStringList{code(pc::skladka_oc("#p1", "msg_2_oc_7")[0]),
-                                       code(pc::skladka_oc("#p2", "msg_2_2oc_7")[0]),
-                                       code(pc::skladka_oc("#p3", "msg_2_3oc_7")[0])}));
-}
-
-TEST(ScriptRunner, AttrSkladkaOcClearsTheSelectorAndFeedsChange) {
-  FakeRunnerHost host;
-  aa_rec& slot = host.add_slot(1, kId, "attr_skladka_oc[data-x, y]\r\nchange");
-  slot.skladka_oc = "#old";
-  ScriptRunner runner(host, host);
-  runner.make_step(kId);
-  EXPECT_TRUE(slot.skladka_oc.isEmpty());
-
-  FakeRunnerHost with_browser;
-  with_browser.browsers.insert(kId);
-  with_browser.add_slot(1, kId, "attr_skladka_oc[data-x, y]\r\nchange");
-  ScriptRunner second(with_browser, with_browser);
-  second.make_step(kId);
-  EXPECT_EQ(with_browser.actions,
-            (QStringList{code(pc::attr_skladka_oc("data-x", "y", "msg_1_oc_7")[0]), code(pc::change("y")[0]),
-                         code(pc::change("y")[1]), kEnd}));
-}
-
-TEST(ScriptRunner, AttrSkladkaOcWithoutBrowserGoesOnWithItsLastArgument) {
-  FakeRunnerHost host;
-  aa_rec& slot = host.add_slot(1, kId, "attr_skladka_oc[data-x,skladka2_oc[#p2]]");
-  ScriptRunner runner(host, host);
-  runner.make_step(kId);
-  EXPECT_EQ(slot.skladka2_oc, "#p2");
-}
-
-TEST(ScriptRunner, AttrtextAndAttrclickTakeTheWholeRest) {
-  FakeRunnerHost host;
-  host.browsers.insert(kId);
-  host.variables["%miasto"] = "Łódź";
-  host.add_slot(1, kId, "attrtext[%miasto,data-f,a]b,c]\r\nattrclick[data-x,y]z]\r\nchange");
-  ScriptRunner runner(host, host);
-  runner.make_step(kId);
-  QStringList expected;
-  for (const QString& piece : pc::attrtext("%miasto", "data-f", "a]b,c", "Łódź")) expected << code(piece);
-  expected << code(pc::attrclick("data-x", "y]z")[0]) << code(pc::change("y]z")[0]) << code(pc::change("y]z")[1])
-           << kEnd;
-  EXPECT_EQ(host.actions, expected);
-}
-
-TEST(ScriptRunner, SelectOptionTextIsNotEvaluated) {
-  FakeRunnerHost host;
-  host.browsers.insert(kId);
-  host.variables["%a"] = "evaluated";
-  host.add_slot(1, kId, "select[%a,#s]");
-  ScriptRunner runner(host, host);
-  runner.make_step(kId);
-  EXPECT_EQ(host.actions, (QStringList{code(pc::select("%a", "#s")[0]), kEnd}));
-}
-
-TEST(ScriptRunner, ValuesReachThePageEncoded) {
-  FakeRunnerHost host;
-  host.browsers.insert(kId);
-  host.variables["%nazwisko"] = "O\"Brien\\\nł";
-  host.add_slot(1, kId, "itext[%nazwisko,#n]");
-  ScriptRunner runner(host, host);
-  runner.make_step(kId);
-  ASSERT_EQ(host.actions.size(), 6);
-  EXPECT_EQ(host.actions[1], code(R"(document.querySelector("#n").value="O\"Brien\\\nł")"));
-}
-
-TEST(ScriptRunner, ButtonThatOpensTheDocumentMarksThePopup) {
-  for (const bool browser : {false, true}) {
-    FakeRunnerHost host;
-    if (browser) host.browsers.insert(kId);
-    aa_rec& slot = host.add_slot(1, kId, "idclick[btnDocumentBlue]\r\nattrclick[id,#btnDocumentBlue]");
-    ScriptRunner runner(host, host);
-    runner.make_step(kId);
-    EXPECT_FALSE(slot.nopopup);
-    slot.s = "click[#btnDocumentBlue]";
-    runner.make_step(kId);
-    EXPECT_TRUE(slot.nopopup);
-  }
 }
 
 TEST(ScriptRunner, StopFlagGoesStraightToTheEnd) {

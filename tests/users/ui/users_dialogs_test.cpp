@@ -8,7 +8,7 @@
 
 #include "../users_test_support.h"
 #include "data/memtable/memtable.h"
-#include "portal/script/template_login.h"
+#include "portal/script/portal_login.h"
 #include "users/ui/password_delegate.h"
 #include "users/ui/portal_logins_dialog.h"
 #include "users/ui/user_edit_dialog.h"

@@ -1,4 +1,4 @@
-#include "portal/script/template_login.h"
+#include "portal/script/portal_login.h"
 
 #include "data/store/record.h"
 #include "data/store/record_types.h"
