@@ -36,17 +36,17 @@
 #include "data/date_serial.h"
 #include "data/memtable/memtable.h"
 #include "matching/matching_engine.h"
-#include "matching/ui/tab_host_page_port.h"
+#include "matching/page_port.h"
 #include "matching/vehicle_quote.h"
 #include "platform/decimal_digits.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/tabs/browser_tab_host.h"
 #include "portal/insurers/insurer_list_catalogue.h"
 #include "portal/run/premiums.h"
-#include "portal/tabs/premiums_host.h"
+#include "app/results_view_qt.h"
 #include "portal/run/run_params.h"
 #include "portal/run/run_slot.h"
-#include "portal/tabs/runner_host_tabs.h"
+#include "portal/run/wired_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "portal/script/template_variables.h"
@@ -330,10 +330,10 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
                    {"oc", memtable::ColumnType::Float, 0}, memtable::text_column("pojazd")});
   ttu.open();
 
-  TabHostRunnerHost runner_host(*tabs, *table, stop_work);
-  ScriptRunner runner(runner_host);
-  WaitRules waits(runner_host, runner);
-  portal::TabHostResultsView view(*tabs, ttu);
+  WiredRunnerHost runner_host(*table, stop_work);
+  ScriptRunner runner(runner_host, *tabs);
+  WaitRules waits(runner_host, *tabs, runner);
+  portal::QtResultsView view(ttu);
   portal::BridgeMessages bridge(*table);
   std::map<int, QString> addresses;
   int written = 0;
@@ -354,7 +354,7 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   };
   // Scripts that pick the vehicle (`set_auto`) hand the tab to the matchers,
   // which work through the same page bridge.
-  matching::TabHostPagePort page_port(*tabs);
+  matching::ScriptPagePort page_port(*tabs);
   const matching::TtQuoteSource vehicle(demo_tt, sources.vehicle_kind_value);
   matching::MatchingEngine matcher(*table, page_port, vehicle);
   matcher.show_vehicle = [&](int slot) { portal::write_vehicle_row(ttu, table->aa[slot].id, table->aa[slot].pojazd); };
@@ -364,7 +364,7 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   runner_host.wstaw_kwota_oc_hook = [&](int slot) {
     ended.insert(slot);
     ended_at_ms[slot] = clock.elapsed();
-    if (portal::wstaw_kwota_oc(*table, slot, view)) ++written;
+    if (portal::wstaw_kwota_oc(*table, slot, *tabs, view)) ++written;
   };
   bridge.hooks().start_slot_timer = [&](int slot) {
     if (table->aa[slot].t) table->aa[slot].t->set_enabled(true);

@@ -4,18 +4,18 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
-#include "matching/ui/program_matching.h"
+#include "matching/program_matching.h"
 #include "platform/app_paths.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/tabs/browser_tab_host.h"
 #include "portal/insurers/insurer_list.h"
 #include "portal/run/premiums.h"
-#include "portal/tabs/premiums_host.h"
 #include "portal/run/quote_run.h"
 #include "app/quote_run_host_qt.h"
+#include "app/results_view_qt.h"
 #include "portal/run/refresh.h"
 #include "portal/run/run_slot.h"
-#include "portal/tabs/runner_host_tabs.h"
+#include "portal/run/wired_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "portal/script/template_variables_wiring.h"
@@ -25,15 +25,17 @@ PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& ta
     : window_(window) {
   SlotTable& table = window.slot_table();
 
-  runner_host_ = std::make_unique<TabHostRunnerHost>(tabs, table, window.stop_work);
-  runner_ = std::make_unique<ScriptRunner>(*runner_host_);
-  wait_rules_ = std::make_unique<WaitRules>(*runner_host_, *runner_);
+  runner_host_ = std::make_unique<WiredRunnerHost>(table, window.stop_work);
+  runner_ = std::make_unique<ScriptRunner>(*runner_host_, tabs);
+  wait_rules_ = std::make_unique<WaitRules>(*runner_host_, tabs, *runner_);
   install_template_variables(*runner_host_, template_sources_of(window.tt, window.stores()));
   wait_rules_->closing = [&tabs] { return tabs.FClosing(); };
 
-  results_ = std::make_unique<portal::TabHostResultsView>(tabs, window.ttu);
-  runner_host_->wstaw_kwota_oc_hook = [this, &table](int n) { portal::wstaw_kwota_oc(table, n, *results_); };
-  refresh_ = std::make_unique<portal::PremiumRefresh>(table, *results_);
+  results_ = std::make_unique<portal::QtResultsView>(window.ttu);
+  runner_host_->wstaw_kwota_oc_hook = [this, &table, &tabs](int n) {
+    portal::wstaw_kwota_oc(table, n, tabs, *results_);
+  };
+  refresh_ = std::make_unique<portal::PremiumRefresh>(table, tabs, *results_);
 
   bridge_ = std::make_unique<portal::BridgeMessages>(table);
   auto& bridge_hooks = bridge_->hooks();
@@ -68,7 +70,7 @@ PortalAutomation::PortalAutomation(TMainForm& window, portal::BrowserTabHost& ta
                    [this](int id, const QString& title) { wait_rules_->BrowserTitleChange(id, title); });
 
   run_host_ = std::make_unique<portal::QtQuoteRunHost>(tabs, &runtime, window.stores(), window.btn_go, &window);
-  run_ = std::make_unique<portal::QuoteRun>(*run_host_, table, window.stop_work, window.ttu, window.tt);
+  run_ = std::make_unique<portal::QuoteRun>(*run_host_, tabs, table, window.stop_work, window.ttu, window.tt);
   run_host_->attach(*run_);
   run_->slot_timer_handler = [this](int id) { wait_rules_->T_onTimer(id); };
 

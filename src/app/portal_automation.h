@@ -4,13 +4,13 @@
 
 class TMainForm;
 class BrowserRuntime;
-class TabHostRunnerHost;
+class WiredRunnerHost;
 class ScriptRunner;
 class WaitRules;
 namespace portal {
 class BrowserTabHost;
 class BridgeMessages;
-class TabHostResultsView;
+class QtResultsView;
 class PremiumRefresh;
 class QtQuoteRunHost;
 class QuoteRun;
@@ -37,12 +37,12 @@ class PortalAutomation {
 
  private:
   TMainForm& window_;
-  std::unique_ptr<TabHostRunnerHost> runner_host_;
+  std::unique_ptr<WiredRunnerHost> runner_host_;
   std::unique_ptr<ScriptRunner> runner_;
   std::unique_ptr<WaitRules> wait_rules_;
   std::unique_ptr<portal::BridgeMessages> bridge_;
   std::unique_ptr<matching::ProgramMatching> matching_;
-  std::unique_ptr<portal::TabHostResultsView> results_;
+  std::unique_ptr<portal::QtResultsView> results_;
   std::unique_ptr<portal::PremiumRefresh> refresh_;
   // Owned here, not by the window: they hold references to the window's
   // tables and to the parts above, and the window frees its children only

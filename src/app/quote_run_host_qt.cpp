@@ -64,16 +64,8 @@ std::optional<InsurerScript> QtQuoteRunHost::insurer_script(int id) {
   return InsurerScript{rec->text(u"Sek"), rec->text(u"Params")};
 }
 
-bool QtQuoteRunHost::has_browser(int id) const { return tabs_.SearchChromium_id(id) != nullptr; }
-
-bool QtQuoteRunHost::tab_closing() const { return tabs_.FClosingTab(); }
-
 void QtQuoteRunHost::delete_all_cookies() {
   if (runtime_) runtime_->delete_all_cookies();
 }
-
-bool QtQuoteRunHost::close_tab(int id) { return tabs_.close_tab_of(id); }
-
-void QtQuoteRunHost::AddTab(int id, const QString& nazwa) { tabs_.AddTab(id, nazwa); }
 
 }  // namespace portal

@@ -22,8 +22,7 @@ class BrowserTabHost;
 QString catalogue_address(store::Store* Database, int id);
 
 // The quote-run start's host in the program: the main window's start button
-// and message boxes, the stores of the store set, and the insurer tabs of the
-// browser tab host with the runtime's cookies.
+// and message boxes, the stores of the store set and the runtime's cookies.
 class QtQuoteRunHost : public QObject, public QuoteRunHost {
   Q_OBJECT
  public:
@@ -45,11 +44,7 @@ class QtQuoteRunHost : public QObject, public QuoteRunHost {
   double today() const override;
   bool start_login() override;
   std::optional<InsurerScript> insurer_script(int id) override;
-  bool has_browser(int id) const override;
-  bool tab_closing() const override;
   void delete_all_cookies() override;
-  bool close_tab(int id) override;
-  void AddTab(int id, const QString& nazwa) override;
 
  private:
   BrowserTabHost& tabs_;

@@ -3,14 +3,22 @@
 #include <QStringList>
 
 #include "matching/matching_scripts.h"
+#include "portal/insurer_tabs.h"
 
 namespace matching {
 
+bool ScriptPagePort::has_browser(int id) const { return tabs_.has_browser(id); }
+
+void ScriptPagePort::focus_browser(int id) { tabs_.focus_browser(id); }
+
+
 void ScriptPagePort::run_pieces(int id, const QStringList& pieces) {
-  for (const QString& piece : pieces) run_code(id, piece);
+  for (const QString& piece : pieces) tabs_.run_page_code(id, piece);
 }
 
-void ScriptPagePort::request_list(int id, const ListRequest& request) { run_code(id, scripts::list_reader(request)); }
+void ScriptPagePort::request_list(int id, const ListRequest& request) {
+  tabs_.run_page_code(id, scripts::list_reader(request));
+}
 
 void ScriptPagePort::set_value(int id, const QString& selector, const QString& value) {
   run_pieces(id, scripts::set_value(selector, value));

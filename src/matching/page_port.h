@@ -3,6 +3,10 @@
 
 #include "matching/list_request.h"
 
+namespace portal {
+class InsurerTabs;
+}
+
 // What a matcher does to an insurer's portal page, as typed commands. The
 // program renders them to page code for the insurer's tab
 // (ScriptPagePort); tests answer them from a catalogue of their own. No
@@ -32,9 +36,14 @@ class PagePort {
   virtual void focus_browser(int id) = 0;
 };
 
-// Renders every page command to its page code and runs each piece separately.
+// Renders every page command to its page code and runs each piece
+// separately in the insurer's tab.
 class ScriptPagePort : public PagePort {
  public:
+  explicit ScriptPagePort(portal::InsurerTabs& tabs) : tabs_(tabs) {}
+
+  bool has_browser(int id) const override;
+  void focus_browser(int id) override;
   void request_list(int id, const ListRequest& request) override;
   void set_value(int id, const QString& selector, const QString& value) override;
   void set_value_id(int id, const QString& element_id, const QString& value) override;
@@ -46,12 +55,10 @@ class ScriptPagePort : public PagePort {
   void scroll_to_end(int id, const QString& selector) override;
   void search_pick(int id, const QString& box, const QString& item, const QString& value) override;
 
- protected:
-  // One piece of page code in the main frame of insurer `id`'s page, never awaited.
-  virtual void run_code(int id, const QString& code) = 0;
-
  private:
   void run_pieces(int id, const QStringList& pieces);
+
+  portal::InsurerTabs& tabs_;
 };
 
 }  // namespace matching

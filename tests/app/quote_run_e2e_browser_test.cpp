@@ -325,7 +325,7 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   const int compensa = program.id_of("Compensa");
   const int compensa_slot = window.slot_table().aa_by_id(compensa);
   const QString kwota = program.slot_of("Compensa").kwota_oc;
-  window.tab_host()->run_page_script(
+  window.tab_host()->run_page_code(
       compensa, QStringLiteral("myextension.sendresulttobrowser('sonda', 'msg_%1_test_42');").arg(compensa_slot));
   EXPECT_TRUE(test_support::wait_until([&] { return window.Edit2->text() == QStringLiteral("sonda"); }, 10000));
   EXPECT_EQ(program.slot_of("Compensa").step, 42);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (browser) host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, parts[0], QStringLiteral("Warta"));
   slot.params = parts[1];
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   for (int step = 0; step < kMaxSteps && slot.working; ++step) {
     if (host.run_next_pause()) continue;
     // What the slot timer's tick does: the handler stops it, then steps.

@@ -9,7 +9,7 @@
 #include <QTabBar>
 
 #include "matching/matching_engine.h"
-#include "matching/ui/tab_host_page_port.h"
+#include "matching/page_port.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
 #include "platform/ini_file.h"
@@ -105,7 +105,7 @@ struct DemoPortalRig {
 
   QString eval(const QString& expression) {
     const QString tag = QStringLiteral("probe%1").arg(++probes);
-    rig.host->run_page_script(kId, "myextension.sendresulttobrowser(String(" + expression + "), '" + tag + "');");
+    rig.host->run_page_code(kId, "myextension.sendresulttobrowser(String(" + expression + "), '" + tag + "');");
     if (!rig.wait_for_tag(tag)) return QStringLiteral("<no answer>");
     for (const auto& call : rig.calls)
       if (call.tag == tag) return call.value;
@@ -130,7 +130,7 @@ struct DemoPortalRig {
   QUrl address;
   SlotTable table;
   matching::FixedQuoteSource quote;
-  matching::TabHostPagePort page{*rig.host};
+  matching::ScriptPagePort page{*rig.host};
   matching::MatchingEngine engine{table, page, quote};
   portal::BridgeMessages bridge{table};
   int timer_starts = 0;

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 
 #include "matching/list_request.h"
-#include "matching/ui/tab_host_page_port.h"
+#include "matching/page_port.h"
 #include "support/browser_test_rig.h"
 #include "support/event_loop_wait.h"
 
@@ -76,7 +76,7 @@ struct ReaderRig {
   // The "data-check" of the element a path names.
   QString check_of(const QString& path) {
     const QString tag = QStringLiteral("probe%1").arg(++probes);
-    rig.host->run_page_script(
+    rig.host->run_page_code(
         kId, "var e = document.querySelector(" +
                  QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact)) +
                  "[0]); myextension.sendresulttobrowser(e ? e.getAttribute('data-check') : 'null', '" + tag + "');");
@@ -86,13 +86,13 @@ struct ReaderRig {
 
   QString eval(const QString& expression) {
     const QString tag = QStringLiteral("eval%1").arg(++probes);
-    rig.host->run_page_script(kId, "myextension.sendresulttobrowser(String(" + expression + "), '" + tag + "');");
+    rig.host->run_page_code(kId, "myextension.sendresulttobrowser(String(" + expression + "), '" + tag + "');");
     if (!rig.wait_for_tag(tag)) return QString();
     return answer_of(tag);
   }
 
   browser_tests::BrowserRig rig;
-  matching::TabHostPagePort page{*rig.host};
+  matching::ScriptPagePort page{*rig.host};
   int step = 0;
   int probes = 0;
 };

@@ -10,7 +10,7 @@
 #include "support/browser_test_rig.h"
 #include "catalogue_fixture_page.h"
 #include "matching/matching_engine.h"
-#include "matching/ui/tab_host_page_port.h"
+#include "matching/page_port.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/slot_timer.h"
@@ -82,7 +82,7 @@ struct MatchingBrowserRig {
 
   QJsonObject page_state() {
     const QString tag = QStringLiteral("pagestate%1").arg(++probes);
-    rig.host->run_page_script(kId, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), '" + tag + "');");
+    rig.host->run_page_code(kId, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), '" + tag + "');");
     if (!rig.wait_for_tag(tag)) return {};
     for (const auto& call : rig.calls)
       if (call.tag == tag) return QJsonDocument::fromJson(call.value.toUtf8()).object();
@@ -92,7 +92,7 @@ struct MatchingBrowserRig {
   browser_tests::BrowserRig rig;
   SlotTable table;
   matching::FixedQuoteSource quote;
-  matching::TabHostPagePort page{*rig.host};
+  matching::ScriptPagePort page{*rig.host};
   matching::MatchingEngine engine{table, page, quote};
   portal::BridgeMessages bridge{table};
   int timer_starts = 0;

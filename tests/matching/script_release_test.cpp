@@ -87,7 +87,7 @@ Portal ergohestia() {
 
 struct ReleaseRig {
   ReleaseRig(const Portal& portal, const QString& script)
-      : runner(host), rules(host, runner), page(kId, portal.levels, portal.catalogue), engine(host.table, page, quote) {
+      : runner(host, host), rules(host, host, runner), page(kId, portal.levels, portal.catalogue), engine(host.table, page, quote) {
     host.browsers.insert(kId);
     aa_rec& s = host.add_slot(kSlot, kId, script, portal.ozn);
     s.params = portal.params;

@@ -2,6 +2,7 @@
 
 #include "data/memtable/memtable.h"
 #include "data/text_routines.h"
+#include "portal/insurer_tabs.h"
 #include "portal/run/run_slot.h"
 
 namespace portal {
@@ -41,13 +42,13 @@ std::optional<double> slot_premium(const aa_rec& slot) {
   return slot_premium(slot.kwota_oc, slot.kwota2_oc, slot.kwota3_oc, slot.ozn);
 }
 
-bool wstaw_kwota_oc(SlotTable& table, int n, ResultsView& view) {
+bool wstaw_kwota_oc(SlotTable& table, int n, InsurerTabs& tabs, ResultsView& view) {
   if (n < 1 || n > kMaxSlots) return false;
   const aa_rec& slot = table.aa[n];
   const std::optional<double> premium = slot_premium(slot);
   if (!premium) return false;  // no first premium: the row keeps its value, the tab its icon
   const bool written = view.write_result(slot.id, *premium, slot.pojazd);
-  view.clear_tab_icon(slot.id);
+  tabs.set_tab_in_progress(slot.id, false);
   return written;
 }
 

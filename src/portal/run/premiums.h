@@ -12,20 +12,16 @@ struct aa_rec;
 // the first is shown unless the second or third is positive and lower.
 namespace portal {
 
-// What the results need from the window: the insurer table, the tabs, the
-// cursor. The program gives the real one (premiums_host.h); tests a fake.
+class InsurerTabs;
+
+// What the results need from the window besides the tabs: the insurer table
+// and the cursor. The program gives the real one; tests a fake.
 class ResultsView {
  public:
   virtual ~ResultsView() = default;
   // Insurer `id`'s row of the insurer table gets `oc` and `pojazd` (the grid
   // re-sorts). False when the table has no row for `id`: nothing is written.
   virtual bool write_result(int id, double oc, const QString& pojazd) = 0;
-  // Insurer `id`'s tab no longer shows a calculation in progress.
-  virtual void clear_tab_icon(int id) = 0;
-  // Whether insurer `id` still has a browser (its tab was not closed).
-  virtual bool has_browser(int id) const = 0;
-  // Runs `code` in the main frame of insurer `id`'s page, never awaited.
-  virtual void run_page_script(int id, const QString& code) = 0;
   // The hourglass while a refresh waits for its answers.
   virtual void set_wait_cursor(bool on) = 0;
 };
@@ -46,7 +42,7 @@ std::optional<double> slot_premium(const aa_rec& slot);
 // and vehicle into the row of its insurer, and the tab's in-progress icon
 // cleared. Nothing happens for a slot outside 1..29 or without a first
 // premium text. Returns whether a row was written.
-bool wstaw_kwota_oc(SlotTable& table, int n, ResultsView& view);
+bool wstaw_kwota_oc(SlotTable& table, int n, InsurerTabs& tabs, ResultsView& view);
 
 // `oc` and `pojazd` into the first row of `ttu` whose `id` is `id`. False
 // (and nothing written) when no row has that id or the table is closed:

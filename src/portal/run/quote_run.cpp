@@ -1,6 +1,7 @@
 #include "portal/run/quote_run.h"
 
 #include "data/memtable/memtable.h"
+#include "portal/insurer_tabs.h"
 #include "portal/run/run_checks.h"
 #include "portal/run/run_params.h"
 #include "portal/run/run_slot.h"
@@ -8,9 +9,9 @@
 
 namespace portal {
 
-QuoteRun::QuoteRun(QuoteRunHost& host, SlotTable& slot_table, bool& stop_work, MemTable& ttu, const MemTable& tt,
-                   QObject* parent)
-    : QObject(parent), host_(host), slots_(slot_table), stop_work_(stop_work), ttu_(ttu), tt_(tt) {
+QuoteRun::QuoteRun(QuoteRunHost& host, InsurerTabs& tabs, SlotTable& slot_table, bool& stop_work, MemTable& ttu,
+                   const MemTable& tt, QObject* parent)
+    : QObject(parent), host_(host), tabs_(tabs), slots_(slot_table), stop_work_(stop_work), ttu_(ttu), tt_(tt) {
   timer_go_.setInterval(kTimerGoInterval);
   timer_go_.setSingleShot(true);
   connect(&timer_go_, &QTimer::timeout, this, &QuoteRun::Timer_goTimer);
@@ -110,7 +111,7 @@ void QuoteRun::open_tabs() {
     if (!takes_part(ttu_, r)) continue;
     const int id = static_cast<int>(ttu_.integer(r, u"id"));
     if (slots_.aa_by_id(id) == 0) continue;
-    host_.AddTab(id, ttu_.text(r, u"nazwa"));
+    tabs_.AddTab(id, ttu_.text(r, u"nazwa"));
     if (aa_rec* slot = slots_.slot_of(id)) parse_params(*slot);
   }
 }
@@ -126,14 +127,14 @@ void QuoteRun::del_all_tabs(std::function<void()> then) {
 void QuoteRun::close_next_tab() {
   while (closing_ && closing_->row < ttu_.row_count()) {
     const int id = static_cast<int>(ttu_.integer(closing_->row, u"id"));
-    if (id > 0 && host_.has_browser(id)) {
+    if (id > 0 && tabs_.has_browser(id)) {
       host_.delete_all_cookies();
       // Goes on from tab_closed once the tab is gone; the same row is then
       // looked at again, so a second tab of the same insurer goes too.
-      if (host_.close_tab(id)) return;
+      if (tabs_.close_tab_of(id)) return;
       // Another tab is closing (the agent's own click): wait for it, then
       // try this one again.
-      if (host_.tab_closing()) return;
+      if (tabs_.FClosingTab()) return;
       // The tab cannot be closed (the window is closing): leave it.
     }
     ++closing_->row;

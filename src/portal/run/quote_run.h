@@ -11,6 +11,8 @@ struct SlotTable;
 
 namespace portal {
 
+class InsurerTabs;
+
 // An insurer definition's script and runner parameters, as the catalogue
 // holds them.
 struct InsurerScript {
@@ -19,8 +21,8 @@ struct InsurerScript {
 };
 
 // What the quote-run start needs from around it: the start button, message
-// boxes, today's date, the stores and the browser tabs. The main window gives
-// it the real one (quote_run_host_qt.h); tests give it a fake.
+// boxes, today's date, the stores and the browser's cookies. The main window gives
+// it the real one; tests give it a fake.
 class QuoteRunHost {
  public:
   virtual ~QuoteRunHost() = default;
@@ -40,17 +42,8 @@ class QuoteRunHost {
   // cannot be read.
   virtual std::optional<InsurerScript> insurer_script(int id) = 0;
 
-  // Whether insurer `id` has a browser tab (`SearchChromium_id`).
-  virtual bool has_browser(int id) const = 0;
-  // Whether a single tab is being closed now (`FClosingTab`).
-  virtual bool tab_closing() const = 0;
   // Deletes every cookie of the browser runtime.
   virtual void delete_all_cookies() = 0;
-  // Starts closing the tab of insurer `id`; once it is gone the host calls
-  // QuoteRun::tab_closed. False when it cannot start now.
-  virtual bool close_tab(int id) = 0;
-  // Adds the tab of insurer `id` titled `nazwa`; it loads the insurer's portal.
-  virtual void AddTab(int id, const QString& nazwa) = 0;
 };
 
 // The start of a quote run: the start button waits (at most about 5 s) for
@@ -69,7 +62,9 @@ class QuoteRun : public QObject {
 
   // `ttu` is the insurer table, `tt` the quote record, `slot_table` and
   // `stop_work` the run's slot table and stop flag; all outlive this object.
-  QuoteRun(QuoteRunHost& host, SlotTable& slot_table, bool& stop_work, MemTable& ttu, const MemTable& tt,
+  // Closing a tab goes on from the tab host's "tab closed" report
+  // (`tab_closed`).
+  QuoteRun(QuoteRunHost& host, InsurerTabs& tabs, SlotTable& slot_table, bool& stop_work, MemTable& ttu, const MemTable& tt,
            QObject* parent = nullptr);
 
   // Installed as the handler of every new slot timer (`T_onTimer`).
@@ -114,6 +109,7 @@ class QuoteRun : public QObject {
   void finish();
 
   QuoteRunHost& host_;
+  InsurerTabs& tabs_;
   SlotTable& slots_;
   bool& stop_work_;
   MemTable& ttu_;

@@ -1,5 +1,6 @@
 #include "portal/run/refresh.h"
 
+#include "portal/insurer_tabs.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/script/page_commands.h"
 #include "portal/run/premiums.h"
@@ -34,13 +35,13 @@ std::vector<RefreshRead> refresh_plan(const SlotTable& table, const std::functio
   return plan;
 }
 
-void rewrite_all(SlotTable& table, ResultsView& view) {
+void rewrite_all(SlotTable& table, InsurerTabs& tabs, ResultsView& view) {
   const int last = std::min(table.ile_aa, kMaxSlots);
-  for (int n = 1; n <= last; ++n) wstaw_kwota_oc(table, n, view);
+  for (int n = 1; n <= last; ++n) wstaw_kwota_oc(table, n, tabs, view);
 }
 
-PremiumRefresh::PremiumRefresh(SlotTable& table, ResultsView& view)
-    : table_(table), view_(view), timer_(std::make_unique<SlotTimer>(0)) {
+PremiumRefresh::PremiumRefresh(SlotTable& table, InsurerTabs& tabs, ResultsView& view)
+    : table_(table), tabs_(tabs), view_(view), timer_(std::make_unique<SlotTimer>(0)) {
   timer_->set_interval(kRewriteDelayMs);
   timer_->on_timer = [this](int) { Timer_wpisz_ocTimer(); };
 }
@@ -49,15 +50,15 @@ PremiumRefresh::~PremiumRefresh() = default;
 
 void PremiumRefresh::btn_refrClick() {
   view_.set_wait_cursor(true);
-  for (const RefreshRead& read : refresh_plan(table_, [this](int id) { return view_.has_browser(id); })) {
-    view_.run_page_script(read.id, read.code);
+  for (const RefreshRead& read : refresh_plan(table_, [this](int id) { return tabs_.has_browser(id); })) {
+    tabs_.run_page_code(read.id, read.code);
   }
   timer_->set_enabled(true);
 }
 
 void PremiumRefresh::Timer_wpisz_ocTimer() {
   timer_->set_enabled(false);
-  rewrite_all(table_, view_);
+  rewrite_all(table_, tabs_, view_);
   view_.set_wait_cursor(false);
 }
 

@@ -13,6 +13,7 @@ class SlotTimer;
 // written anew.
 namespace portal {
 
+class InsurerTabs;
 class ResultsView;
 
 inline constexpr int kRewriteDelayMs = 1000;
@@ -34,12 +35,12 @@ struct RefreshRead {
 std::vector<RefreshRead> refresh_plan(const SlotTable& table, const std::function<bool(int id)>& has_browser);
 
 // Writes the result of every slot 1..ile_aa in order (`wstaw_kwota_oc`).
-void rewrite_all(SlotTable& table, ResultsView& view);
+void rewrite_all(SlotTable& table, InsurerTabs& tabs, ResultsView& view);
 
 // `btn_refrClick` and `Timer_wpisz_oc` with its handler.
 class PremiumRefresh {
  public:
-  PremiumRefresh(SlotTable& table, ResultsView& view);
+  PremiumRefresh(SlotTable& table, InsurerTabs& tabs, ResultsView& view);
   ~PremiumRefresh();
   PremiumRefresh(const PremiumRefresh&) = delete;
   PremiumRefresh& operator=(const PremiumRefresh&) = delete;
@@ -54,6 +55,7 @@ class PremiumRefresh {
 
  private:
   SlotTable& table_;
+  InsurerTabs& tabs_;
   ResultsView& view_;
   std::unique_ptr<SlotTimer> timer_;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/text_routines.h"
+#include "portal/insurer_tabs.h"
 #include "platform/decimal_digits.h"
 #include "portal/run/run_params.h"
 #include "portal/run/run_slot.h"
@@ -15,7 +16,7 @@
 
 namespace script_commands {
 
-bool Line::browser() const { return host.has_browser(id); }
+bool Line::browser() const { return tabs.has_browser(id); }
 
 namespace {
 
@@ -33,7 +34,7 @@ QString whole_rest_argument(const Line& line) { return line.buffer.isEmpty() ? Q
 QString value_of(Line& line, const QString& argument) { return line.host.z_bazy(argument, line.id, line.n); }
 
 void run_code(Line& line, const QStringList& pieces) {
-  for (const QString& code : pieces) line.host.run_page_code(line.id, code);
+  for (const QString& code : pieces) line.tabs.run_page_code(line.id, code);
 }
 
 // Page commands that go on leave their page code in the buffer, which begins
@@ -216,7 +217,7 @@ Then check(Line& line) {
 Then raw(Line& line) {
   skip_to_arguments(line);
   line.buffer = whole_rest_argument(line);
-  if (line.browser()) line.host.run_page_code(line.id, line.buffer);
+  if (line.browser()) line.tabs.run_page_code(line.id, line.buffer);
   return Then::On;
 }
 
@@ -334,7 +335,7 @@ Then match_resumed(Line& line) {
 Then d_click(Line& line) {
   skip_to_arguments(line);
   const ClickPoint point = parse_d_click(last_argument(line));
-  if (line.browser()) line.host.send_click(line.id, point.x, point.y);
+  if (line.browser()) line.tabs.send_click(line.id, QPoint(point.x, point.y));
   return Then::Next;
 }
 

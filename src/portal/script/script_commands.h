@@ -7,6 +7,9 @@
 #include "portal/script/key_plan.h"
 
 class RunnerHost;
+namespace portal {
+class InsurerTabs;
+}
 struct aa_rec;
 
 // The commands of the page-action scripts: one row a keyword, in the order
@@ -45,6 +48,7 @@ class KeySender {
 // One script line at work: what a handler reads and changes.
 struct Line {
   RunnerHost& host;
+  portal::InsurerTabs& tabs;  // page code and input of the insurer's tab
   aa_rec& slot;
   int id;               // the insurer id
   int n;                // its slot index

@@ -1,10 +1,12 @@
 #include "portal/script/script_runner.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
 #include "data/text_routines.h"
+#include "portal/insurer_tabs.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/runner_host.h"
 #include "portal/script/script_commands.h"
@@ -36,7 +38,8 @@ class ScriptRunner::CallKeys final : public script_commands::KeySender {
   Call& call_;
 };
 
-ScriptRunner::ScriptRunner(RunnerHost& host) : host_(host), alive_(std::make_shared<int>(0)) {}
+ScriptRunner::ScriptRunner(RunnerHost& host, portal::InsurerTabs& tabs)
+    : host_(host), tabs_(tabs), alive_(std::make_shared<int>(0)) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
@@ -113,8 +116,8 @@ ScriptRunner::Then ScriptRunner::run_line(Call& call, const QString& text) {
   const auto& table = script_commands::commands();
   CallKeys keys(*this, call);
   QString buffer = text;
-  script_commands::Line line{host_, host_.slot_table().aa[call.n], call.id, call.n, call.rest, call.second_arg,
-                             buffer, keys};
+  script_commands::Line line{host_,     tabs_,           host_.slot_table().aa[call.n], call.id, call.n, call.rest,
+                             call.second_arg, buffer, keys};
   std::size_t row = 0;
   while (row < table.size()) {
     if (!begins_with_keyword(buffer, table[row].keyword)) {
@@ -150,14 +153,17 @@ bool ScriptRunner::play(Call& call, const InputPlan& plan, std::size_t from) {
       const std::uint64_t token = ++next_token_;
       pauses_[call.id] = Pause{token, slot.t, static_cast<bool>(slot.t)};
       std::weak_ptr<int> alive = alive_;
-      host_.after(call.id, plan[i].pause_ms, [this, alive, call, plan, i, token]() {
+      auto go_on = [this, alive, call, plan, i, token]() {
         if (alive.expired()) return;  // the runner itself is gone
         resume(call, plan, i + 1, token);
-      });
+      };
+      // The pause counts from the moment the keys before it went out, so it
+      // lives in the tab's ordered path; without a tab it is a plain timer.
+      if (!tabs_.pause_input(call.id, plan[i].pause_ms, go_on)) QTimer::singleShot(plan[i].pause_ms, go_on);
       return false;
     }
     // The tab may have closed during a pause: then the keys go nowhere.
-    if (host_.has_browser(call.id)) host_.send_key(call.id, plan[i].stroke);
+    if (tabs_.has_browser(call.id)) tabs_.send_key(call.id, plan[i].stroke);
   }
   return true;
 }
@@ -172,6 +178,6 @@ void ScriptRunner::resume(Call call, const InputPlan& plan, std::size_t from, st
   if (!same_run) return;
   // The command's remaining keys go only to a tab that is still there; the
   // script itself goes on as it does for any command without a browser.
-  if (!host_.stop_work() && host_.has_browser(call.id) && !play(call, plan, from)) return;
+  if (!host_.stop_work() && tabs_.has_browser(call.id) && !play(call, plan, from)) return;
   run_lines(std::move(call));
 }

@@ -9,6 +9,9 @@
 #include "portal/script/script_commands.h"
 
 class RunnerHost;
+namespace portal {
+class InsurerTabs;
+}
 class SlotTimer;
 
 // Runs the page-action scripts of a quote run, one slot at a time.
@@ -23,7 +26,7 @@ class SlotTimer;
 // so that its keys and the lines after it continue from the event loop.
 class ScriptRunner {
  public:
-  explicit ScriptRunner(RunnerHost& host);
+  ScriptRunner(RunnerHost& host, portal::InsurerTabs& tabs);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -62,6 +65,7 @@ class ScriptRunner {
   bool pause_belongs_to_current_run(const Pause& pause, int id) const;
 
   RunnerHost& host_;
+  portal::InsurerTabs& tabs_;
   std::map<int, Pause> pauses_;
   std::uint64_t next_token_ = 0;
   std::shared_ptr<int> alive_;

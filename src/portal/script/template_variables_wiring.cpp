@@ -4,7 +4,7 @@
 
 #include "data/store/store_set.h"
 #include "portal/run/run_slot.h"
-#include "portal/tabs/runner_host_tabs.h"
+#include "portal/run/wired_runner_host.h"
 #include "quote/kind_dictionary.h"
 
 TemplateVariables::Sources template_sources_of(const MemTable& tt, store::StoreSet& stores) {
@@ -17,7 +17,7 @@ TemplateVariables::Sources template_sources_of(const MemTable& tt, store::StoreS
   return sources;
 }
 
-void install_template_variables(TabHostRunnerHost& host, TemplateVariables::Sources sources) {
+void install_template_variables(WiredRunnerHost& host, TemplateVariables::Sources sources) {
   auto variables = std::make_shared<const TemplateVariables>(std::move(sources));
   SlotTable& table = host.slot_table();
   host.z_bazy_hook = [variables, &table](const QString& argument, int id, int slot) {

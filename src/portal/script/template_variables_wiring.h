@@ -1,7 +1,7 @@
 #pragma once
 #include "portal/script/template_variables.h"
 
-class TabHostRunnerHost;
+class WiredRunnerHost;
 namespace store {
 class StoreSet;
 }
@@ -14,4 +14,4 @@ TemplateVariables::Sources template_sources_of(const MemTable& tt, store::StoreS
 
 // Makes the script runner's arguments go through `z_bazy` with `sources`,
 // reading the slot fields from the host's slot table.
-void install_template_variables(TabHostRunnerHost& host, TemplateVariables::Sources sources);
+void install_template_variables(WiredRunnerHost& host, TemplateVariables::Sources sources);

@@ -1,5 +1,6 @@
 #include "portal/script/wait_rules.h"
 
+#include "portal/insurer_tabs.h"
 #include "portal/script/probe.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/runner_host.h"
@@ -20,7 +21,8 @@ void timer_off(aa_rec& slot) {
 
 }  // namespace
 
-WaitRules::WaitRules(RunnerHost& host, ScriptRunner& runner) : host_(host), runner_(runner) {}
+WaitRules::WaitRules(RunnerHost& host, portal::InsurerTabs& tabs, ScriptRunner& runner)
+    : host_(host), tabs_(tabs), runner_(runner) {}
 
 WaitRules::~WaitRules() = default;
 
@@ -60,10 +62,10 @@ void WaitRules::T_onTimer(int id) {
     }
     // Without a browser nothing is sent and nothing counted: the wait does
     // not give up while the tab is missing.
-    if (host_.has_browser(id)) {
+    if (tabs_.has_browser(id)) {
       const QString tag = probe::probe_tag(n, token_for(n, slot, content));
       const QString& wanted = content ? slot.innerwait : slot.objwait;
-      host_.run_page_code(id, content ? probe::content_probe(wanted, tag) : probe::element_probe(wanted, tag));
+      tabs_.run_page_code(id, content ? probe::content_probe(wanted, tag) : probe::element_probe(wanted, tag));
       ++slot.wait_tick;
     }
     return;

@@ -10,6 +10,9 @@ class RunnerHost;
 class ScriptRunner;
 class SlotTimer;
 struct aa_rec;
+namespace portal {
+class InsurerTabs;
+}
 
 // What starts a slot's script and what lets it go on after each wait: the
 // slot timer (which also probes the page for awaited elements) and three
@@ -24,7 +27,7 @@ class WaitRules {
   // Probes per element wait before the script is given up.
   static constexpr int kProbeLimit = 20;
 
-  WaitRules(RunnerHost& host, ScriptRunner& runner);
+  WaitRules(RunnerHost& host, portal::InsurerTabs& tabs, ScriptRunner& runner);
   ~WaitRules();
   WaitRules(const WaitRules&) = delete;
   WaitRules& operator=(const WaitRules&) = delete;
@@ -77,6 +80,7 @@ class WaitRules {
   bool is_closing() const { return closing && closing(); }
 
   RunnerHost& host_;
+  portal::InsurerTabs& tabs_;
   ScriptRunner& runner_;
   std::map<int, Probing> probing_;  // by slot index
   quint64 last_token_ = 0;

@@ -1,6 +1,8 @@
 #include "portal/tabs/browser_tab_host.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QLoggingCategory>
 #include <QStyle>
 #include <QTabBar>
@@ -12,13 +14,14 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 #include <chrono>
 
 #include "portal/run/bridge_messages.h"
 #include "portal/tabs/all_visible_stack.h"
 #include "portal/tabs/bridge_endpoint.h"
 #include "portal/tabs/bridge_script.h"
-#include "portal/tabs/bridge_sender_check.h"
+#include "portal/run/bridge_sender_check.h"
 #include "portal/tabs/download_handler.h"
 #include "portal/tabs/page_action_path.h"
 #include "portal/tabs/page_script_runner.h"
@@ -253,11 +256,20 @@ PageActionPath* BrowserTabHost::path_of(int id) const {
   return nullptr;
 }
 
-bool BrowserTabHost::run_page_script(int id, const QString& code) {
+bool BrowserTabHost::run_page_code(int id, const QString& code) {
   PageActionPath* path = path_of(id);
   if (!path) return false;
   path->run_code(code);
   return true;
+}
+
+void BrowserTabHost::focus_browser(int id) {
+  QWebEngineView* view = SearchChromium_id(id);
+  // The widget that renders the page; it exists once the first page started loading.
+  QWidget* target = view ? view->focusProxy() : nullptr;
+  if (target == nullptr) return;
+  QFocusEvent focus_in(QEvent::FocusIn, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(target, &focus_in);
 }
 
 bool BrowserTabHost::send_key(int id, const KeyStroke& stroke) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "portal/insurer_tabs.h"
 #include "portal/tabs/close_protocol.h"
 #include "portal/tabs/popup_rules.h"
 #include "portal/script/key_plan.h"
@@ -30,7 +31,7 @@ class PageActionPath;
 // All pages stay shown in one stack with the current one on top. Page events
 // leave through the signals below; what the program needs from elsewhere
 // comes in through the hooks.
-class BrowserTabHost : public QWidget {
+class BrowserTabHost : public QWidget, public InsurerTabs {
   Q_OBJECT
  public:
   struct Hooks {
@@ -65,7 +66,8 @@ class BrowserTabHost : public QWidget {
   // insurer's portal address at once, as the catalogue holds it (see
   // portal_url.h; without a usable address the tab stays empty). Refused
   // while the window is closing.
-  void AddTab(int id, const QString& nazwa);
+  void AddTab(int id, const QString& nazwa) override;
+  bool has_browser(int id) const override { return SearchChromium_id(id) != nullptr; }
   // The browser of the first page (from page 0 up) whose insurer is `id`, or null.
   QWebEngineView* SearchChromium_id(int id) const;
   // The page index of that browser, or -1.
@@ -81,7 +83,7 @@ class BrowserTabHost : public QWidget {
   void RemoveTabBtnClick();
   // Starts closing the tab of insurer `id` the same way; false when it has none
   // or another tab is closing. `tab_closed` follows once the tab is gone.
-  bool close_tab_of(int id);
+  bool close_tab_of(int id) override;
   // Closes the browser of every page, from the last page down.
   void CloseAllBrowsers();
   // The main window's close request; true = the window may close now. The
@@ -96,17 +98,20 @@ class BrowserTabHost : public QWidget {
   //
   // Runs `code` in the main frame of insurer `id`'s browser, never awaited.
   // False when the insurer has no browser.
-  bool run_page_script(int id, const QString& code);
+  bool run_page_code(int id, const QString& code) override;
   // Presses one key (key down, character, key up) on the page's focused element.
-  bool send_key(int id, const KeyStroke& stroke);
+  bool send_key(int id, const KeyStroke& stroke) override;
   // A left click at `at` of the page view: press, then release.
-  bool send_click(int id, QPoint at);
+  bool send_click(int id, QPoint at) override;
   // Calls `then` `ms` milliseconds after the input and page code given before
   // have gone out to the page. False (`then` not kept) without a browser.
-  bool pause_input(int id, int ms, std::function<void()> then);
+  bool pause_input(int id, int ms, std::function<void()> then) override;
+  // Sends the page a focus event, not a focus change: the tab may lie under
+  // another one, and the page only needs to believe it has the focus.
+  void focus_browser(int id) override;
 
   // The tab icon of insurer `id`: the "calculation in progress" icon, or none.
-  void set_tab_in_progress(int id, bool in_progress);
+  void set_tab_in_progress(int id, bool in_progress) override;
 
   int count() const { return static_cast<int>(pages_.size()); }
   int currentIndex() const;
@@ -114,8 +119,8 @@ class BrowserTabHost : public QWidget {
   int insurer_of_tab(int index) const;  // 0 for the data page or out of range
 
   const CloseProtocol& close_state() const { return protocol_; }
-  bool FClosingTab() const { return protocol_.FClosingTab(); }
-  bool FClosing() const { return protocol_.FClosing(); }
+  bool FClosingTab() const override { return protocol_.FClosingTab(); }
+  bool FClosing() const override { return protocol_.FClosing(); }
   bool FCanClose() const { return protocol_.FCanClose(); }
 
  signals:

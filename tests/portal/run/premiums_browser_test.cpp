@@ -15,10 +15,10 @@
 #include "portal/run/bridge_messages.h"
 #include "portal/insurers/insurer_grid_sort.h"
 #include "portal/run/premiums.h"
-#include "portal/tabs/premiums_host.h"
 #include "portal/run/refresh.h"
 #include "portal/run/run_slot.h"
-#include "portal/tabs/runner_host_tabs.h"
+#include "portal/run/wired_runner_host.h"
+#include "app/results_view_qt.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -51,11 +51,11 @@ struct Insurer {
 struct PremiumRun {
   PremiumRun(browser_tests::BrowserRig& rig, const std::vector<Insurer>& insurers)
       : table(std::make_unique<SlotTable>()),
-        runner_host(*rig.host, *table, stop_work),
-        runner(runner_host),
-        view(*rig.host, ttu),
+        runner_host(*table, stop_work),
+        runner(runner_host, *rig.host),
+        view(ttu),
         bridge(*table),
-        refresh(*table, view) {
+        refresh(*table, *rig.host, view) {
     ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
                      memtable::text_column("nazwa"),
                      {"tak", memtable::ColumnType::Boolean, 0},
@@ -84,7 +84,7 @@ struct PremiumRun {
         runner.make_step(id);
       };
     }
-    runner_host.wstaw_kwota_oc_hook = [this](int n) { portal::wstaw_kwota_oc(*table, n, view); };
+    runner_host.wstaw_kwota_oc_hook = [this, &rig](int n) { portal::wstaw_kwota_oc(*table, n, *rig.host, view); };
     bridge.hooks().start_slot_timer = [this](int n) {
       if (table->aa[n].t) table->aa[n].t->set_enabled(true);
     };
@@ -121,9 +121,9 @@ struct PremiumRun {
   bool stop_work = false;
   std::unique_ptr<SlotTable> table;
   memtable::MemTable ttu;
-  TabHostRunnerHost runner_host;
+  WiredRunnerHost runner_host;
   ScriptRunner runner;
-  portal::TabHostResultsView view;
+  portal::QtResultsView view;
   portal::BridgeMessages bridge;
   portal::PremiumRefresh refresh;
 };
@@ -198,9 +198,9 @@ TEST(PremiumsBrowser, RefreshReadsThePagesAgainAndKeepsWhatIsGone) {
 
   // The agent changes the calculation by hand in one portal; in the other
   // the premium element disappears.
-  rig.host->run_page_script(21, "document.getElementById('oc2').textContent = '1 050,00 zł';");
-  rig.host->run_page_script(22, "document.getElementById('oc').remove();");
-  rig.host->run_page_script(21, "myextension.sendresulttobrowser('', 'msg_1_edited_0');");
+  rig.host->run_page_code(21, "document.getElementById('oc2').textContent = '1 050,00 zł';");
+  rig.host->run_page_code(22, "document.getElementById('oc').remove();");
+  rig.host->run_page_code(21, "myextension.sendresulttobrowser('', 'msg_1_edited_0');");
   ASSERT_TRUE(rig.wait_for_tag("msg_1_edited_0"));
 
   run.refresh.btn_refrClick();

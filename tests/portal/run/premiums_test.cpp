@@ -7,7 +7,9 @@
 #include "portal/run/premiums.h"
 #include "portal/run/refresh.h"
 #include "portal/run/run_slot.h"
+#include "portal/run/bridge_messages.h"
 #include "portal/script/slot_timer.h"
+#include "support/fake_insurer_tabs.h"
 
 namespace {
 
@@ -18,9 +20,6 @@ class FakeResultsView : public portal::ResultsView {
     writes.push_back({id, oc, pojazd});
     return rows_exist;
   }
-  void clear_tab_icon(int id) override { cleared_icons.push_back(id); }
-  bool has_browser(int id) const override { return !closed.count(id); }
-  void run_page_script(int id, const QString& code) override { scripts.push_back({id, code}); }
   void set_wait_cursor(bool on) override { cursor.push_back(on); }
 
   struct Write {
@@ -29,11 +28,21 @@ class FakeResultsView : public portal::ResultsView {
     QString pojazd;
   };
   std::vector<Write> writes;
-  std::vector<int> cleared_icons;
-  std::map<int, bool> closed;
-  std::vector<std::pair<int, QString>> scripts;
   std::vector<bool> cursor;
   bool rows_exist = true;
+};
+
+// The results straight into an insurer table, as the program writes them.
+class TableResultsView : public portal::ResultsView {
+ public:
+  explicit TableResultsView(memtable::MemTable& ttu) : ttu_(ttu) {}
+  bool write_result(int id, double oc, const QString& pojazd) override {
+    return portal::write_premium_row(ttu_, id, oc, pojazd);
+  }
+  void set_wait_cursor(bool) override {}
+
+ private:
+  memtable::MemTable& ttu_;
 };
 
 }  // namespace
@@ -86,16 +95,18 @@ TEST(WstawKwotaOc, WritesTheRowAndClearsTheIcon) {
   table->aa[2].id = 12;
   table->aa[2].kwota2_oc = "900";
   FakeResultsView view;
+  test_support::FakeInsurerTabs tabs;
+  tabs.browsers = {11, 12};
 
-  EXPECT_TRUE(portal::wstaw_kwota_oc(*table, 1, view));
-  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 2, view));  // no first premium: nothing
-  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 0, view));
-  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 30, view));
+  EXPECT_TRUE(portal::wstaw_kwota_oc(*table, 1, tabs, view));
+  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 2, tabs, view));  // no first premium: nothing
+  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 0, tabs, view));
+  EXPECT_FALSE(portal::wstaw_kwota_oc(*table, 30, tabs, view));
   ASSERT_EQ(view.writes.size(), 1u);
   EXPECT_EQ(view.writes[0].id, 11);
   EXPECT_DOUBLE_EQ(view.writes[0].oc, 1100);
   EXPECT_EQ(view.writes[0].pojazd, "Škoda Fabia 1.4");
-  EXPECT_EQ(view.cleared_icons, std::vector<int>{11});
+  EXPECT_EQ(tabs.in_progress, (std::vector<std::pair<int, bool>>{{11, false}}));
 }
 
 TEST(WritePremiumRow, OnlyTheInsurersOwnRow) {
@@ -159,13 +170,15 @@ TEST(RefreshPlan, SelectorsTagsAndClosedTabs) {
 TEST(PremiumRefresh, NoSlotsOnlySwitchesTheCursor) {
   auto table = std::make_unique<SlotTable>();
   FakeResultsView view;
-  portal::PremiumRefresh refresh(*table, view);
+  test_support::FakeInsurerTabs tabs;
+  tabs.browsers = {31, 32};
+  portal::PremiumRefresh refresh(*table, tabs, view);
   refresh.btn_refrClick();
   EXPECT_TRUE(refresh.Timer_wpisz_oc().enabled());
   EXPECT_EQ(refresh.Timer_wpisz_oc().interval(), 1000);
   refresh.Timer_wpisz_ocTimer();
   EXPECT_FALSE(refresh.Timer_wpisz_oc().enabled());
-  EXPECT_TRUE(view.scripts.empty());
+  EXPECT_TRUE(tabs.page_code.empty());
   EXPECT_TRUE(view.writes.empty());
   EXPECT_EQ(view.cursor, (std::vector<bool>{true, false}));
 }
@@ -180,11 +193,13 @@ TEST(PremiumRefresh, ReadsAgainAndRewritesEverySlot) {
   table->aa[2].skladka_oc = "#oc";
   table->aa[2].kwota_oc = "700";
   FakeResultsView view;
-  portal::PremiumRefresh refresh(*table, view);
+  test_support::FakeInsurerTabs tabs;
+  tabs.browsers = {31, 32};
+  portal::PremiumRefresh refresh(*table, tabs, view);
   refresh.btn_refrClick();
-  ASSERT_EQ(view.scripts.size(), 2u);
-  EXPECT_EQ(view.scripts[0].first, 31);
-  EXPECT_EQ(view.scripts[1].first, 32);
+  ASSERT_EQ(tabs.page_code.size(), 2u);
+  EXPECT_EQ(tabs.page_code[0].first, 31);
+  EXPECT_EQ(tabs.page_code[1].first, 32);
   // The answers arrive within the second...
   table->aa[2].kwota_oc = "650";
   refresh.Timer_wpisz_ocTimer();
@@ -192,4 +207,48 @@ TEST(PremiumRefresh, ReadsAgainAndRewritesEverySlot) {
   EXPECT_DOUBLE_EQ(view.writes[0].oc, 500);
   EXPECT_DOUBLE_EQ(view.writes[1].oc, 650);
   EXPECT_EQ(view.cursor, (std::vector<bool>{true, false}));
+}
+
+// A page's premium goes through the bridge into its slot and from there into
+// its insurer's row; a page that names another insurer's slot changes nothing.
+TEST(PremiumMessage, EndsInTheOwnInsurersRowOnly) {
+  auto table = std::make_unique<SlotTable>();
+  table->ile_aa = 2;
+  table->aa[1].id = 11;
+  table->aa[2].id = 12;
+  memtable::MemTable ttu;
+  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
+                   {"oc", memtable::ColumnType::Float, 0},
+                   memtable::text_column("pojazd")});
+  ttu.open();
+  for (int id : {11, 12}) {
+    const int row = ttu.append_row();
+    ttu.set_value(row, u"id", id);
+    ttu.set_value(row, u"oc", 0.0);
+  }
+  auto oc_of = [&ttu](int id) {
+    for (int row = 0; row < ttu.row_count(); ++row)
+      if (ttu.integer(row, u"id") == id) return ttu.number(row, u"oc");
+    return -1.0;
+  };
+  TableResultsView view(ttu);
+  test_support::FakeInsurerTabs tabs;
+  tabs.browsers = {11, 12};
+  tabs.slot_of = [&table](int id) { return table->aa_by_id(id); };
+  portal::BridgeMessages bridge(*table);
+  tabs.bridge_message = [&bridge](int id, const QString& tag, const QString& value) {
+    bridge.on_bridge_message(id, tag, value);
+  };
+
+  EXPECT_TRUE(tabs.page_sends(11, portal::msg_tag(1, "oc", "11"), "1 234,00 zł"));
+  portal::rewrite_all(*table, tabs, view);
+  EXPECT_DOUBLE_EQ(oc_of(11), 1234);
+  EXPECT_DOUBLE_EQ(oc_of(12), 0);
+
+  // Insurer 12's page names slot 1: dropped, both rows stay as they were.
+  EXPECT_FALSE(tabs.page_sends(12, portal::msg_tag(1, "oc", "12"), "5,00 zł"));
+  portal::rewrite_all(*table, tabs, view);
+  EXPECT_DOUBLE_EQ(oc_of(11), 1234);
+  EXPECT_DOUBLE_EQ(oc_of(12), 0);
+  EXPECT_TRUE(table->aa[2].kwota_oc.isEmpty());
 }

@@ -91,7 +91,7 @@ TEST(QuoteRunBrowser, TwoSelectedInsurersOpenTwoTabsInGridOrder) {
   QStringList boxes;
   run_host.warning_box = [&](const QString& t) { boxes << t; };
   run_host.information_box = [&](const QString& t) { boxes << t; };
-  portal::QuoteRun run(run_host, table, stop_work, ttu, tt);
+  portal::QuoteRun run(run_host, *rig.host, table, stop_work, ttu, tt);
   run_host.attach(run);
   std::vector<int> ticks;
   run.slot_timer_handler = [&](int id) { ticks.push_back(id); };

@@ -12,6 +12,7 @@
 #include "portal/run/run_slot.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
+#include "support/fake_insurer_tabs.h"
 
 using namespace portal;
 
@@ -19,8 +20,8 @@ namespace {
 
 constexpr double kToday = 46000;  // a day serial
 
-// Records what the start asked of the world, in order.
-class FakeRunHost : public QuoteRunHost {
+// Records what the start asked of the world, in order, the tabs included.
+class FakeRunHost : public test_support::FakeInsurerTabs, public QuoteRunHost {
  public:
   void set_start_enabled(bool enabled) override {
     start_enabled = enabled;
@@ -38,20 +39,7 @@ class FakeRunHost : public QuoteRunHost {
     if (it == scripts.end()) return std::nullopt;
     return it->second;
   }
-  bool has_browser(int id) const override { return browsers.count(id) > 0; }
-  bool tab_closing() const override { return closing != 0; }
   void delete_all_cookies() override { log.push_back("cookies"); }
-  bool close_tab(int id) override {
-    if (closing != 0) return false;
-    closing = id;
-    log.push_back("close " + QString::number(id));
-    return true;
-  }
-  void AddTab(int id, const QString& nazwa) override {
-    log.push_back("tab " + QString::number(id) + " " + nazwa);
-    browsers.insert(id);
-  }
-
   // The tab being closed is gone: what the tab host reports later.
   void finish_close(QuoteRun& run) {
     const int id = closing;
@@ -60,11 +48,9 @@ class FakeRunHost : public QuoteRunHost {
     run.tab_closed(id);
   }
 
-  QStringList log;
+  QStringList& log = actions;
   bool start_enabled = true;
   bool login_ok = true;
-  std::set<int> browsers;
-  int closing = 0;
   std::map<int, InsurerScript> scripts;
 };
 
@@ -132,7 +118,7 @@ struct Rig {
   SlotTable table;
   bool stop_work = false;
   FakeRunHost host;
-  QuoteRun run{host, table, stop_work, ttu, tt};
+  QuoteRun run{host, host, table, stop_work, ttu, tt};
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "support/browser_test_rig.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
-#include "portal/tabs/runner_host_tabs.h"
+#include "portal/run/wired_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -93,8 +93,8 @@ TEST_P(PageCommands, DoesInARealPageWhatTheScriptSays) {
   slot.ozn = QStringLiteral("Test");
   slot.working = true;
   slot.s = QString::fromUtf8(c.script);
-  TabHostRunnerHost host(*rig.host, table, stop_work);
-  ScriptRunner runner(host);
+  WiredRunnerHost host(table, stop_work);
+  ScriptRunner runner(host, *rig.host);
   int ended = 0;
   host.wstaw_kwota_oc_hook = [&](int) { ++ended; };
   host.z_bazy_hook = [&c](const QString& argument, int, int) {
@@ -128,7 +128,7 @@ TEST_P(PageCommands, DoesInARealPageWhatTheScriptSays) {
   }
 
   // The page's own record, read through the same ordered path.
-  rig.host->run_page_script(kId, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), 'msg_1_stan_1');");
+  rig.host->run_page_code(kId, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), 'msg_1_stan_1');");
   ASSERT_TRUE(rig.wait_for_tag("msg_1_stan_1"));
   QJsonObject state;
   for (const auto& call : rig.calls)

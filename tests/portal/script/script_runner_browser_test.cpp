@@ -10,7 +10,7 @@
 
 #include "support/browser_test_rig.h"
 #include "portal/run/run_slot.h"
-#include "portal/tabs/runner_host_tabs.h"
+#include "portal/run/wired_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -54,7 +54,7 @@ const char kPortal[] = R"HTML(<!DOCTYPE html>
 // does for timed pauses.
 struct RunnerRig {
   explicit RunnerRig(browser_tests::BrowserRig& browser, std::vector<int> ids = {kId})
-      : host(*browser.host, table, stop_work), runner(host) {
+      : host(table, stop_work), runner(host, *browser.host) {
     table.ile_aa = static_cast<int>(ids.size());
     for (int n = 1; n <= table.ile_aa; ++n) {
       aa_rec& slot = table.aa[n];
@@ -81,12 +81,12 @@ struct RunnerRig {
   bool stop_work = false;
   std::map<std::pair<int, QString>, QString> variables;
   int ended = 0;
-  TabHostRunnerHost host;
+  WiredRunnerHost host;
   ScriptRunner runner;
 };
 
 QJsonObject page_state(browser_tests::BrowserRig& rig, const QString& tag, int id = kId) {
-  rig.host->run_page_script(id, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), '" + tag + "');");
+  rig.host->run_page_code(id, "myextension.sendresulttobrowser(JSON.stringify(window.pageState()), '" + tag + "');");
   if (!rig.wait_for_tag(tag)) return {};
   for (const auto& call : rig.calls)
     if (call.tag == tag) return QJsonDocument::fromJson(call.value.toUtf8()).object();

@@ -50,7 +50,7 @@ TEST_P(RunnerStepTest, RunsUpToTheFirstStop) {
   if (c.browser) host.browsers.insert(kId);
   host.variables = c.variables;
   aa_rec& slot = host.add_slot(c.slot, kId, c.script);
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, c.expected_actions);
   EXPECT_EQ(slot.s, c.expected_rest);
@@ -198,7 +198,7 @@ TEST_P(RunnerFieldTest, LeavesTheSlotFields) {
   slot.innerwait = "old";
   slot.wait_tick = 12;
   slot.skladka_oc = "#old";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   for (const auto& [field, text] : c.expected) EXPECT_EQ(field_text(slot, field), text) << field;
 }
@@ -260,7 +260,7 @@ TEST(ScriptRunner, WaitPauseIsStretchedBySpeedFactor) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "wait[1000]\r\nx");
   slot.wait = 8;
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.t->interval(), 4200);
   EXPECT_TRUE(slot.t->enabled());
@@ -271,7 +271,7 @@ TEST(ScriptRunner, TitlewaitGoesOnWhenTheLastTitleHasTheTextAndLeavesNoWaitBehin
   host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, "titlewait[Kalk]click[#a]\r\nwait[10]");
   slot.lasttitle = "Kalkulator OC";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, QStringList{code(pc::click("#a")[0])});
   EXPECT_TRUE(slot.titlewait.isEmpty());
@@ -283,7 +283,7 @@ TEST(ScriptRunner, TitlewaitWaitsWhenTheTitleLacksTheText) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "titlewait[Kalk]\r\nwait[10]");
   slot.lasttitle = "Logowanie";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.titlewait, "Kalk");
   EXPECT_FALSE(slot.working);
@@ -297,7 +297,7 @@ TEST(ScriptRunner, TitlewaitTwoAndThreeWaitEvenForASeenTitle) {
     FakeRunnerHost host;
     aa_rec& slot = host.add_slot(1, kId, line + "\r\nwait[10]");
     slot.lasttitle = "Kalkulator";
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
     EXPECT_EQ(slot.titlewait, "Kalk");
     EXPECT_FALSE(slot.working);
@@ -310,7 +310,7 @@ TEST(ScriptRunner, EmptyTitlewaitTextNeverCountsAsSeen) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "titlewait[]\r\nwait[10]");
   slot.lasttitle = "Kalkulator";
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_FALSE(slot.working);
   EXPECT_EQ(slot.s, "wait[10]");
@@ -320,7 +320,7 @@ TEST(ScriptRunner, RangeLinesWriteTheirTablesAndIgnoreIndexesOutside) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(
       1, kId, "pojemnosc2[0-1000]= 1 \r\npojemnosc21[0-5]=x\r\ndrzwi5[4-5]=5d\r\ndrzwi0[1-2]=y\r\ndrzwi[1-2]=z");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(slot.pojemnosc[2].i1, 0);
   EXPECT_EQ(slot.pojemnosc[2].i2, 1000);
@@ -337,7 +337,7 @@ TEST(ScriptRunner, StopFlagGoesStraightToTheEnd) {
   host.browsers.insert(kId);
   host.stop = true;
   aa_rec& slot = host.add_slot(1, kId, "click[#a]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, QStringList{kEnd});
   EXPECT_FALSE(slot.working);
@@ -348,7 +348,7 @@ TEST(ScriptRunner, StopFlagIsTestedBeforeEachLine) {
   host.browsers.insert(kId);
   host.on_code = [&host](const QString&) { host.stop = true; };
   host.add_slot(1, kId, "click[#a]\r\nclick[#b]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, (QStringList{code(pc::click("#a")[0]), kEnd}));
 }
@@ -356,7 +356,7 @@ TEST(ScriptRunner, StopFlagIsTestedBeforeEachLine) {
 TEST(ScriptRunner, IdWithoutSlotDoesNothing) {
   FakeRunnerHost host;
   host.add_slot(1, kId, "click[#a]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(99);
   EXPECT_TRUE(host.actions.isEmpty());
 }
@@ -383,7 +383,7 @@ TEST(ScriptRunner, WartaWithoutPremiumRunsTheSecondScriptOnce) {
     host.browsers.insert(kId);
     aa_rec& slot = host.add_slot(1, kId, "click[#calc]", "Warta");
     slot.kwota_oc = premium;
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
     EXPECT_EQ(slot.ozn, "Warta1");
     EXPECT_TRUE(slot.working);
@@ -405,7 +405,7 @@ TEST(ScriptRunner, OnlyWartaWithoutPremiumGetsTheSecondScript) {
     FakeRunnerHost host;
     aa_rec& slot = host.add_slot(1, kId, "wait[1]", row.ozn);
     slot.kwota_oc = row.premium;
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     run_to_end(runner, slot);
     EXPECT_EQ(slot.ozn, row.ozn);
     EXPECT_EQ(host.actions, QStringList{kEnd}) << row.ozn.toStdString();
@@ -417,7 +417,7 @@ TEST(ScriptRunner, PremiumArrivingBeforeTheEndStopsTheSecondScript) {
   FakeRunnerHost host;
   aa_rec& slot = host.add_slot(1, kId, "wait[1]", "Warta");
   host.on_wstaw = [&slot](int) { slot.kwota_oc = "812,00 zł"; };
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   run_to_end(runner, slot);
   EXPECT_EQ(slot.ozn, "Warta");
   EXPECT_EQ(host.actions.count(kEnd), 1);
@@ -428,7 +428,7 @@ TEST(ScriptRunner, EntertextenterPausesOnTheEventLoopAndGoesOn) {
   host.browsers.insert(kId);
   host.variables["%kod"] = "00-950";
   aa_rec& slot = host.add_slot(1, kId, "entertextenter[%kod]\r\nclick[#a]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   EXPECT_EQ(host.actions, (QStringList{"key 7: <Enter>", "pause 100"}));
   EXPECT_TRUE(runner.in_pause(kId));
@@ -451,7 +451,7 @@ TEST(ScriptRunner, EntertextenterWithEmptyValueSendsOnlyTheTwoEnters) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   host.add_slot(1, kId, "entertextenter[]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   while (host.run_next_pause()) {
   }
@@ -462,7 +462,7 @@ TEST(ScriptRunner, TabClosedDuringThePauseSendsNothingMore) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#a]\r\nwait[10]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   host.browsers.clear();
   while (host.run_next_pause()) {
@@ -475,7 +475,7 @@ TEST(ScriptRunner, NewRunDuringThePauseEndsTheOldScript) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#old]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   // The run start resets the slot and gives it a new timer.
   aa_rec& slot = host.add_slot(1, kId, "click[#new]\r\nwait[10]");
@@ -492,7 +492,7 @@ TEST(ScriptRunner, StopDuringThePauseEndsTheScript) {
   FakeRunnerHost host;
   host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#a]");
-  ScriptRunner runner(host);
+  ScriptRunner runner(host, host);
   runner.make_step(kId);
   host.stop = true;
   while (host.run_next_pause()) {
@@ -506,7 +506,7 @@ TEST(ScriptRunner, RunnerGoneDuringThePauseIsSafe) {
   host.browsers.insert(kId);
   host.add_slot(1, kId, "entertextenter[ab]\r\nclick[#a]");
   {
-    ScriptRunner runner(host);
+    ScriptRunner runner(host, host);
     runner.make_step(kId);
   }
   while (host.run_next_pause()) {

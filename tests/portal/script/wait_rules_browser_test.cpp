@@ -6,7 +6,7 @@
 
 #include "support/browser_test_rig.h"
 #include "portal/run/run_slot.h"
-#include "portal/tabs/runner_host_tabs.h"
+#include "portal/run/wired_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "portal/script/template_quote_fixture.h"
@@ -49,7 +49,7 @@ const char kCalc[] = R"HTML(<!DOCTYPE html>
 // way the main window wires them.
 struct WaitRulesRig {
   explicit WaitRulesRig(browser_tests::BrowserRig& browser)
-      : host(*browser.host, table, stop_work), runner(host), rules(host, runner) {
+      : host(table, stop_work), runner(host, *browser.host), rules(host, *browser.host, runner) {
     table.ile_aa = kSlot;
     aa_rec& slot = table.aa[kSlot];
     slot.reset();
@@ -77,7 +77,7 @@ struct WaitRulesRig {
   bool stop_work = false;
   int ended = 0;
   int abandoned = 0;
-  TabHostRunnerHost host;
+  WiredRunnerHost host;
   ScriptRunner runner;
   WaitRules rules;
 };

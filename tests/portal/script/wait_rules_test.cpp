@@ -18,7 +18,7 @@ constexpr int kId = 7;
 constexpr int kSlot = 2;
 
 struct WaitRig {
-  explicit WaitRig(const QString& script, bool browser = true) : runner(host), rules(host, runner) {
+  explicit WaitRig(const QString& script, bool browser = true) : runner(host, host), rules(host, host, runner) {
     if (browser) host.browsers.insert(kId);
     host.add_slot(1, 3, QString());  // another insurer in slot 1
     host.add_slot(kSlot, kId, script);

@@ -66,7 +66,7 @@ TEST(BridgeBrowser, CallsArriveOnceUnchangedAndInOrderAcrossNavigation) {
   ASSERT_TRUE(rig.wait_for_tag("msg_1_b_2"));
 
   const QString big = large_value();
-  ASSERT_TRUE(rig.host->run_page_script(
+  ASSERT_TRUE(rig.host->run_page_code(
       7, "myextension.sendresulttobrowser(" + js_string(big) + ", 'msg_1_big_1');"
          "myextension.sendresulttobrowser('last', 'msg_1_end_0');"));
   ASSERT_TRUE(rig.wait_for_tag("msg_1_end_0"));
@@ -103,8 +103,8 @@ TEST(BridgeBrowser, EachTabSpeaksForItsOwnInsurerAndSlot) {
   ASSERT_TRUE(rig.wait_for_tag("msg_1_x_1"));
   ASSERT_TRUE(rig.wait_for_tag("msg_2_x_2"));
   // Markers after the pages' own calls: once they are in, nothing earlier is outstanding.
-  ASSERT_TRUE(rig.host->run_page_script(11, "myextension.sendresulttobrowser('z', 'msg_1_end_0');"));
-  ASSERT_TRUE(rig.host->run_page_script(12, "myextension.sendresulttobrowser('z', 'msg_2_end_0');"));
+  ASSERT_TRUE(rig.host->run_page_code(11, "myextension.sendresulttobrowser('z', 'msg_1_end_0');"));
+  ASSERT_TRUE(rig.host->run_page_code(12, "myextension.sendresulttobrowser('z', 'msg_2_end_0');"));
   ASSERT_TRUE(rig.wait_for_tag("msg_1_end_0"));
   ASSERT_TRUE(rig.wait_for_tag("msg_2_end_0"));
   for (const BridgeCall& c : rig.calls) {

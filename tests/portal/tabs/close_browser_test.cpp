@@ -83,7 +83,7 @@ TEST(CloseBrowser, ClosingWithTwoTabsRunsCloseProgramOnceAndClosesAfterTheLastBr
   EXPECT_TRUE(rig.host->AllTabsMarked());
   EXPECT_EQ(rig.host->SearchChromium_id(21), nullptr);
   EXPECT_EQ(rig.host->SearchChromium_id(22), nullptr);
-  EXPECT_FALSE(rig.host->run_page_script(21, "1"));
+  EXPECT_FALSE(rig.host->run_page_code(21, "1"));
 }
 
 TEST(CloseBrowser, WindowCloseIsRefusedWhileOneTabClosesAndScriptsKeepRunning) {

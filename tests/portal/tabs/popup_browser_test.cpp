@@ -29,15 +29,15 @@ TEST(PopupBrowser, PopupsGoOutsideOnlyForHttpAndNopopupSwallowsExactlyOne) {
   rig.add_tab(5, "A", rig.server.url("/popup.html"), 1);
   ASSERT_TRUE(rig.wait_for_load(rig.server.url("/popup.html")));
 
-  rig.host->run_page_script(5, "window.open('/dokument.pdf');");
+  rig.host->run_page_code(5, "window.open('/dokument.pdf');");
   ASSERT_TRUE(test_support::wait_until([&] { return popups == 1; }));
   nopopup = true;
-  rig.host->run_page_script(5, "window.open('/swallowed.pdf');");
+  rig.host->run_page_code(5, "window.open('/swallowed.pdf');");
   ASSERT_TRUE(test_support::wait_until([&] { return popups == 2; }));
   // Chromium itself refuses file: pop-ups from a web page; about: reaches the host.
-  rig.host->run_page_script(5, "window.open('file:///etc/passwd'); window.open('about:blank');");
+  rig.host->run_page_code(5, "window.open('file:///etc/passwd'); window.open('about:blank');");
   ASSERT_TRUE(test_support::wait_until([&] { return popups == 3; }));
-  rig.host->run_page_script(5, "window.open('/drugi.pdf', '_blank');");
+  rig.host->run_page_code(5, "window.open('/drugi.pdf', '_blank');");
   ASSERT_TRUE(test_support::wait_until([&] { return popups == 4; }));
 
   ASSERT_EQ(opened.size(), 2u);
@@ -65,21 +65,21 @@ TEST(PopupBrowser, APageOpensAtMostOneWindowASecond) {
   ASSERT_TRUE(test_support::wait_until([&] { return rig.loads.size() >= 2; }));
   rig.host->hooks().open_external = [&](const QUrl& url) { opened.push_back(url); };
 
-  rig.host->run_page_script(5, "for (var i = 0; i < 50; ++i) window.open('/okno' + i + '.html');");
+  rig.host->run_page_code(5, "for (var i = 0; i < 50; ++i) window.open('/okno' + i + '.html');");
   ASSERT_TRUE(test_support::wait_until([&] { return requests == 50; }));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], rig.server.url("/okno0.html"));
 
-  rig.host->run_page_script(6, "window.open('/b.html');");
+  rig.host->run_page_code(6, "window.open('/b.html');");
   ASSERT_TRUE(test_support::wait_until([&] { return requests == 51; }));
   ASSERT_EQ(opened.size(), 2u);
 
   now += 999;
-  rig.host->run_page_script(5, "window.open('/za-wczesnie.html');");
+  rig.host->run_page_code(5, "window.open('/za-wczesnie.html');");
   ASSERT_TRUE(test_support::wait_until([&] { return requests == 52; }));
   EXPECT_EQ(opened.size(), 2u);
   now += 1;
-  rig.host->run_page_script(5, "window.open('/po-sekundzie.html');");
+  rig.host->run_page_code(5, "window.open('/po-sekundzie.html');");
   ASSERT_TRUE(test_support::wait_until([&] { return requests == 53; }));
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[2], rig.server.url("/po-sekundzie.html"));

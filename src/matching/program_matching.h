@@ -5,13 +5,13 @@
 
 #include "data/memtable/memtable_fwd.h"
 #include "matching/matching_engine.h"
-#include "matching/ui/tab_host_page_port.h"
+#include "matching/page_port.h"
 #include "matching/vehicle_quote.h"
 
 struct SlotTable;
 namespace portal {
-class BrowserTabHost;
 class BridgeMessages;
+class InsurerTabs;
 }  // namespace portal
 
 // The matching as the program runs it: the engine on the run's slot table,
@@ -22,7 +22,7 @@ namespace matching {
 
 class ProgramMatching {
  public:
-  ProgramMatching(portal::BrowserTabHost& tabs, SlotTable& table, const MemTable& tt,
+  ProgramMatching(portal::InsurerTabs& tabs, SlotTable& table, const MemTable& tt,
                   std::function<QString(int id)> vehicle_kind_value, MemTable& ttu);
 
   MatchingEngine& engine() { return engine_; }
@@ -34,7 +34,7 @@ class ProgramMatching {
   void attach_to(portal::BridgeMessages& bridge);
 
  private:
-  TabHostPagePort page_;
+  ScriptPagePort page_;
   TtQuoteSource quote_;
   MatchingEngine engine_;
 };

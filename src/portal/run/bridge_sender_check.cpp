@@ -1,4 +1,4 @@
-#include "portal/tabs/bridge_sender_check.h"
+#include "portal/run/bridge_sender_check.h"
 
 #include "portal/run/bridge_messages.h"
 

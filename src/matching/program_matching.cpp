@@ -1,4 +1,4 @@
-#include "matching/ui/program_matching.h"
+#include "matching/program_matching.h"
 
 #include "portal/run/bridge_messages.h"
 #include "portal/run/premiums.h"
@@ -6,7 +6,7 @@
 
 namespace matching {
 
-ProgramMatching::ProgramMatching(portal::BrowserTabHost& tabs, SlotTable& table, const MemTable& tt,
+ProgramMatching::ProgramMatching(portal::InsurerTabs& tabs, SlotTable& table, const MemTable& tt,
                                  std::function<QString(int id)> vehicle_kind_value, MemTable& ttu)
     : page_(tabs), quote_(tt, std::move(vehicle_kind_value)), engine_(table, page_, quote_) {
   engine_.show_vehicle = [&table, &ttu](int n) { portal::write_vehicle_row(ttu, table.aa[n].id, table.aa[n].pojazd); };
