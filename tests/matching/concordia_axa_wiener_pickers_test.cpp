@@ -9,23 +9,14 @@
 #include "matching/match_text.h"
 #include "matching/option_value_number.h"
 #include "matching/wiener_matcher.h"
+#include "matching/list_fill.h"
 
 using namespace matching;
 
 namespace {
 
-using Entries = std::vector<std::pair<const char*, const char*>>;
-
-template <typename List>
-int fill(List& list, const Entries& entries) {
-  int count = 0;
-  for (const auto& [text, value] : entries) {
-    ++count;
-    list[count].n = QString::fromUtf8(text);
-    list[count].v = QString::fromUtf8(value);
-  }
-  return count;
-}
+using matching_test::Entries;
+using matching_test::fill;
 
 template <typename Case>
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {

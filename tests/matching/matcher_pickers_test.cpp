@@ -5,12 +5,14 @@
 
 #include "matching/balcia_matcher.h"
 #include "matching/compensa_matcher.h"
+#include "matching/list_fill.h"
 
 using namespace matching;
 
 namespace {
 
-using Entries = std::vector<std::pair<const char*, const char*>>;
+using matching_test::Entries;
+using matching_test::fill;
 
 void fill_bodies(aa_rec& slot, const Entries& entries) {
   slot.ile_nad = 0;
@@ -20,16 +22,6 @@ void fill_bodies(aa_rec& slot, const Entries& entries) {
   }
 }
 
-template <typename List>
-int fill(List& list, const Entries& entries) {
-  int count = 0;
-  for (const auto& [text, value] : entries) {
-    ++count;
-    list[count].n = QString::fromUtf8(text);
-    list[count].v = QString::fromUtf8(value);
-  }
-  return count;
-}
 
 TEST(CompensaBody, SplitsAtTheFirstTwoDashes) {
   const BodyParts parts = split_body("5d - 1598 - 77 - x");

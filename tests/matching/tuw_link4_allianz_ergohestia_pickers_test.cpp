@@ -7,23 +7,15 @@
 #include "matching/ergohestia_matcher.h"
 #include "matching/link4_matcher.h"
 #include "matching/tuw_matcher.h"
+#include "matching/list_fill.h"
 
 using namespace matching;
 
 namespace {
 
-using Entries = std::vector<std::pair<const char*, const char*>>;
+using matching_test::Entries;
+using matching_test::fill;
 
-template <typename List>
-int fill(List& list, const Entries& entries) {
-  int count = 0;
-  for (const auto& [text, value] : entries) {
-    ++count;
-    list[count].n = QString::fromUtf8(text);
-    list[count].v = QString::fromUtf8(value);
-  }
-  return count;
-}
 
 // Versions (or rows) by text only.
 int fill_texts(aa_rec& slot, const std::vector<const char*>& texts) {
