@@ -9,7 +9,7 @@
 #include "data/store/store_model.h"
 #include "data/store/store_set.h"
 #include "portal/script/template_quote_fixture.h"
-#include "portal/script/template_variables_wiring.h"
+#include "portal/script/template_sources.h"
 #include "portal/script/portal_login.h"
 #include "portal/script/template_variables_dates.h"
 #include "support/temp_folder.h"
