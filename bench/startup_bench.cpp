@@ -10,8 +10,11 @@
 // and prints the median and the maximum over the runs. One run before them
 // creates the stores (the first start of an installation) and is shown apart.
 //
-//   velmaro_startup_bench [--runs 5] [--program PATH]
+//   velmaro_startup_bench [--runs 5] [--think MS] [--program PATH]
 //
+// --think is how long the agent looks at the dialog before typing (1000 ms
+// by default; 0 types at once, while the browser runtime may still be
+// starting behind the dialog).
 // The times are read from the X server's side: a window counts as shown when
 // the server maps it, and as drawn when the screen under it shows the
 // program's picture. Enter is counted from the moment the key is handed to
@@ -167,7 +170,7 @@ double ms(qint64 from_ns, qint64 to_ns) { return static_cast<double>(to_ns - fro
 // One start of the program, signed in and closed; nullopt (with the reason
 // on stderr) when a step did not happen.
 std::optional<StartTimes> one_start(const test_support::VirtualDisplay& display, const QString& program,
-                                    const QString& folder) {
+                                    const QString& folder, int think_ms) {
   WindowWatch watch(display.name());
   if (!watch.ok()) {
     std::fprintf(stderr, "startup bench: cannot open display %s\n", qPrintable(display.name()));
@@ -204,6 +207,7 @@ std::optional<StartTimes> one_start(const test_support::VirtualDisplay& display,
   times.dialog_drawn = ms(0, *dialog_drawn);
 
   // The login stays blank (the administrator), the password is typed, Enter confirms.
+  QThread::msleep(static_cast<unsigned long>(think_ms));
   const QString dialog_id = QString::number(dialog->first);
   if (!display.xdotool({"windowfocus", "--sync", dialog_id}) || !display.xdotool({"key", "Tab"}) ||
       !display.xdotool({"type", "--delay", "20", kPassword}))
@@ -243,10 +247,12 @@ void print_row(const char* what, const std::vector<double>& values, double first
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int runs = 5;
+  int think_ms = 1000;
   QString program = QStringLiteral(VELMARO_PROGRAM_PATH);
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
+    else if (args[i] == QLatin1String("--think")) think_ms = std::max(0, args[i + 1].toInt());
     else if (args[i] == QLatin1String("--program")) program = args[i + 1];
   }
 
@@ -264,11 +270,11 @@ int main(int argc, char** argv) {
   }
 
   // The first start creates the stores, as on a new installation.
-  const std::optional<StartTimes> first = one_start(display, copy, dir.path());
+  const std::optional<StartTimes> first = one_start(display, copy, dir.path(), think_ms);
   if (!first) return 1;
   std::vector<StartTimes> measured;
   for (int i = 0; i < runs; ++i) {
-    const std::optional<StartTimes> times = one_start(display, copy, dir.path());
+    const std::optional<StartTimes> times = one_start(display, copy, dir.path(), think_ms);
     if (!times) return 1;
     measured.push_back(*times);
   }
@@ -278,7 +284,8 @@ int main(int argc, char** argv) {
     for (const StartTimes& t : measured) values.push_back(t.*field);
     return values;
   };
-  std::printf("velmaro start-up, %d runs on a virtual display (stores made by a first run)\n", runs);
+  std::printf("velmaro start-up, %d runs on a virtual display (stores made by a first run), typing after %d ms\n",
+              runs, think_ms);
   std::printf("%-36s %9s %9s %11s\n", "", "median ms", "max ms", "first run ms");
   print_row("process start -> login dialog mapped", column(&StartTimes::dialog_mapped), first->dialog_mapped);
   print_row("process start -> login dialog drawn", column(&StartTimes::dialog_drawn), first->dialog_drawn);
