@@ -31,7 +31,6 @@ QuoteRunAssembly::QuoteRunAssembly(InsurerTabs& tabs, BrowserCookies& cookies, s
   variables_ = std::make_unique<TemplateVariables>(sources);
   runner_ = std::make_unique<ScriptRunner>(static_cast<RunnerHost&>(*this), tabs);
   waits_ = std::make_unique<WaitRules>(static_cast<RunnerHost&>(*this), tabs, *runner_);
-  waits_->closing = [&tabs] { return tabs.FClosing(); };
   refresh_ = std::make_unique<PremiumRefresh>(*table_, tabs, static_cast<ResultsView&>(*this));
   if (make_matcher)
     matcher_ = make_matcher(VehicleMatcherContext{tabs, *table_, tt, ttu, sources.vehicle_kind_value});
@@ -55,7 +54,7 @@ QuoteRunAssembly::QuoteRunAssembly(InsurerTabs& tabs, BrowserCookies& cookies, s
   }
 
   start_ = std::make_unique<QuoteRun>(static_cast<QuoteRunHost&>(*this), tabs, *table_, stop_work_, ttu, tt, this);
-  start_->slot_timer_handler = [this](int id) { waits_->T_onTimer(id); };
+  connect(start_.get(), &QuoteRun::slot_timer_fired, waits_.get(), &WaitRules::T_onTimer);
 }
 
 QuoteRunAssembly::~QuoteRunAssembly() { stop_all(); }
