@@ -51,7 +51,7 @@ TEST(BrowserSession, AMainWindowSignedInBeforeTheRuntimeStartedStillGetsIt) {
   session.attach(*window);
   EXPECT_TRUE(session.started());
   ASSERT_NE(window->tab_host(), nullptr);
-  EXPECT_NE(window->runtime_, nullptr);
+  EXPECT_NE(window->quote_run(), nullptr);  // the quote run is put together over the tabs
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
   // Pages go before their profile.
   window->close_program();
