@@ -43,7 +43,7 @@
 #include "portal/tabs/browser_tab_host.h"
 #include "portal/insurers/insurer_list_catalogue.h"
 #include "portal/run/premiums.h"
-#include "app/results_view_qt.h"
+#include "app/qt_results_view.h"
 #include "portal/run/run_params.h"
 #include "portal/run/run_slot.h"
 #include "portal/run/wired_runner_host.h"

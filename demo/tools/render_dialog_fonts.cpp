@@ -18,7 +18,7 @@
 
 #include "app/font_standardisation.h"
 #include "app/main_window.h"
-#include "app/signin/login_dialog.h"
+#include "app/signin/logowanie_dlg.h"
 #include "app/skins.h"
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"

@@ -12,7 +12,7 @@
 #include "app/font_standardisation.h"
 #include "app/skins.h"
 #include "data/options/options.h"
-#include "scanning/agreement_server.h"
+#include "scanning/scanner_agreement_server.h"
 #include "scanning/ui/taztec_skaner_id_dlg.h"
 #include "scanning/ui/taztec_skaner_umowa_dlg.h"
 

@@ -12,7 +12,7 @@
 #include "portal/run/premiums.h"
 #include "portal/run/quote_run.h"
 #include "app/quote_run_host_qt.h"
-#include "app/results_view_qt.h"
+#include "app/qt_results_view.h"
 #include "portal/run/refresh.h"
 #include "portal/run/run_slot.h"
 #include "portal/run/wired_runner_host.h"

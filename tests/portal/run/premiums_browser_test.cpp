@@ -18,7 +18,7 @@
 #include "portal/run/refresh.h"
 #include "portal/run/run_slot.h"
 #include "portal/run/wired_runner_host.h"
-#include "app/results_view_qt.h"
+#include "app/qt_results_view.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"

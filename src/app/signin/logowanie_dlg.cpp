@@ -1,4 +1,4 @@
-#include "app/signin/login_dialog.h"
+#include "app/signin/logowanie_dlg.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/results_view_qt.h"
+#include "app/qt_results_view.h"
 
 #include <QCursor>
 #include <QGuiApplication>

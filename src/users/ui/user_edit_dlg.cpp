@@ -1,4 +1,4 @@
-#include "users/ui/user_edit_dialog.h"
+#include "users/ui/user_edit_dlg.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "users/ui/portal_logins_dialog.h"
+#include "users/ui/opc_dlg.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
