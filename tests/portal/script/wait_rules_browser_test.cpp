@@ -4,15 +4,15 @@
 // late; a portal whose first load fails starts only with the load that works.
 #include <gtest/gtest.h>
 
-#include "support/browser_test_rig.h"
 #include "portal/run/run_slot.h"
 #include "portal/run/wired_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
-#include "portal/script/template_quote_fixture.h"
 #include "portal/script/template_variables_wiring.h"
 #include "portal/script/wait_rules.h"
+#include "support/browser_test_rig.h"
 #include "support/event_loop_wait.h"
+#include "support/quote_record_fixture.h"
 
 namespace {
 
@@ -162,8 +162,7 @@ TEST(WaitRulesBrowser, ElementWaitForAMissingElementGivesUp) {
 TEST(WaitRulesBrowser, InstalledTemplateVariablesReplaceTheStandIn) {
   browser_tests::BrowserRig rig;
   WaitRulesRig run(rig);
-  MemTable tt;
-  test_support::make_quote(tt);
+  MemTable tt = test_support::empty_quote_record();
   tt.set_value(0, u"vin", "WVW123");
   test_support::set_date(tt, "data_od", QDate(2026, 3, 10));
   EXPECT_EQ(run.host.z_bazy("%vin", kId, kSlot), "%vin");  // the stand-in
