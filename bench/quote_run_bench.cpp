@@ -1,10 +1,11 @@
 // A whole quote run, measured: N insurer tabs (copies of the demo portals,
 // taken in turn) sign in, fill the calculator and read their premiums back
-// through the page bridge, headless. Per N it prints the wall time from the
-// start to the last premium, the pauses the scripts themselves ask for
-// (their `wait` lines: the floor no program can beat, as the tabs run side by
-// side), the ratio of the two, the CPU time of this process and of the
-// browser processes, and the peak memory of both together.
+// through the page bridge, headless. The run is the program's own: a program
+// folder with a catalogue of the N insurers, all ticked, and the quote run the
+// main window builds, started by its start button. Per N it prints the wall
+// time from the start to the last premium, the pauses the scripts themselves
+// ask for (their `wait` lines), the ratio of the two, the CPU time of this
+// process and of the browser processes, and the peak memory of both together.
 //
 //   velmaro_quote_run_bench [--n 1,5,10,29] [--catalogue DIR --portals DIR] [--verbose]
 //
@@ -35,26 +36,21 @@
 #include "app/browser_runtime.h"
 #include "data/date_serial.h"
 #include "data/memtable/memtable.h"
-#include "matching/matching_engine.h"
-#include "matching/page_port.h"
-#include "matching/vehicle_quote.h"
+#include "data/store/store_set.h"
+#include "matching/program_matching.h"
 #include "platform/decimal_digits.h"
-#include "portal/run/bridge_messages.h"
-#include "portal/tabs/browser_tab_host.h"
+#include "platform/ini_file.h"
+#include "portal/insurers/insurer_list.h"
 #include "portal/insurers/insurer_list_catalogue.h"
-#include "portal/run/premiums.h"
-#include "app/qt_results_view.h"
-#include "portal/run/run_params.h"
+#include "portal/run/quote_run_assembly.h"
 #include "portal/run/run_slot.h"
-#include "portal/run/wired_runner_host.h"
-#include "portal/script/script_runner.h"
-#include "portal/script/slot_timer.h"
-#include "portal/script/template_variables.h"
-#include "portal/script/wait_rules.h"
-#include "quote/kind_dictionary.h"
+#include "portal/tabs/browser_tab_host.h"
+#include "portal/tabs/quote_run_tabs.h"
 #include "support/browser_environment.h"
 #include "support/event_loop_wait.h"
+#include "support/fake_run_window.h"
 #include "support/fixture_http_server.h"
+#include "support/quote_record_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -155,39 +151,49 @@ std::vector<DemoInsurer> catalogue_portals(const QString& catalogue, const QStri
   return insurers;
 }
 
-// The quote the scripts fill in, read through the program's own template
-// variables, so the catalogue's scripts get the values they would in the program.
-memtable::MemTable demo_quote() {
-  memtable::MemTable tt;
-  std::vector<memtable::Column> columns;
-  for (const char* name : {"nazwisko", "imie", "kod", "miasto", "pesel", "nr_rej", "marka", "model", "vin", "paliwo"})
-    columns.push_back(memtable::text_column(QString::fromLatin1(name)));
-  for (const char* name : {"rodzaj_poj", "rok_prod", "pojemnosc", "drzwi", "przebieg2"})
-    columns.push_back({QString::fromLatin1(name), memtable::ColumnType::Integer, 0});
-  for (const char* name : {"data_od", "data1_rej"})
-    columns.push_back({QString::fromLatin1(name), memtable::ColumnType::DateTime, 0});
-  columns.push_back({QStringLiteral("mockw"), memtable::ColumnType::Float, 0});
-  for (const char* name : {"zzagranicy", "kier_prawa"})
-    columns.push_back({QString::fromLatin1(name), memtable::ColumnType::Boolean, 0});
-  tt.set_columns(columns);
-  tt.open();
-  tt.append_row();
+// The quote the agent typed, complete for every demo insurer's checks: a car
+// that the demo portals' own vehicle catalogue lists.
+void fill_demo_quote(MemTable& tt) {
   const std::pair<const char*, const char*> texts[] = {
-      {"nazwisko", "Kowalski"}, {"imie", "Jan"},        {"kod", "00-950"},         {"miasto", "Warszawa"},
-      {"pesel", "85010112345"}, {"nr_rej", "WX 12345"}, {"marka", "Skoda"},        {"model", "Octavia"},
+      {"nazwisko", "Kowalski"}, {"imie", "Jan"},        {"kod", "00-950"},  {"miasto", "Warszawa"},
+      {"pesel", "85010112345"}, {"nr_rej", "WX 12345"}, {"marka", "Skoda"}, {"model", "Octavia"},
       {"vin", "TMBJJ7NE0G0123456"}, {"paliwo", "benzyna"}};
   for (const auto& [name, value] : texts) tt.set_value(0, QString::fromLatin1(name), QString::fromUtf8(value));
-  tt.set_value(0, u"rodzaj_poj", 1);
-  tt.set_value(0, u"rok_prod", 2016);
-  tt.set_value(0, u"pojemnosc", 1598);
+  tt.set_value(0, u"rodzaj_poj", qint64(1));
+  tt.set_value(0, u"rok_prod", qint64(2016));
+  tt.set_value(0, u"pojemnosc", qint64(1598));
   tt.set_value(0, u"mockw", 77.0);
-  tt.set_value(0, u"drzwi", 5);
-  tt.set_value(0, u"przebieg2", 120000);
+  tt.set_value(0, u"drzwi", qint64(5));
+  tt.set_value(0, u"przebieg2", qint64(120000));
   tt.set_value(0, u"data_od", to_serial(QDate::currentDate().addDays(1)));
   tt.set_value(0, u"data1_rej", to_serial(QDate(2016, 4, 12)));
-  tt.set_value(0, u"zzagranicy", false);
-  tt.set_value(0, u"kier_prawa", false);
-  return tt;
+}
+
+// A program folder whose catalogue holds `n` insurers (the portals taken in
+// turn, each copy under its portal's name, so the same matcher and premium
+// rules apply) all ticked, at speed factor 0: the scripts' pauses as written.
+bool prepare_program_folder(const QString& dir, int n, const std::vector<DemoInsurer>& portals,
+                            const QString& origin) {
+  std::vector<portal::CatalogueEntry> entries;
+  platform::IniFile ini(portal::wait_ini_path(dir));
+  for (int k = 0; k < n; ++k) {
+    const DemoInsurer& p = portals[static_cast<size_t>(k) % portals.size()];
+    portal::CatalogueEntry e;
+    e.nazwa = p.nazwa;
+    e.adres = p.address.startsWith(QLatin1String("http")) ? p.address : origin + p.address;
+    e.Sek = p.script;
+    e.Params = p.params;
+    e.Slownik_poj = p.slownik_poj;
+    entries.push_back(e);
+    ini.write_bool(p.nazwa, QString::fromLatin1(portal::kTickKey), true);
+    ini.write_int(QString::fromLatin1(portal::kWaitSection), p.nazwa, 0);
+  }
+  QString error;
+  if (!portal::write_catalogue(entries, dir + QStringLiteral("/serwery.db"), &error)) {
+    std::fprintf(stderr, "quote run bench: %s\n", qPrintable(error));
+    return false;
+  }
+  return ini.save();
 }
 
 // The pauses a script asks for itself: its `wait` lines (factor 0).
@@ -317,114 +323,56 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   // the folders go when the process ends.
   static std::vector<std::unique_ptr<test_support::TempFolder>> folders;
   folders.push_back(std::make_unique<test_support::TempFolder>());
-  test_support::TempFolder& program_folder = *folders.back();
-  auto runtime = std::make_unique<BrowserRuntime>(program_folder.path());
+  const QString dir = folders.back()->path();
+  if (!prepare_program_folder(dir, n, portals, origin)) return figures;
+
+  // The program's own pieces: stores, insurer table, quote, browser and tabs,
+  // and the quote run the main window builds on them.
+  store::StoreSet stores(dir, {"bench-quote-key", "bench-options-key", "bench-logins-key", {}});
+  if (!stores.open_catalogue()) {
+    std::fprintf(stderr, "quote run bench: the catalogue does not open\n");
+    return figures;
+  }
+  MemTable ttu;
+  portal::zaladuj_tu(ttu, stores.Database.get(), platform::IniFile(portal::wait_ini_path(dir)), {}, {});
+  MemTable tt = test_support::fresh_quote_record(QDate::currentDate());
+  fill_demo_quote(tt);
+  auto runtime = std::make_unique<BrowserRuntime>(dir);
   auto tabs = std::make_unique<portal::BrowserTabHost>(runtime->profile(), new QWidget);
   tabs->resize(1024, 768);
   tabs->show();
+  test_support::FakeRunWindow window;
+  window.day = to_serial(QDate::currentDate());
+  auto run = std::make_unique<portal::QuoteRunAssembly>(*tabs, *runtime, stores, tt, ttu, window,
+                                                        &matching::ProgramMatching::make);
+  portal::connect_quote_run(*tabs, *run);
 
-  auto table = std::make_unique<SlotTable>();
-  bool stop_work = false;
-  memtable::MemTable ttu;
-  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0}, memtable::text_column("nazwa"),
-                   {"oc", memtable::ColumnType::Float, 0}, memtable::text_column("pojazd")});
-  ttu.open();
-
-  WiredRunnerHost runner_host(*table, stop_work);
-  ScriptRunner runner(runner_host, *tabs);
-  WaitRules waits(runner_host, *tabs, runner);
-  portal::QtResultsView view(ttu);
-  portal::BridgeMessages bridge(*table);
-  std::map<int, QString> addresses;
   int written = 0;
   std::set<int> ended;  // slots whose script reached its end
   std::map<int, qint64> ended_at_ms;
   QElapsedTimer clock;
-
-  const memtable::MemTable demo_tt = demo_quote();
-  std::map<int, QString> kind_values;  // insurer id -> its vehicle-kind dictionary
-  TemplateVariables::Sources sources;
-  sources.tt = &demo_tt;
-  sources.portal_login = [](int) { return PortalLogin{QStringLiteral("agent.demo"), QStringLiteral("demo-haslo")}; };
-  sources.vehicle_kind_value = [&](int id) { return quote::lookup_kind_value(kind_values[id], 1); };
-  const TemplateVariables variables(sources);
-  runner_host.z_bazy_hook = [&](const QString& argument, int id, int slot) {
-    const SlotTable& readonly_table = *table;
-    return variables.z_bazy(argument, id, readonly_table.aa[slot]);
-  };
-  // Scripts that pick the vehicle (`set_auto`) hand the tab to the matchers,
-  // which work through the same page bridge.
-  matching::ScriptPagePort page_port(*tabs);
-  const matching::TtQuoteSource vehicle(demo_tt, sources.vehicle_kind_value);
-  matching::MatchingEngine matcher(*table, page_port, vehicle);
-  matcher.show_vehicle = [&](int slot) { portal::write_vehicle_row(ttu, table->aa[slot].id, table->aa[slot].pojazd); };
-  runner_host.set_auto_hook = [&](int slot) { matcher.set_auto_command(slot); };
-  bridge.hooks().set_auto = [&](int slot) { matcher.set_auto(slot); };
-  bridge.hooks().clear_set_auto_wait = [&] { matcher.clear_set_auto_wait(); };
-  runner_host.wstaw_kwota_oc_hook = [&](int slot) {
+  QObject::connect(run.get(), &portal::QuoteRunAssembly::script_ended, run.get(), [&](int slot, bool premium) {
     ended.insert(slot);
     ended_at_ms[slot] = clock.elapsed();
-    if (portal::wstaw_kwota_oc(*table, slot, *tabs, view)) ++written;
-  };
-  bridge.hooks().start_slot_timer = [&](int slot) {
-    if (table->aa[slot].t) table->aa[slot].t->set_enabled(true);
-  };
-  bridge.hooks().probe_answer = [&](int slot, const QString& kind, const QString& token, const QString& value) {
-    waits.on_probe_answer(slot, kind, token, value);
-  };
-  tabs->hooks().portal_address = [&](int id) { return addresses[id]; };
-  tabs->hooks().slot_of = [&](int id) { return table->aa_by_id(id); };
-  QObject::connect(tabs.get(), &portal::BrowserTabHost::bridge_message, tabs.get(),
-                   [&](int id, const QString& tag, const QString& value) { bridge.on_bridge_message(id, tag, value); });
-  QObject::connect(tabs.get(), &portal::BrowserTabHost::load_finished, tabs.get(),
-                   [&](int id, bool, int status, const QUrl&) { waits.BrowserLoadEnd(id, status); });
-  QObject::connect(tabs.get(), &portal::BrowserTabHost::address_changed, tabs.get(),
-                   [&](int id, const QUrl& url) { waits.BrowserAddressChange(id, url); });
-  QObject::connect(tabs.get(), &portal::BrowserTabHost::title_changed, tabs.get(),
-                   [&](int id, const QString& title) { waits.BrowserTitleChange(id, title); });
+    if (premium) ++written;
+  });
+  for (const DemoInsurer& p : portals)
+    figures.floor_ms = std::max(figures.floor_ms, script_pauses_ms(p.script));
 
   // Let the runtime settle before the clock starts.
   test_support::wait_until([] { return false; }, 300);
   TreeMonitor monitor;
   const double cpu_before = own_cpu_s();
 
-  table->ile_aa = n;
-  for (int slot = 1; slot <= n; ++slot) {
-    const DemoInsurer& portal_of = portals[static_cast<size_t>(slot - 1) % portals.size()];
-    const int id = 1000 + slot;
-    const int row = ttu.append_row();
-    ttu.set_value(row, u"id", id);
-    ttu.set_value(row, u"nazwa", portal_of.nazwa);
-    ttu.set_value(row, u"oc", 0.0);
-    aa_rec& s = table->aa[slot];
-    s.reset();
-    s.id = id;
-    s.ozn = portal_of.nazwa;
-    s.s = portal_of.script;
-    s.params = portal_of.params;
-    parse_params(s);
-    kind_values[id] = portal_of.slownik_poj;
-    s.working = true;
-    s.t = std::make_shared<SlotTimer>(id);
-    s.t->set_interval(300);
-    s.t->on_timer = [&waits](int tag) { waits.T_onTimer(tag); };
-    figures.floor_ms = std::max(figures.floor_ms, script_pauses_ms(portal_of.script));
-    addresses[id] = portal_of.address.startsWith(QLatin1String("http")) ? portal_of.address : origin + portal_of.address;
-  }
-
   clock.start();
   qint64 last_premium_ms = 0;
   int seen = 0;
-  for (int slot = 1; slot <= n; ++slot) {
-    tabs->AddTab(table->aa[slot].id, table->aa[slot].ozn);
-    tabs->set_tab_in_progress(table->aa[slot].id, true);
-  }
+  run->btn_goClick();
   const auto all_done = [&] {
     if (written > seen) {
       seen = written;
       last_premium_ms = clock.elapsed();
     }
-    // A slot also stops `working` while it waits for an address or title.
     return static_cast<int>(ended.size()) >= n;
   };
   const bool finished = test_support::wait_until(all_done, 120000);
@@ -435,20 +383,22 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   figures.browser_cpu_s = monitor.child_cpu_s();
   figures.peak_kb = monitor.peak_kb();
   if (!finished) std::fprintf(stderr, "quote run bench: N=%d did not finish within 120 s\n", n);
-  for (int slot = 1; slot <= n; ++slot) {
-    const aa_rec& s = table->aa[slot];
+  if (!window.boxes.isEmpty())
+    std::fprintf(stderr, "quote run bench: the run said: %s\n", qPrintable(window.boxes.join(QStringLiteral(" | "))));
+  const SlotTable& table = run->slot_table();
+  for (int slot = 1; slot <= table.ile_aa; ++slot) {
+    const aa_rec& s = table.aa[slot];
     if (s.kwota_oc.isEmpty() || !ended.count(slot))
       std::fprintf(stderr, "quote run bench: slot %d (%s) gave no premium; script left: %s\n", slot,
-                   qPrintable(s.ozn), qPrintable(s.s.left(60).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
+                   qPrintable(s.ozn), qPrintable(QString(s.s.left(60)).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
   }
-
-  for (int slot = 1; verbose && slot <= n; ++slot) {
-    const aa_rec& s = table->aa[slot];
+  for (int slot = 1; verbose && slot <= table.ile_aa; ++slot) {
+    const aa_rec& s = table.aa[slot];
     std::printf("  slot %2d %-10s ended %6lld ms  premiums [%s] [%s] [%s]  vehicle [%s]\n", slot, qPrintable(s.ozn),
                 static_cast<long long>(ended_at_ms[slot]), qPrintable(s.kwota_oc), qPrintable(s.kwota2_oc),
                 qPrintable(s.kwota3_oc), qPrintable(s.pojazd));
   }
-  for (int slot = 1; slot <= n; ++slot) table->aa[slot].t.reset();
+  run.reset();
   tabs.reset();
   runtime.reset();
   test_support::wait_until([] { return false; }, 500);

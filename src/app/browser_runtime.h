@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "portal/run/browser_cookies.h"
+
 class QWebEngineProfile;
 
 // Chromium's process-wide settings; they only take effect before QApplication
@@ -18,7 +20,7 @@ void configure_browser_environment(const QStringList& extra_chromium_flags = {})
 // Every page of the profile gets the page-bridge script and the program's own
 // input counter. Pages must be deleted
 // before this object (Chromium wants pages to die before their profile).
-class BrowserRuntime : public QObject {
+class BrowserRuntime : public QObject, public portal::BrowserCookies {
   Q_OBJECT
  public:
   explicit BrowserRuntime(const QString& program_dir, QObject* parent = nullptr);
@@ -28,7 +30,7 @@ class BrowserRuntime : public QObject {
 
   // Deletes every cookie of the profile (asynchronous inside Chromium; it is
   // issued before any load that follows it).
-  void delete_all_cookies();
+  void delete_all_cookies() override;
 
   static QString cache_folder(const QString& program_dir);    // <dir>/cef/cache
   static QString storage_folder(const QString& program_dir);  // <dir>/cef/User Data

@@ -20,7 +20,10 @@
 #include <QVBoxLayout>
 
 #include "app/browser_runtime.h"
-#include "app/portal_automation.h"
+#include "app/quote_run_window.h"
+#include "matching/program_matching.h"
+#include "portal/run/quote_run_assembly.h"
+#include "portal/tabs/quote_run_tabs.h"
 #include "portal/insurers/ui/insurer_grid.h"
 #include "portal/insurers/insurer_list.h"
 #include "portal/run/run_slot.h"
@@ -88,7 +91,7 @@ QString TMainForm::refusal_text() {
 }
 
 TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
-    : QMainWindow(parent), stores_(std::move(stores)), slot_table_(std::make_unique<SlotTable>()) {
+    : QMainWindow(parent), stores_(std::move(stores)) {
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Velmaro"));
   // Designed in this font: the standardisation scales the window from it.
@@ -111,8 +114,8 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-  // The automation refers to the window's tables and the tab host: it goes first.
-  automation_.reset();
+  // The run refers to the window's tables and the tab host: it goes first.
+  quote_run_.reset();
   // The tab host is a child widget, freed only after this window's members;
   // its hooks into those members (and into the slot table) go before them.
   if (PageControl1) {
@@ -248,7 +251,6 @@ void TMainForm::attach_browser(BrowserRuntime& runtime) {
   toast2->raise();
 
   auto& hooks = PageControl1->hooks();
-  hooks.portal_address = [this](int id) { return portal_address(id); };
   hooks.stop_scripts = [this] { stop_scripts(); };
   hooks.close_program = [this] { close_program(); };
   hooks.hide_window = [this] { hide(); };
@@ -260,7 +262,11 @@ void TMainForm::attach_browser(BrowserRuntime& runtime) {
   connect(PageControl1, &portal::BrowserTabHost::close_again, this, &QWidget::close, Qt::QueuedConnection);
   connect(&runtime, &BrowserRuntime::context_ready, this, &TMainForm::OnContextReadyMsg);
 
-  automation_ = std::make_unique<PortalAutomation>(*this, *PageControl1, runtime);
+  quote_run_window_ = std::make_unique<QuoteRunWindow>(btn_go, Edit2, this,
+                                                       [this](const QString& text) { show_warning(text); });
+  quote_run_ = std::make_unique<portal::QuoteRunAssembly>(*PageControl1, runtime, *stores_, tt, ttu,
+                                                          *quote_run_window_, &matching::ProgramMatching::make);
+  portal::connect_quote_run(*PageControl1, *quote_run_);
 }
 
 // The runtime is ready: the busy cursor of start-up, if any, goes.
@@ -268,19 +274,13 @@ void TMainForm::OnContextReadyMsg() {
   if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-QString TMainForm::portal_address(int id) const {
-  if (!stores_->Database) return QString();
-  const std::optional<QVariant> adres =
-      stores_->Database->one_field_value(store::TU(), u"adres", QStringLiteral("ID=?"), {id});
-  return adres ? adres->toString() : QString();
-}
+QString TMainForm::portal_address(int id) const { return portal::catalogue_address(stores_->Database.get(), id); }
 
 // Nothing may fire once the window closes: the scripts and every timer of
 // the run stop, and so does the update check's timer.
 void TMainForm::stop_scripts() {
-  stop_work = true;
   timer_spr_akt->stop();
-  if (automation_) automation_->stop_all();
+  if (quote_run_) quote_run_->stop_all();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -301,7 +301,6 @@ void TMainForm::FormCreate() {
   btn_edit->hide();
   ButtonPnl->hide();
   moc_edit = false;
-  stop_work = false;
   pg1->setCurrentWidget(tab_www);
   set_font_height_adjustment(3);
   StandardizeFormFont(this);
@@ -467,10 +466,10 @@ void TMainForm::btn_clsClick() { quote::btn_clsClick(tt); }
 // written first, so the run sees what the agent typed last.
 void TMainForm::btn_goClick() {
   if (!cxDBVerticalGrid1->commit_editor()) return;  // the agent has been told what is wrong
-  if (automation_) automation_->btn_goClick();
+  if (quote_run_) quote_run_->btn_goClick();
 }
 void TMainForm::btn_refrClick() {
-  if (automation_) automation_->btn_refrClick();
+  if (quote_run_) quote_run_->btn_refrClick();
 }
 // The save button takes no focus either: the grid's open editor is written
 // first, so the saved quote holds what the agent typed last.

@@ -21,11 +21,11 @@ class QuoteGrid;
 class QSplitter;
 class SavedQuotesPage;
 class BrowserRuntime;
-class PortalAutomation;
-struct SlotTable;
+class QuoteRunWindow;
 namespace portal {
 class BrowserTabHost;
 class InsurerGrid;
+class QuoteRunAssembly;
 }
 namespace store {
 class StoreSet;
@@ -68,6 +68,8 @@ class TMainForm : public QMainWindow {
   // Puts the insurer tabs around the data page; the runtime outlives the window.
   void attach_browser(BrowserRuntime& runtime);
   portal::BrowserTabHost* tab_host() const { return PageControl1; }
+  // The quote run over the insurer tabs; null until the browser is attached.
+  portal::QuoteRunAssembly* quote_run() const { return quote_run_.get(); }
   // The portal address of an insurer, read from the catalogue.
   QString portal_address(int id) const;
 
@@ -121,15 +123,12 @@ class TMainForm : public QMainWindow {
   // The insurers of the catalogue with their tick, speed and last result.
   memtable::MemTable ttu;
   portal::InsurerGrid* cxGrid1 = nullptr;
-  // The run slots of the current quote run.
-  SlotTable& slot_table() { return *slot_table_; }
   QuoteGrid* cxDBVerticalGrid1 = nullptr;
   QWidget* Panel2 = nullptr;
   QSplitter* quote_splitter = nullptr;
 
   double datacomp = 0;
   bool moc_edit = false;
-  bool stop_work = false;
 
   // Refusal shown to a user who is not an administrator.
   static QString refusal_text();
@@ -186,8 +185,8 @@ class TMainForm : public QMainWindow {
   void open_scan_dialog();
 
   std::unique_ptr<store::StoreSet> stores_;
-  std::unique_ptr<SlotTable> slot_table_;
-  std::unique_ptr<PortalAutomation> automation_;
+  std::unique_ptr<QuoteRunWindow> quote_run_window_;
+  std::unique_ptr<portal::QuoteRunAssembly> quote_run_;
   std::unique_ptr<quote::SiblingLink> sibling_;
   Options opc_;
   QString save_folder_;

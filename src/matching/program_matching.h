@@ -1,37 +1,27 @@
 #pragma once
-#include <QString>
-#include <functional>
 #include <memory>
 
-#include "data/memtable/memtable_fwd.h"
 #include "matching/matching_engine.h"
 #include "matching/page_port.h"
 #include "matching/vehicle_quote.h"
-
-struct SlotTable;
-namespace portal {
-class BridgeMessages;
-class InsurerTabs;
-}  // namespace portal
+#include "portal/run/vehicle_matcher.h"
 
 // The matching as the program runs it: the engine on the run's slot table,
-// talking to the insurer tabs and reading the quote record `tt`;
-// `vehicle_kind_value` is `get_rodzaj_poj` by insurer id. A vehicle chosen
-// after the script went on is shown in the insurer table `ttu` at once.
+// talking to the insurer tabs and reading the quote record. A vehicle chosen
+// after the script went on is shown in the insurer table at once.
 namespace matching {
 
-class ProgramMatching {
+class ProgramMatching : public portal::VehicleMatcher {
  public:
-  ProgramMatching(portal::InsurerTabs& tabs, SlotTable& table, const MemTable& tt,
-                  std::function<QString(int id)> vehicle_kind_value, MemTable& ttu);
+  explicit ProgramMatching(const portal::VehicleMatcherContext& context);
+
+  // The run's way to build it (a portal::VehicleMatcherFactory).
+  static std::unique_ptr<portal::VehicleMatcher> make(const portal::VehicleMatcherContext& context);
 
   MatchingEngine& engine() { return engine_; }
-  // The script command "set_auto" (slot n).
-  void set_auto(int n) { engine_.set_auto_command(n); }
-
-  // Lets the page bridge continue the matcher after each list and clear the
-  // wait flag on a "none" answer.
-  void attach_to(portal::BridgeMessages& bridge);
+  void set_auto_command(int n) override { engine_.set_auto_command(n); }
+  void set_auto(int n) override { engine_.set_auto(n); }
+  void clear_set_auto_wait() override { engine_.clear_set_auto_wait(); }
 
  private:
   ScriptPagePort page_;

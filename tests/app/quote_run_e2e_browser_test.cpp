@@ -37,6 +37,7 @@
 #include "portal/insurers/ui/insurer_grid.h"
 #include "portal/insurers/insurer_list.h"
 #include "portal/insurers/insurer_list_catalogue.h"
+#include "portal/run/quote_run_assembly.h"
 #include "portal/run/run_slot.h"
 #include "support/event_loop_wait.h"
 #include "support/fixture_http_server.h"
@@ -156,7 +157,7 @@ struct DemoProgram {
   int id_of(const QString& nazwa) const { return static_cast<int>(window->ttu.integer(row_of(nazwa), u"id")); }
   double premium_of(const QString& nazwa) const { return window->ttu.number(row_of(nazwa), u"oc"); }
   const aa_rec& slot_of(const QString& nazwa) {
-    SlotTable& table = window->slot_table();
+    const SlotTable& table = window->quote_run()->slot_table();
     return table.aa[table.aa_by_id(id_of(nazwa))];
   }
 
@@ -323,7 +324,7 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   // A page's developer probe lands in the hidden developer field and moves
   // only the slot's step.
   const int compensa = program.id_of("Compensa");
-  const int compensa_slot = window.slot_table().aa_by_id(compensa);
+  const int compensa_slot = window.quote_run()->slot_table().aa_by_id(compensa);
   const QString kwota = program.slot_of("Compensa").kwota_oc;
   window.tab_host()->run_page_code(
       compensa, QStringLiteral("myextension.sendresulttobrowser('sonda', 'msg_%1_test_42');").arg(compensa_slot));

@@ -5,7 +5,7 @@
 #include "data/store/store_set.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/template_variables.h"
-#include "portal/script/template_variables_wiring.h"
+#include "portal/script/template_sources.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
 #include "users/portal_logins.h"

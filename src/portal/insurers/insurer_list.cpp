@@ -22,6 +22,12 @@ QString wait_ini_path(const QString& program_dir) {
   return platform::join_path(program_dir, QString::fromLatin1(kWaitIniFile));
 }
 
+QString catalogue_address(store::Store* Database, int id) {
+  if (!Database || id <= 0) return {};
+  const std::optional<QVariant> adres = Database->one_field_value(store::TU(), u"adres", QStringLiteral("ID=?"), {id});
+  return adres ? adres->toString() : QString();
+}
+
 int read_speed(const platform::IniFile& ini, const QString& nazwa) {
   // The grid offers 0..10; a hand-edited file must not stretch the pauses
   // beyond that or make them negative.

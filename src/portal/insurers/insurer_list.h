@@ -40,6 +40,10 @@ inline constexpr const char* kSecondDefaultInsurer = "HDI";
 // "wait.ini" in the program folder.
 QString wait_ini_path(const QString& program_dir);
 
+// The portal address (`adres`) of catalogue definition `id`, as the catalogue
+// holds it; empty when the catalogue is closed or has no such definition.
+QString catalogue_address(store::Store* Database, int id);
+
 // The speed factor of insurer `nazwa`: [Wait] nazwa, 8 when missing or not a
 // number, kept within the grid's 0..10.
 int read_speed(const platform::IniFile& ini, const QString& nazwa);

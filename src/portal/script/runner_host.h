@@ -23,10 +23,3 @@ class RunnerHost {
   // Inserts the premiums read for slot `slot` (`wstaw_kwota_oc`).
   virtual void wstaw_kwota_oc(int slot) = 0;
 };
-
-// Stand-ins for the hand-overs that other parts of the program provide. Until
-// those are wired, the variables resolve to their own text and the matcher
-// and premium insertion do nothing.
-QString z_bazy_variables_not_wired(const QString& argument, int id, int slot);
-void set_auto_matcher_not_wired(int slot);
-void wstaw_kwota_oc_not_wired(int slot);

@@ -17,8 +17,7 @@
 #include "portal/run/premiums.h"
 #include "portal/run/refresh.h"
 #include "portal/run/run_slot.h"
-#include "portal/run/wired_runner_host.h"
-#include "app/qt_results_view.h"
+#include "support/test_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -44,6 +43,19 @@ struct Insurer {
   std::string path;
   QString script;
   QString pojazd;
+};
+
+// The insurer table as the results' view; the cursor is not looked at here.
+class TableView : public portal::ResultsView {
+ public:
+  explicit TableView(memtable::MemTable& ttu) : ttu_(ttu) {}
+  bool write_result(int id, double oc, const QString& pojazd) override {
+    return portal::write_premium_row(ttu_, id, oc, pojazd);
+  }
+  void set_wait_cursor(bool) override {}
+
+ private:
+  memtable::MemTable& ttu_;
 };
 
 // A run over the rig's tabs: the slots, the script runner, the bridge, the
@@ -84,7 +96,7 @@ struct PremiumRun {
         runner.make_step(id);
       };
     }
-    runner_host.wstaw_kwota_oc_hook = [this, &rig](int n) { portal::wstaw_kwota_oc(*table, n, *rig.host, view); };
+    runner_host.on_wstaw = [this, &rig](int n) { portal::wstaw_kwota_oc(*table, n, *rig.host, view); };
     bridge.hooks().start_slot_timer = [this](int n) {
       if (table->aa[n].t) table->aa[n].t->set_enabled(true);
     };
@@ -121,9 +133,9 @@ struct PremiumRun {
   bool stop_work = false;
   std::unique_ptr<SlotTable> table;
   memtable::MemTable ttu;
-  WiredRunnerHost runner_host;
+  test_support::TestRunnerHost runner_host;
   ScriptRunner runner;
-  portal::QtResultsView view;
+  TableView view;
   portal::BridgeMessages bridge;
   portal::PremiumRefresh refresh;
 };

@@ -1,6 +1,7 @@
 // The quote-run start against real browser tabs: two demo insurers ticked,
 // the start button opens two tabs in the order of the insurer grid, and both
-// load their portals from the demo portal server.
+// load their portals from the demo portal server, through the run the main
+// window builds.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,10 @@
 #include "platform/ini_file.h"
 #include "portal/insurers/insurer_list.h"
 #include "portal/insurers/insurer_list_catalogue.h"
-#include "portal/run/quote_run.h"
-#include "app/quote_run_host_qt.h"
+#include "matching/program_matching.h"
+#include "portal/run/quote_run_assembly.h"
+#include "portal/tabs/quote_run_tabs.h"
+#include "support/fake_run_window.h"
 #include "portal/run/run_slot.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -82,23 +85,16 @@ TEST(QuoteRunBrowser, TwoSelectedInsurersOpenTwoTabsInGridOrder) {
                                  {}, {}));
   MemTable tt = complete_quote();
 
-  SlotTable table;
-  bool stop_work = false;
-  rig.host->hooks().portal_address = [&](int id) { return portal::catalogue_address(stores.Database.get(), id); };
-  rig.host->hooks().slot_of = [&](int id) { return table.aa_by_id(id); };
-  QToolButton btn_go;
-  portal::QtQuoteRunHost run_host(*rig.host, rig.runtime.get(), stores, &btn_go, nullptr);
-  QStringList boxes;
-  run_host.warning_box = [&](const QString& t) { boxes << t; };
-  run_host.information_box = [&](const QString& t) { boxes << t; };
-  portal::QuoteRun run(run_host, *rig.host, table, stop_work, ttu, tt);
-  run_host.attach(run);
-  std::vector<int> ticks;
-  run.slot_timer_handler = [&](int id) { ticks.push_back(id); };
+  test_support::FakeRunWindow window;
+  window.day = to_serial(QDate::currentDate());
+  portal::QuoteRunAssembly run(*rig.host, *rig.runtime, stores, tt, ttu, window, &matching::ProgramMatching::make);
+  portal::connect_quote_run(*rig.host, run);
+  const SlotTable& table = run.slot_table();
+  QStringList& boxes = window.boxes;
 
   run.btn_goClick();
-  EXPECT_FALSE(btn_go.isEnabled());
-  ASSERT_TRUE(test_support::wait_until([&] { return rig.host->count() == 3 && btn_go.isEnabled(); }));
+  EXPECT_FALSE(window.start_enabled);
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.host->count() == 3 && window.start_enabled; }));
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
   EXPECT_EQ(rig.host->tab_bar()->tabText(1), "Balcia");
   EXPECT_EQ(rig.host->tab_bar()->tabText(2), "Warta");
@@ -107,7 +103,7 @@ TEST(QuoteRunBrowser, TwoSelectedInsurersOpenTwoTabsInGridOrder) {
   EXPECT_EQ(table.aa[1].ozn, "Balcia");
   EXPECT_EQ(table.aa[2].ozn, "Warta");
   EXPECT_EQ(table.aa[2].format_daty, "dd.mm.yyyy");
-  EXPECT_TRUE(table.aa[1].s.startsWith("; Logowanie"));
+  EXPECT_TRUE(table.aa[1].sek.startsWith("; Logowanie"));
   EXPECT_EQ(rig.host->insurer_of_tab(1), table.aa[1].id);
   EXPECT_EQ(rig.host->insurer_of_tab(2), table.aa[2].id);
 
@@ -124,9 +120,8 @@ TEST(QuoteRunBrowser, TwoSelectedInsurersOpenTwoTabsInGridOrder) {
   // A second start closes both tabs one after the other and opens them again.
   rig.loads.clear();
   run.btn_goClick();
-  ASSERT_TRUE(test_support::wait_until([&] { return rig.loads.size() >= 2 && btn_go.isEnabled(); }));
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.loads.size() >= 2 && window.start_enabled; }));
   EXPECT_EQ(rig.host->count(), 3);
   EXPECT_EQ(rig.host->tab_bar()->tabText(1), "Balcia");
   EXPECT_EQ(rig.host->tab_bar()->tabText(2), "Warta");
-  EXPECT_TRUE(ticks.empty());  // nothing started the scripts' timers here
 }

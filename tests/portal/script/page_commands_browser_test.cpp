@@ -12,7 +12,7 @@
 #include "support/browser_test_rig.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/run/run_slot.h"
-#include "portal/run/wired_runner_host.h"
+#include "support/test_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -93,11 +93,11 @@ TEST_P(PageCommands, DoesInARealPageWhatTheScriptSays) {
   slot.ozn = QStringLiteral("Test");
   slot.working = true;
   slot.s = QString::fromUtf8(c.script);
-  WiredRunnerHost host(table, stop_work);
+  test_support::TestRunnerHost host(table, stop_work);
   ScriptRunner runner(host, *rig.host);
   int ended = 0;
-  host.wstaw_kwota_oc_hook = [&](int) { ++ended; };
-  host.z_bazy_hook = [&c](const QString& argument, int, int) {
+  host.on_wstaw = [&](int) { ++ended; };
+  host.variables = [&c](const QString& argument, int, int) {
     const auto it = c.variables.find(argument);
     return it == c.variables.end() ? argument : it->second;
   };

@@ -10,7 +10,7 @@
 
 #include "support/browser_test_rig.h"
 #include "portal/run/run_slot.h"
-#include "portal/run/wired_runner_host.h"
+#include "support/test_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -68,11 +68,11 @@ struct RunnerRig {
         runner.make_step(id);
       };
     }
-    host.z_bazy_hook = [this](const QString& argument, int id, int) {
+    host.variables = [this](const QString& argument, int id, int) {
       const auto it = variables.find({id, argument});
       return it == variables.end() ? argument : it->second;
     };
-    host.wstaw_kwota_oc_hook = [this](int) { ++ended; };
+    host.on_wstaw = [this](int) { ++ended; };
   }
 
   void set(int id, const QString& name, const QString& value) { variables[{id, name}] = value; }
@@ -81,7 +81,7 @@ struct RunnerRig {
   bool stop_work = false;
   std::map<std::pair<int, QString>, QString> variables;
   int ended = 0;
-  WiredRunnerHost host;
+  test_support::TestRunnerHost host;
   ScriptRunner runner;
 };
 

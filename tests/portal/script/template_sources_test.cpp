@@ -9,8 +9,8 @@
 #include "data/store/store_model.h"
 #include "data/store/store_set.h"
 #include "portal/script/portal_login.h"
+#include "portal/script/template_sources.h"
 #include "portal/script/template_variables_dates.h"
-#include "portal/script/template_variables_wiring.h"
 #include "support/quote_record_fixture.h"
 #include "support/temp_folder.h"
 

@@ -4,15 +4,13 @@
 // late; a portal whose first load fails starts only with the load that works.
 #include <gtest/gtest.h>
 
+#include "support/browser_test_rig.h"
 #include "portal/run/run_slot.h"
-#include "portal/run/wired_runner_host.h"
+#include "support/test_runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/slot_timer.h"
-#include "portal/script/template_variables_wiring.h"
 #include "portal/script/wait_rules.h"
-#include "support/browser_test_rig.h"
 #include "support/event_loop_wait.h"
-#include "support/quote_record_fixture.h"
 
 namespace {
 
@@ -59,7 +57,7 @@ struct WaitRulesRig {
     slot.t = std::make_shared<SlotTimer>(kId);
     slot.t->set_interval(300);
     slot.t->on_timer = [this](int id) { rules.T_onTimer(id); };
-    host.wstaw_kwota_oc_hook = [this](int) { ++ended; };
+    host.on_wstaw = [this](int) { ++ended; };
     rules.closing = [&browser] { return browser.host->FClosing(); };
     rules.abandoned = [this](int) { ++abandoned; };
     portal::BrowserTabHost* tabs = browser.host.get();
@@ -77,7 +75,7 @@ struct WaitRulesRig {
   bool stop_work = false;
   int ended = 0;
   int abandoned = 0;
-  WiredRunnerHost host;
+  test_support::TestRunnerHost host;
   ScriptRunner runner;
   WaitRules rules;
 };
@@ -157,24 +155,6 @@ TEST(WaitRulesBrowser, ElementWaitForAMissingElementGivesUp) {
   EXPECT_EQ(run.ended, 0);
   EXPECT_FALSE(run.table.aa[kSlot].working);
   EXPECT_TRUE(run.table.aa[kSlot].s.isEmpty());
-}
-
-TEST(WaitRulesBrowser, InstalledTemplateVariablesReplaceTheStandIn) {
-  browser_tests::BrowserRig rig;
-  WaitRulesRig run(rig);
-  MemTable tt = test_support::empty_quote_record();
-  tt.set_value(0, u"vin", "WVW123");
-  test_support::set_date(tt, "data_od", QDate(2026, 3, 10));
-  EXPECT_EQ(run.host.z_bazy("%vin", kId, kSlot), "%vin");  // the stand-in
-  TemplateVariables::Sources sources;
-  sources.tt = &tt;
-  sources.portal_login = [](int id) { return PortalLogin{QStringLiteral("agent-%1").arg(id), QString()}; };
-  install_template_variables(run.host, sources);
-  EXPECT_EQ(run.host.z_bazy("%vin", kId, kSlot), "WVW123");
-  EXPECT_EQ(run.host.z_bazy("%login", kId, kSlot), "agent-7");
-  run.table.aa[kSlot].format_daty = QStringLiteral("dd.mm.yyyy");
-  EXPECT_EQ(run.host.z_bazy("%data_od", kId, kSlot), "10.03.2026");
-  EXPECT_EQ(run.host.z_bazy("%data_od", kId, 40), "2026-03-10");  // no such slot: the default format
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+#include "portal/run/quote_run_assembly.h"
+
+#include "data/store/record_types.h"
+#include "data/store/store.h"
+#include "data/store/store_set.h"
+#include "portal/insurer_tabs.h"
+#include "portal/insurers/insurer_list.h"
+#include "portal/run/bridge_messages.h"
+#include "portal/run/browser_cookies.h"
+#include "portal/run/refresh.h"
+#include "portal/run/run_slot.h"
+#include "portal/run/run_window.h"
+#include "portal/script/script_runner.h"
+#include "portal/script/slot_timer.h"
+#include "portal/script/template_sources.h"
+#include "portal/script/wait_rules.h"
+
+namespace portal {
+
+QuoteRunAssembly::QuoteRunAssembly(InsurerTabs& tabs, BrowserCookies& cookies, store::StoreSet& stores,
+                                   const MemTable& tt, MemTable& ttu, RunWindow& window,
+                                   const VehicleMatcherFactory& make_matcher, QObject* parent)
+    : QObject(parent),
+      tabs_(tabs),
+      cookies_(cookies),
+      stores_(stores),
+      ttu_(ttu),
+      window_(window),
+      table_(std::make_unique<SlotTable>()) {
+  const TemplateVariables::Sources sources = template_sources_of(tt, stores);
+  variables_ = std::make_unique<TemplateVariables>(sources);
+  runner_ = std::make_unique<ScriptRunner>(static_cast<RunnerHost&>(*this), tabs);
+  waits_ = std::make_unique<WaitRules>(static_cast<RunnerHost&>(*this), tabs, *runner_);
+  waits_->closing = [&tabs] { return tabs.FClosing(); };
+  refresh_ = std::make_unique<PremiumRefresh>(*table_, tabs, static_cast<ResultsView&>(*this));
+  if (make_matcher)
+    matcher_ = make_matcher(VehicleMatcherContext{tabs, *table_, tt, ttu, sources.vehicle_kind_value});
+
+  bridge_ = std::make_unique<BridgeMessages>(*table_);
+  BridgeMessages::Hooks& hooks = bridge_->hooks();
+  hooks.start_slot_timer = [this](int n) {
+    if (table_->aa[n].t) table_->aa[n].t->set_enabled(true);
+  };
+  hooks.write_last_premium = [this](const QString& text) {
+    write_last_premium(wait_ini_path(stores_.program_dir()), text);
+  };
+  hooks.show_test_text = [this](const QString& text) { window_.show_test_text(text); };
+  hooks.probe_answer = [this](int slot, const QString& kind, const QString& token, const QString& value) {
+    waits_->on_probe_answer(slot, kind, token, value);
+  };
+  // The matcher goes on after every catalogue list the page sends back.
+  if (matcher_) {
+    hooks.set_auto = [this](int n) { matcher_->set_auto(n); };
+    hooks.clear_set_auto_wait = [this] { matcher_->clear_set_auto_wait(); };
+  }
+
+  start_ = std::make_unique<QuoteRun>(static_cast<QuoteRunHost&>(*this), tabs, *table_, stop_work_, ttu, tt, this);
+  start_->slot_timer_handler = [this](int id) { waits_->T_onTimer(id); };
+}
+
+QuoteRunAssembly::~QuoteRunAssembly() { stop_all(); }
+
+void QuoteRunAssembly::btn_goClick() { start_->btn_goClick(); }
+
+void QuoteRunAssembly::btn_refrClick() { refresh_->btn_refrClick(); }
+
+void QuoteRunAssembly::stop_all() {
+  stop_work_ = true;
+  for (int k = 1; k <= table_->ile_aa && k <= kMaxSlots; ++k)
+    if (table_->aa[k].t) table_->aa[k].t->set_enabled(false);
+  refresh_->Timer_wpisz_oc().set_enabled(false);
+  start_->stop();
+}
+
+QString QuoteRunAssembly::portal_address(int id) const { return catalogue_address(stores_.Database.get(), id); }
+
+bool QuoteRunAssembly::take_nopopup(int id) {
+  aa_rec* slot = table_->slot_of(id);
+  if (!slot || !slot->nopopup) return false;
+  slot->nopopup = false;
+  return true;
+}
+
+// ---------------------------------------------------------------- tab events
+
+void QuoteRunAssembly::on_bridge_message(int id, const QString& tag, const QString& value) {
+  bridge_->on_bridge_message(id, tag, value);
+}
+
+void QuoteRunAssembly::on_load_finished(int id, int http_status) { waits_->BrowserLoadEnd(id, http_status); }
+
+void QuoteRunAssembly::on_address_changed(int id, const QUrl& url) { waits_->BrowserAddressChange(id, url); }
+
+void QuoteRunAssembly::on_title_changed(int id, const QString& title) { waits_->BrowserTitleChange(id, title); }
+
+void QuoteRunAssembly::on_tab_closed(int id) { start_->tab_closed(id); }
+
+// ---------------------------------------------------------------- the script runner's host
+
+QString QuoteRunAssembly::z_bazy(const QString& argument, int id, int slot) {
+  // A slot index outside the table reads as an empty slot: defaults only.
+  const SlotTable& table = *table_;
+  return variables_->z_bazy(argument, id, table.aa[slot]);
+}
+
+void QuoteRunAssembly::set_auto(int slot) {
+  if (matcher_) matcher_->set_auto_command(slot);
+}
+
+void QuoteRunAssembly::wstaw_kwota_oc(int slot) {
+  const bool written = portal::wstaw_kwota_oc(*table_, slot, tabs_, static_cast<ResultsView&>(*this));
+  emit script_ended(slot, written);
+}
+
+// ---------------------------------------------------------------- the start's host
+
+void QuoteRunAssembly::set_start_enabled(bool enabled) { window_.set_start_enabled(enabled); }
+
+void QuoteRunAssembly::show_warning(const QString& text) { window_.show_warning(text); }
+
+void QuoteRunAssembly::show_information(const QString& text) { window_.show_information(text); }
+
+double QuoteRunAssembly::today() const { return window_.today(); }
+
+bool QuoteRunAssembly::start_login() { return stores_.start_login(); }
+
+std::optional<InsurerScript> QuoteRunAssembly::insurer_script(int id) {
+  if (!stores_.Database) return std::nullopt;
+  const std::optional<store::Record> rec = stores_.Database->retrieve(store::TU(), id);
+  if (!rec) return std::nullopt;
+  return InsurerScript{rec->text(u"Sek"), rec->text(u"Params")};
+}
+
+void QuoteRunAssembly::delete_all_cookies() { cookies_.delete_all_cookies(); }
+
+// ---------------------------------------------------------------- the premiums' view
+
+bool QuoteRunAssembly::write_result(int id, double oc, const QString& pojazd) {
+  return write_premium_row(ttu_, id, oc, pojazd);
+}
+
+void QuoteRunAssembly::set_wait_cursor(bool on) { window_.set_wait_cursor(on); }
+
+}  // namespace portal
