@@ -27,7 +27,7 @@
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "scanning/scanner_service_client.h"
-#include "scanning/ui/taztec_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
 
 namespace {
 

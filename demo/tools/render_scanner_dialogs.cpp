@@ -13,8 +13,8 @@
 #include "app/skins.h"
 #include "data/options/options.h"
 #include "scanning/scanner_agreement_server.h"
-#include "scanning/ui/taztec_skaner_id_dlg.h"
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

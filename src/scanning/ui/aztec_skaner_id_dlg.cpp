@@ -1,4 +1,4 @@
-#include "scanning/ui/taztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
 
 #include <QAction>
 #include <QFormLayout>

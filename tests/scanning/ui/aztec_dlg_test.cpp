@@ -12,7 +12,7 @@
 #include "scanning/scan_commands.h"
 #include "scanning/scan_session.h"
 #include "scanning/scanner_service_client.h"
-#include "scanning/ui/taztec_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
 #include "support/manual_poll_timer.h"
 #include "support/quote_record_fixture.h"
 #include "support/scanner_queue_server.h"
