@@ -12,9 +12,9 @@
 #include "scanning/scanner_service_client.h"
 #include "scanning/scanner_service_settings.h"
 #include "scanning/scanner_sign_up.h"
-#include "scanning/ui/taztec_dlg.h"
-#include "scanning/ui/taztec_skaner_id_dlg.h"
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 #include "services/app_server_client.h"
 #include "services/ui/wait_cursor_feedback.h"
 

@@ -6,7 +6,7 @@
 #include "platform/http_client.h"
 #include "platform/installation.h"
 #include "services/installer_launcher.h"
-#include "services/ui/update_dialogs_qt.h"
+#include "services/ui/qt_update_dialogs.h"
 #include "services/update_check.h"
 
 void TMainForm::run_update_check() {
