@@ -17,7 +17,7 @@
 #include <cstdio>
 
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/signin/logowanie_dlg.h"
 #include "app/skins.h"
 #include "data/memtable/memtable.h"

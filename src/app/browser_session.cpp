@@ -2,7 +2,7 @@
 
 #include "app/browser_runtime.h"
 #include "app/first_paint.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "platform/app_paths.h"
 
 void prepare_browser_process() { configure_browser_environment(); }

@@ -8,7 +8,7 @@
 
 #include "app/browser_runtime.h"
 #include "app/browser_session.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
 #include "support/browser_test_rig.h"

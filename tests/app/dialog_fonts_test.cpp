@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/signin/logowanie_dlg.h"
 #include "app/skins.h"
 #include "data/memtable/memtable.h"

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "app/app_server_agreement.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"

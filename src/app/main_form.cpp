@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/main_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,7 +40,7 @@
 #include "quote/sibling_link.h"
 #include "quote/ui/saved_quotes_page.h"
 #include "quote/width_split.h"
-#include "app/main_window_stores.h"
+#include "app/main_form_stores.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
 #include "app/remote_help.h"

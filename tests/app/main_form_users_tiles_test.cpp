@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "data/store/auth.h"

@@ -1,6 +1,6 @@
 // The main window's update check: once, right after the first showing.
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/text_routines.h"
 #include "platform/app_paths.h"
 #include "platform/http_client.h"

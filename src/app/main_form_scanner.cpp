@@ -4,7 +4,7 @@
 
 #include "app/app_server_agreement.h"
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/toast.h"
 #include "data/store/store_set.h"
 #include "platform/http_client.h"
