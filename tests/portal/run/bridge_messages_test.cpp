@@ -142,7 +142,9 @@ TEST(BridgeMessage, PremiumKindsGoToTheirVariant) {
     EXPECT_EQ(e.last_premium.has_value(), c.last_premium);
     EXPECT_FALSE(e.call_set_auto);
     for (QString aa_rec::*other : {&aa_rec::kwota_oc, &aa_rec::kwota2_oc, &aa_rec::kwota3_oc}) {
-      if (other != c.field) EXPECT_TRUE((table[7].*other).isEmpty());
+      if (other != c.field) {
+        EXPECT_TRUE((table[7].*other).isEmpty());
+      }
     }
   }
 }
