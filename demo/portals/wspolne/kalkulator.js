@@ -41,6 +41,15 @@ var Demo = (function () {
     show('agent', sessionStorage.getItem('agent') || '');
   }
 
+  // How long after the calculate button the premium shows. Each calculator
+  // declares it once, in <meta name="premium-delay-ms">, so that the page and
+  // whoever measures a quote run against it read the same number.
+  function premiumDelay() {
+    var meta = document.querySelector('meta[name="premium-delay-ms"]');
+    var ms = meta ? parseInt(meta.getAttribute('content'), 10) : NaN;
+    return isNaN(ms) ? 0 : ms;
+  }
+
   return { field: field, number: number, vehicleAge: vehicleAge, round2: round2, amount: amount, show: show,
-           showAgent: showAgent };
+           showAgent: showAgent, premiumDelay: premiumDelay };
 })();

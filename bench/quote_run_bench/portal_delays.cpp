@@ -1,0 +1,25 @@
+#include "portal_delays.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace quote_run_bench {
+
+int declared_premium_delay_ms(const QString& portals_root, const QString& portal_address) {
+  static const QRegularExpression declared(
+      QStringLiteral("<meta\\s+name=\"premium-delay-ms\"\\s+content=\"(\\d+)\""));
+  const QString path = QUrl(portal_address).path();
+  const QDir folder(QDir(portals_root).filePath(QFileInfo(path.mid(1)).path()));
+  for (const QString& page : folder.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+    QFile file(folder.filePath(page));
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const auto m = declared.match(QString::fromUtf8(file.readAll()));
+    if (m.hasMatch()) return m.captured(1).toInt();
+  }
+  return 0;
+}
+
+}  // namespace quote_run_bench
