@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }));
   main_form.show_warning = [](const QString& text) { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); };
   ok &= save(main_form, out.filePath(QStringLiteral("main.png")));
-  main_form.pg1->setCurrentWidget(main_form.tab_opc);
+  main_form.findChild<QTabWidget*>("pg1")->setCurrentWidget(main_form.findChild<QWidget*>("tab_opc"));
   ok &= save(main_form, out.filePath(QStringLiteral("tiles.png")));
   main_form.close_program();
   {

@@ -128,6 +128,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::build_layout() {
   ButtonPnl = new QWidget(this);
+  ButtonPnl->setObjectName(QStringLiteral("ButtonPnl"));
   ButtonPnl->hide();
   Edit2 = new QLineEdit(ButtonPnl);
   Edit2->setObjectName(QStringLiteral("Edit2"));

@@ -129,7 +129,7 @@ TEST(ScannerSignUpWiring, FromTheScanButtonThroughSignUpAndIdentifiers) {
     }
   });
   agent.start();
-  window.btn_aztec->click();  // modal: returns when the scan dialog has closed
+  window.findChild<QToolButton*>("btn_aztec")->click();  // modal: returns when the scan dialog has closed
 
   EXPECT_EQ(seen, (QStringList{"scan", "sign-up", "identifiers"}));
   EXPECT_EQ(window.get_opc_int(scanning::kTermsAcceptedOption, 0), 1);
@@ -143,10 +143,10 @@ TEST(ScannerSignUpWiring, FromTheScanButtonThroughSignUpAndIdentifiers) {
   // Next opening: sent again, now taken; the one after sends nothing.
   app_server.answer("aztec_umowa", 200, "{}");
   seen = QStringList{"scan", "identifiers"};  // only close the scan dialog
-  window.btn_aztec->click();
+  window.findChild<QToolButton*>("btn_aztec")->click();
   EXPECT_EQ(app_server.hits("aztec_umowa"), 2);
   EXPECT_EQ(window.get_opc_int(scanning::kAcceptanceReportedOption, 0), 1);
-  window.btn_aztec->click();
+  window.findChild<QToolButton*>("btn_aztec")->click();
   EXPECT_EQ(app_server.hits("aztec_umowa"), 2);
   EXPECT_EQ(app_server.hits("nip"), 1);
   window.close_program();

@@ -67,9 +67,6 @@ class QuoteRun : public QObject {
   QuoteRun(QuoteRunHost& host, InsurerTabs& tabs, SlotTable& slot_table, bool& stop_work, MemTable& ttu, const MemTable& tt,
            QObject* parent = nullptr);
 
-  // Installed as the handler of every new slot timer (`T_onTimer`).
-  std::function<void(int id)> slot_timer_handler;
-
   // The start button.
   void btn_goClick();
   // One tick of the start timer `Timer_go`.
@@ -95,6 +92,10 @@ class QuoteRun : public QObject {
   bool starting() const { return starting_; }
   // While the previous tabs are being closed.
   bool closing_tabs() const { return closing_.has_value(); }
+
+ signals:
+  // A tick of insurer `id`'s slot timer (for `T_onTimer`).
+  void slot_timer_fired(int id);
 
  private:
   struct Closing {

@@ -22,8 +22,7 @@ struct WaitRig {
     if (browser) host.browsers.insert(kId);
     host.add_slot(1, 3, QString());  // another insurer in slot 1
     host.add_slot(kSlot, kId, script);
-    rules.closing = [this] { return closing; };
-    rules.abandoned = [this](int n) { abandoned.push_back(n); };
+    QObject::connect(&rules, &WaitRules::abandoned, [this](int n) { abandoned.push_back(n); });
   }
   aa_rec& slot() { return host.table.aa[kSlot]; }
   // Load ends with 200 and the first tick runs the script up to its first wait.
@@ -43,7 +42,6 @@ struct WaitRig {
   FakeRunnerHost host;
   ScriptRunner runner;
   WaitRules rules;
-  bool closing = false;
   std::vector<int> abandoned;
 };
 
@@ -237,7 +235,7 @@ TEST(WaitRules, AddressChangeWhileClosingIsIgnoredButTitleIsRecorded) {
   WaitRig rig("titlewait2[Kalk]\r\nclick[#go]");
   rig.start();
   rig.slot().pagewait = "calc";
-  rig.closing = true;
+  rig.host.window_closing = true;
   rig.rules.BrowserAddressChange(kId, QStringLiteral("http://x/calc"));
   EXPECT_TRUE(rig.slot().lastpage.isEmpty());
   EXPECT_EQ(rig.slot().pagewait, "calc");
