@@ -9,8 +9,9 @@
 namespace quote_run_bench {
 
 int declared_premium_delay_ms(const QString& portals_root, const QString& portal_address) {
-  static const QRegularExpression declared(
-      QStringLiteral("<meta\\s+name=\"premium-delay-ms\"\\s+content=\"(\\d+)\""));
+  // The first "delay: <digits>" after the call opens its settings.
+  static const QRegularExpression declared(QStringLiteral("Demo\\.calculate\\(\\{.*?\\bdelay:\\s*(\\d+)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
   const QString path = QUrl(portal_address).path();
   const QDir folder(QDir(portals_root).filePath(QFileInfo(path.mid(1)).path()));
   for (const QString& page : folder.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {

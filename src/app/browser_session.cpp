@@ -1,7 +1,7 @@
 #include "app/browser_session.h"
 
 #include "app/browser_runtime.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "platform/app_paths.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <QTranslator>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/main_window_stores.h"
-#include "app/signin/login_dialog.h"
+#include "app/main_form.h"
+#include "app/main_form_stores.h"
+#include "app/signin/logowanie_dlg.h"
 #include "app/signin/login_memory.h"
 #include "app/signin/sign_in_flow.h"
 #include "app/skins.h"

@@ -24,7 +24,7 @@
 
 #include "app/browser_runtime.h"
 #include "data/date_serial.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/memtable/memtable.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"

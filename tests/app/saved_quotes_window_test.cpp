@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/toast.h"
 #include "data/store/auth.h"
 #include "data/store/record_types.h"

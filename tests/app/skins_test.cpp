@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/skins.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"

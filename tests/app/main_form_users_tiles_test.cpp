@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "data/store/auth.h"
@@ -13,8 +13,8 @@
 #include "platform/app_paths.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
-#include "users/ui/portal_logins_dialog.h"
-#include "users/ui/users_dialog.h"
+#include "users/ui/opc_dlg.h"
+#include "users/ui/users_dlg.h"
 
 namespace {
 
