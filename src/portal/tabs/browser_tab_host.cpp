@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QLoggingCategory>
+#include <QOpenGLWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -66,6 +67,14 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr, nullptr});
   tab_bar_->addTab(QStringLiteral("Dane"));
   connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
+
+  // The window composes browsers from its first showing on. Without this,
+  // Qt gives the window a new native window when the first browser joins it
+  // (browsers are prepared right after the window is shown), and keys the
+  // agent types at that moment are lost.
+  auto* composition = new QOpenGLWidget(this);
+  composition->setFixedSize(0, 0);
+  composition->hide();
 
   prepare_timer_.setSingleShot(true);
   prepare_timer_.setInterval(0);
