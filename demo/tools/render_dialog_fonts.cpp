@@ -17,8 +17,8 @@
 #include <cstdio>
 
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
-#include "app/signin/login_dialog.h"
+#include "app/main_form.h"
+#include "app/signin/logowanie_dlg.h"
 #include "app/skins.h"
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"
@@ -27,7 +27,7 @@
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "scanning/scanner_service_client.h"
-#include "scanning/ui/taztec_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }));
   main_form.show_warning = [](const QString& text) { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); };
   ok &= save(main_form, out.filePath(QStringLiteral("main.png")));
-  main_form.pg1->setCurrentWidget(main_form.tab_opc);
+  main_form.findChild<QTabWidget*>("pg1")->setCurrentWidget(main_form.findChild<QWidget*>("tab_opc"));
   ok &= save(main_form, out.filePath(QStringLiteral("tiles.png")));
   main_form.close_program();
   {

@@ -12,9 +12,9 @@
 #include "app/font_standardisation.h"
 #include "app/skins.h"
 #include "data/options/options.h"
-#include "scanning/agreement_server.h"
-#include "scanning/ui/taztec_skaner_id_dlg.h"
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/scanner_agreement_server.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 
 namespace {
 

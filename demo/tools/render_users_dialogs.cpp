@@ -18,9 +18,9 @@
 #include "data/store/record.h"
 #include "data/store/record_types.h"
 #include "data/store/store_set.h"
-#include "users/ui/portal_logins_dialog.h"
-#include "users/ui/user_edit_dialog.h"
-#include "users/ui/users_dialog.h"
+#include "users/ui/opc_dlg.h"
+#include "users/ui/user_edit_dlg.h"
+#include "users/ui/users_dlg.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <cstdio>
 
-#include "app/main_window_stores.h"
+#include "app/main_form_stores.h"
 #include "data/options/options.h"
 #include "data/store/store_set.h"
 #include "platform/installation.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "scanning/agreement_server.h"
+#include "scanning/scanner_agreement_server.h"
 
 namespace services {
 class AppServerClient;

@@ -8,9 +8,9 @@
 #include <QTranslator>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/main_window_stores.h"
-#include "app/signin/login_dialog.h"
+#include "app/main_form.h"
+#include "app/main_form_stores.h"
+#include "app/signin/logowanie_dlg.h"
 #include "app/signin/login_memory.h"
 #include "app/signin/sign_in_flow.h"
 #include "app/skins.h"
@@ -34,12 +34,16 @@ void install_polish_texts(QApplication& app) {
     app.installTranslator(qt_pl);
 }
 
-std::optional<LoginAnswer> ask_login(const QString& ini_path, const QString* prefilled) {
+// The browser runtime starts while the first login dialog is on the screen:
+// the agent types while it starts, instead of waiting for it before the
+// dialog appears.
+std::optional<LoginAnswer> ask_login(const QString& ini_path, const QString* prefilled, BrowserSession& browser) {
   Tlogowanie_dlg dialog(ini_path);
   if (prefilled) {
     dialog.cx_user->setText(*prefilled);
     dialog.cx_pass->clear();
   }
+  browser.start_after_first_paint(dialog);
   dialog.exec();
   if (!dialog.ok) return std::nullopt;
   return LoginAnswer{dialog.login_user, dialog.login_pass};
@@ -70,14 +74,14 @@ int program_main(int argc, char** argv) {
   }
   platform::set_installation(*inst);
 
-  std::unique_ptr<BrowserSession> browser = start_browser_session();
-  if (!browser) return 1;
+  // Declared before the main window: the runtime outlives it.
+  BrowserSession browser;
 
   auto main_form = std::make_unique<TMainForm>(std::make_unique<store::StoreSet>(platform::program_dir(), store::StoreKeys::from_installation(*inst), warn));
   if (!main_form->quote_store_open()) return 1;  // its warning has been shown
 
   const QString ini_path = platform::app_path(QString::fromLatin1(kLoginIniFileName));
-  std::optional<LoginAnswer> first = ask_login(ini_path, nullptr);
+  std::optional<LoginAnswer> first = ask_login(ini_path, nullptr, browser);
   if (!first) return 0;
 
   if (!main_form->stores().open_catalogue()) {
@@ -90,10 +94,10 @@ int program_main(int argc, char** argv) {
     return main_form->stores().Db_dane && store::sign_in(*main_form->stores().Db_dane, login, pass);
   };
   flow.warn = warn;
-  flow.ask_again = [&](const QString& prefill) { return ask_login(ini_path, &prefill); };
+  flow.ask_again = [&](const QString& prefill) { return ask_login(ini_path, &prefill, browser); };
   if (!flow.run(*first)) return 0;
 
-  browser->attach(*main_form);
+  browser.attach(*main_form);
   // Queued: the close event finishes before the loop ends.
   QObject::connect(main_form.get(), &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   main_form->showMaximized();

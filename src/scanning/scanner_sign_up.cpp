@@ -1,7 +1,7 @@
 #include "scanning/scanner_sign_up.h"
 
 #include "data/options/options.h"
-#include "scanning/agreement_server.h"
+#include "scanning/scanner_agreement_server.h"
 #include "scanning/sign_up_rules.h"
 
 namespace scanning {

@@ -4,9 +4,9 @@
 // font to the new one, and placed as its position mode says.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QAbstractButton>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,8 +18,8 @@
 #include <optional>
 
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
-#include "app/signin/login_dialog.h"
+#include "app/main_form.h"
+#include "app/signin/logowanie_dlg.h"
 #include "app/skins.h"
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"
@@ -27,13 +27,13 @@
 #include "platform/http_client.h"
 #include "platform/ui/dialog_font.h"
 #include "scanning/scanner_service_client.h"
-#include "scanning/ui/taztec_dlg.h"
-#include "scanning/ui/taztec_skaner_id_dlg.h"
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 #include "services/app_server_client.h"
-#include "services/ui/druk_dlg.h"
 #include "services/installer_download.h"
 #include "services/ui/akt_download_dlg.h"
+#include "services/ui/druk_dlg.h"
 #include "services/ui/fakt_online_dlg.h"
 #include "services/ui/upd_dlg.h"
 #include "services/ui/wait_cursor_feedback.h"
@@ -45,9 +45,9 @@
 #include "support/memory_options_store.h"
 #include "support/quote_record_fixture.h"
 #include "support/temp_folder.h"
-#include "users/ui/portal_logins_dialog.h"
-#include "users/ui/user_edit_dialog.h"
-#include "users/ui/users_dialog.h"
+#include "users/ui/opc_dlg.h"
+#include "users/ui/user_edit_dlg.h"
+#include "users/ui/users_dlg.h"
 #include "users/users_test_support.h"
 
 namespace {

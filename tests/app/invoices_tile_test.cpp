@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "data/store/auth.h"
@@ -61,9 +61,9 @@ TEST(InvoicesTile, WithoutAnApplicationServerItSaysSoAndOpensNothing) {
       modal->close();
     }
   });
-  f.window->dxTileControl1->dx_faktury->click();
+  f.window->tiles()->dx_faktury->click();
   EXPECT_FALSE(dialog_opened);
-  EXPECT_EQ(f.window->toast2->text(), QString::fromUtf8(services::kNoAppServerText));
+  EXPECT_EQ(f.window->toast()->text(), QString::fromUtf8(services::kNoAppServerText));
 }
 
 TEST(InvoicesTile, OpensTheListOfTheAgencysInvoices) {
@@ -82,7 +82,7 @@ TEST(InvoicesTile, OpensTheListOfTheAgencysInvoices) {
     rows = list->ds_tf->rowCount();
     list->reject();
   });
-  f.window->dxTileControl1->dx_faktury->click();
+  f.window->tiles()->dx_faktury->click();
   EXPECT_EQ(title, "Faktury");
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(server.last_target("fakt"), "/root/fakt?nr=DEMO000001&p=M");

@@ -245,6 +245,51 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
   EXPECT_EQ(platform::IniFile(portal::wait_ini_path(dir.path())).read_string(entries.front().nazwa, "Tak", ""), "1");
 }
 
+// The browser runtime starts behind the login dialog; an agent who then
+// cancels the sign-in ends the program at once, with status 0, and its
+// browser processes with it. The main window never appears.
+TEST(ProgramSignIn, CancellingTheLoginDialogEndsTheProcess) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  portal::CatalogueEntry entry;
+  entry.nazwa = QStringLiteral("Towarzystwo 1");
+  entry.adres = QStringLiteral("http://127.0.0.1:9/portal.html");
+  test_support::TempFolder dir;
+  const QString program_path = prepare_program_folder(dir, {entry});
+  ASSERT_FALSE(program_path.isEmpty());
+
+  ProgramProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display.name());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  program.process.setProcessEnvironment(env);
+  program.process.setWorkingDirectory(dir.path());
+  program.process.setProcessChannelMode(QProcess::MergedChannels);
+  program.process.start(program_path, {});
+  ASSERT_TRUE(program.process.waitForStarted(10000));
+
+  std::vector<unsigned long> login;
+  ASSERT_TRUE(test_support::wait_until([&] { return !(login = display.windows("^Logowanie")).empty(); }, 60000))
+      << program.output().toStdString();
+  // The runtime has started once its processes are there.
+  const qint64 pid = program.process.processId();
+  std::vector<qint64> browsers;
+  ASSERT_TRUE(test_support::wait_until([&] { return !(browsers = test_support::descendant_processes(pid)).empty(); },
+                                       60000));
+
+  // Closing the dialog's window is its cancel.
+  ASSERT_TRUE(display.request_close(login.front()));
+  const bool ended = test_support::wait_until([&] { return program.process.state() == QProcess::NotRunning; }, 30000);
+  ASSERT_TRUE(ended) << "the program still runs after the sign-in was cancelled\n" << program.output().toStdString();
+  EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.process.exitCode(), 0) << program.output().toStdString();
+  EXPECT_TRUE(test_support::wait_until(
+      [&] { return std::none_of(browsers.begin(), browsers.end(), test_support::process_alive); }, 30000));
+  // The main window opens the options store when it is first shown: it never was.
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("tu_opc.db"))));
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("tu_dane_u.db"))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Moments, ProgramClose,
                          ::testing::Values(CloseCase{"NoTab", Moment::NoRun, 1},
                                            CloseCase{"AfterARunWithTabsOpen", Moment::AfterRun, 2},

@@ -24,7 +24,7 @@
 
 #include "app/browser_runtime.h"
 #include "data/date_serial.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/memtable/memtable.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
@@ -119,7 +119,7 @@ struct DemoProgram {
     window->resize(1280, 800);
     window->show();
     QApplication::processEvents();
-    ASSERT_EQ(window->ttu.row_count(), kInsurers.size());
+    ASSERT_EQ(window->insurers().row_count(), kInsurers.size());
   }
 
   ~DemoProgram() {
@@ -132,7 +132,7 @@ struct DemoProgram {
   // The quote the agent typed: a 2015 car of 1598 cm3 (engine class 2), a
   // make and model that the demo portals' own vehicle catalogue lists.
   void fill_quote() {
-    MemTable& tt = window->tt;
+    MemTable& tt = window->quote_record();
     ASSERT_EQ(tt.row_count(), 1);
     const std::pair<const char*, const char*> texts[] = {
         {"nazwisko", "Wiśniewska"}, {"imie", "Anna"},       {"kod", "00-950"},   {"miasto", "Warszawa"},
@@ -150,12 +150,12 @@ struct DemoProgram {
   }
 
   int row_of(const QString& nazwa) const {
-    for (int r = 0; r < window->ttu.row_count(); ++r)
-      if (window->ttu.text(r, u"nazwa") == nazwa) return r;
+    for (int r = 0; r < window->insurers().row_count(); ++r)
+      if (window->insurers().text(r, u"nazwa") == nazwa) return r;
     return -1;
   }
-  int id_of(const QString& nazwa) const { return static_cast<int>(window->ttu.integer(row_of(nazwa), u"id")); }
-  double premium_of(const QString& nazwa) const { return window->ttu.number(row_of(nazwa), u"oc"); }
+  int id_of(const QString& nazwa) const { return static_cast<int>(window->insurers().integer(row_of(nazwa), u"id")); }
+  double premium_of(const QString& nazwa) const { return window->insurers().number(row_of(nazwa), u"oc"); }
   const aa_rec& slot_of(const QString& nazwa) {
     const SlotTable& table = window->quote_run()->slot_table();
     return table.aa[table.aa_by_id(id_of(nazwa))];
@@ -165,9 +165,9 @@ struct DemoProgram {
   QStringList grid_order() const {
     QStringList names;
     for (int v = 0;; ++v) {
-      const int row = window->cxGrid1->table_row_at(v);
+      const int row = window->insurer_grid()->table_row_at(v);
       if (row < 0) break;
-      names << window->ttu.text(row, u"nazwa");
+      names << window->insurers().text(row, u"nazwa");
     }
     return names;
   }
@@ -212,7 +212,7 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   ASSERT_NO_FATAL_FAILURE(program.fill_quote());
   TMainForm& window = *program.window;
 
-  window.btn_go->click();
+  window.findChild<QToolButton*>("btn_go")->click();
   // The demo portals answer within seconds; Link4 only after five.
   const bool all_in = test_support::wait_until([&] { return program.every_premium_in(); }, 45000);
   ASSERT_TRUE(all_in) << "no premium from " << program.missing_premiums().toStdString() << "; boxes: " << boxes.texts.join(" / ").toStdString()
@@ -262,7 +262,7 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"AXA", "SKODA Octavia 1.6 MPI 77 kW Active"},
       {"Wiener", "SKODA OCTAVIA (1598 ccm, 77KW) 1.6 MPI Active"}};
   for (const auto& [nazwa, pojazd] : vehicles)
-    EXPECT_EQ(program.window->ttu.text(program.row_of(nazwa), u"pojazd"), pojazd) << nazwa.toStdString();
+    EXPECT_EQ(program.window->insurers().text(program.row_of(nazwa), u"pojazd"), pojazd) << nazwa.toStdString();
 
   // The texts as the pages showed them, and which variants were read.
   const aa_rec& balcia = program.slot_of("Balcia");
@@ -305,16 +305,19 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   qint64 next_press = 0;
   const bool refreshed = test_support::wait_until(
       [&] {
-        if (clock.elapsed() >= next_press && window.btn_refr->isEnabled()) {
-          window.btn_refr->click();
+        if (clock.elapsed() >= next_press && window.findChild<QToolButton*>("btn_refr")->isEnabled()) {
+          window.findChild<QToolButton*>("btn_refr")->click();
           next_press = clock.elapsed() + 1500;  // after the one-second rewrite
         }
         return same_amount(program.premium_of("Compensa"), 883.88);
       },
       20000);
   EXPECT_TRUE(refreshed) << program.premium_of("Compensa");
-  for (const auto& [nazwa, oc] : expected)
-    if (nazwa != "Compensa") EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
+  for (const auto& [nazwa, oc] : expected) {
+    if (nazwa != "Compensa") {
+      EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString();
+    }
+  }
   EXPECT_EQ(program.grid_order(),
             (QStringList{"Proama", "Compensa", "Balcia", "Generali", "Link4", "Concordia", "TUW", "AXA",
                          "ErgoHestia/MTU", "InterRisk", "Warta", "Allianz", "Wiener"}));
@@ -328,10 +331,10 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   const QString kwota = program.slot_of("Compensa").kwota_oc;
   window.tab_host()->run_page_code(
       compensa, QStringLiteral("myextension.sendresulttobrowser('sonda', 'msg_%1_test_42');").arg(compensa_slot));
-  EXPECT_TRUE(test_support::wait_until([&] { return window.Edit2->text() == QStringLiteral("sonda"); }, 10000));
+  EXPECT_TRUE(test_support::wait_until([&] { return window.findChild<QLineEdit*>("Edit2")->text() == QStringLiteral("sonda"); }, 10000));
   EXPECT_EQ(program.slot_of("Compensa").step, 42);
   EXPECT_EQ(program.slot_of("Compensa").kwota_oc, kwota);
-  EXPECT_FALSE(window.ButtonPnl->isVisible());
+  EXPECT_FALSE(window.findChild<QWidget*>("ButtonPnl")->isVisible());
 
   // Closing the window with every tab open: the first request saves and
   // frees the stores and hides the window; the window may close once the
@@ -363,7 +366,7 @@ TEST(QuoteRunEndToEnd, WartaWithoutAPremiumFallsBackToItsVariantGrid) {
   }));
   ASSERT_NO_FATAL_FAILURE(program.fill_quote());
 
-  program.window->btn_go->click();
+  program.window->findChild<QToolButton*>("btn_go")->click();
   ASSERT_TRUE(test_support::wait_until([&] { return program.every_premium_in(); }, 45000))
       << boxes.texts.join(" / ").toStdString();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
@@ -386,7 +389,7 @@ TEST(QuoteRunEndToEnd, StartThenCloseAtOnceLeavesNothingToFire) {
   ASSERT_NO_FATAL_FAILURE(program.start({"Compensa"}));
   ASSERT_NO_FATAL_FAILURE(program.fill_quote());
   TMainForm& window = *program.window;
-  window.btn_go->click();
+  window.findChild<QToolButton*>("btn_go")->click();
   window.close();
   EXPECT_EQ(window.stores().Database, nullptr);
   // Well past the start button's 100 ms timer.

@@ -128,6 +128,8 @@ TEST(RuntimeBrowser, PagesCannotReachTheProgramsResourcesOrLocalFiles) {
   for (const auto& [tag, value] : expected) {
     ASSERT_TRUE(rig.wait_for_tag(tag)) << tag.toStdString();
     for (const browser_tests::BridgeCall& c : rig.calls)
-      if (c.tag == tag) EXPECT_EQ(c.value.toStdString(), value.toStdString()) << tag.toStdString();
+      if (c.tag == tag) {
+        EXPECT_EQ(c.value.toStdString(), value.toStdString()) << tag.toStdString();
+      }
   }
 }

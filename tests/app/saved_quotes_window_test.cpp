@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/toast.h"
 #include "data/store/auth.h"
 #include "data/store/record_types.h"
@@ -47,7 +47,7 @@ class SavedQuotesWindow : public ::testing::Test {
     window_.reset();
   }
 
-  QuoteGrid* grid() const { return window_->cxDBVerticalGrid1; }
+  QuoteGrid* grid() const { return window_->quote_grid(); }
   QLineEdit* editor() const { return qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->currentIndex())); }
 
   // Types into the grid's editor without leaving the cell.
@@ -58,11 +58,11 @@ class SavedQuotesWindow : public ::testing::Test {
     editor()->setText(text);
   }
 
-  int shown_rows() const { return window_->saved_page->v_dane->model()->rowCount(); }
+  int shown_rows() const { return window_->saved_quotes_page()->v_dane->model()->rowCount(); }
 
   void select_list_row(int view_row) {
-    QTableView* v = window_->saved_page->v_dane;
-    v->setCurrentIndex(v->model()->index(view_row, window_->td.column_index(u"nazwa")));
+    QTableView* v = window_->saved_quotes_page()->v_dane;
+    v->setCurrentIndex(v->model()->index(view_row, window_->saved_quotes().column_index(u"nazwa")));
   }
 
   test_support::TempFolder runtime_;
@@ -78,11 +78,11 @@ class SavedQuotesWindow : public ::testing::Test {
 TEST_F(SavedQuotesWindow, SaveTakesWhatIsStillInTheEditorUnderTheGivenName) {
   type_into("nazwisko", "Nowak");
   answer_ = QStringLiteral("Oferta Nowak");
-  window_->btn_save->click();
+  window_->findChild<QToolButton*>("btn_save")->click();
   EXPECT_EQ(suggested_, QStringList{"Nowak; "});
-  EXPECT_EQ(window_->toast2->text(), QString::fromUtf8(quote::kSavedText));
-  ASSERT_EQ(window_->td.row_count(), 1);
-  EXPECT_EQ(window_->td.text(0, u"nazwa"), "Oferta Nowak");
+  EXPECT_EQ(window_->toast()->text(), QString::fromUtf8(quote::kSavedText));
+  ASSERT_EQ(window_->saved_quotes().row_count(), 1);
+  EXPECT_EQ(window_->saved_quotes().text(0, u"nazwa"), "Oferta Nowak");
   EXPECT_EQ(shown_rows(), 1);
   const auto nazwisko = window_->stores().Db_dane->one_field_value(store::Dane(), u"nazwisko", "nazwa=?",
                                                                    {QStringLiteral("Oferta Nowak")});
@@ -91,66 +91,66 @@ TEST_F(SavedQuotesWindow, SaveTakesWhatIsStillInTheEditorUnderTheGivenName) {
 
   // Cancelled: nothing saved.
   answer_.reset();
-  window_->toast2->show_message("", "");
-  window_->btn_save->click();
-  EXPECT_EQ(window_->td.row_count(), 1);
-  EXPECT_TRUE(window_->toast2->text().isEmpty());
+  window_->toast()->show_message("", "");
+  window_->findChild<QToolButton*>("btn_save")->click();
+  EXPECT_EQ(window_->saved_quotes().row_count(), 1);
+  EXPECT_TRUE(window_->toast()->text().isEmpty());
 }
 
 TEST_F(SavedQuotesWindow, OpenReplacesTheQuoteAndReopensTheEditorOnTheNewValues) {
   type_into("nazwisko", "Nowak");
   answer_ = QStringLiteral("a");
-  window_->btn_save->click();
+  window_->findChild<QToolButton*>("btn_save")->click();
 
   // Typed, never written: opening must neither keep it nor write it later.
   type_into("nazwisko", "Brudnopis");
   select_list_row(0);
-  window_->saved_page->btn_open->click();
+  window_->saved_quotes_page()->btn_open->click();
   QApplication::processEvents();
-  EXPECT_EQ(window_->pg1->currentWidget(), window_->tab_www);
-  EXPECT_EQ(window_->tt.text(0, u"nazwisko"), "Nowak");
-  EXPECT_EQ(window_->tt.text(0, u"nazwa"), "a");
+  EXPECT_EQ(window_->findChild<QTabWidget*>("pg1")->currentWidget(), window_->findChild<QWidget*>("tab_www"));
+  EXPECT_EQ(window_->quote_record().text(0, u"nazwisko"), "Nowak");
+  EXPECT_EQ(window_->quote_record().text(0, u"nazwa"), "a");
   ASSERT_NE(editor(), nullptr);
   EXPECT_EQ(editor()->text(), "Nowak");
   grid()->commit_editor();
-  EXPECT_EQ(window_->tt.text(0, u"nazwisko"), "Nowak");
+  EXPECT_EQ(window_->quote_record().text(0, u"nazwisko"), "Nowak");
 
   // From the list's own page, the page switches to the quote.
-  window_->pg1->setCurrentWidget(window_->tab_save);
-  window_->saved_page->btn_open->click();
-  EXPECT_EQ(window_->pg1->currentWidget(), window_->tab_www);
+  window_->findChild<QTabWidget*>("pg1")->setCurrentWidget(window_->findChild<QWidget*>("tab_save"));
+  window_->saved_quotes_page()->btn_open->click();
+  EXPECT_EQ(window_->findChild<QTabWidget*>("pg1")->currentWidget(), window_->findChild<QWidget*>("tab_www"));
 
   // A double click on a row opens it too.
-  window_->btn_cls->click();
-  ASSERT_TRUE(window_->tt.is_null(0, u"nazwisko"));
-  QTableView* v = window_->saved_page->v_dane;
-  emit v->doubleClicked(v->model()->index(0, window_->td.column_index(u"nazwa")));
-  EXPECT_EQ(window_->tt.text(0, u"nazwisko"), "Nowak");
+  window_->findChild<QToolButton*>("btn_cls")->click();
+  ASSERT_TRUE(window_->quote_record().is_null(0, u"nazwisko"));
+  QTableView* v = window_->saved_quotes_page()->v_dane;
+  emit v->doubleClicked(v->model()->index(0, window_->saved_quotes().column_index(u"nazwa")));
+  EXPECT_EQ(window_->quote_record().text(0, u"nazwisko"), "Nowak");
 }
 
 TEST_F(SavedQuotesWindow, DeleteAndSearchWorkOnTheListShown) {
   answer_ = QStringLiteral("Kowalski");
-  window_->btn_save->click();
+  window_->findChild<QToolButton*>("btn_save")->click();
   answer_ = QStringLiteral("Nowak");
-  window_->btn_save->click();
+  window_->findChild<QToolButton*>("btn_save")->click();
   ASSERT_EQ(shown_rows(), 2);
-  EXPECT_EQ(window_->saved_page->v_dane->model()->headerData(window_->td.column_index(u"nazwa"), Qt::Horizontal),
+  EXPECT_EQ(window_->saved_quotes_page()->v_dane->model()->headerData(window_->saved_quotes().column_index(u"nazwa"), Qt::Horizontal),
             "Nazwa");
-  EXPECT_EQ(window_->saved_page->v_dane->model()->headerData(window_->td.column_index(u"data_wpr"), Qt::Horizontal),
+  EXPECT_EQ(window_->saved_quotes_page()->v_dane->model()->headerData(window_->saved_quotes().column_index(u"data_wpr"), Qt::Horizontal),
             "Data");
-  EXPECT_TRUE(window_->saved_page->v_dane->isColumnHidden(window_->td.column_index(u"id")));
-  EXPECT_EQ(window_->saved_page->search_edit->placeholderText(), "Szukaj ...");
+  EXPECT_TRUE(window_->saved_quotes_page()->v_dane->isColumnHidden(window_->saved_quotes().column_index(u"id")));
+  EXPECT_EQ(window_->saved_quotes_page()->search_edit->placeholderText(), "Szukaj ...");
 
-  window_->saved_page->search_edit->setText("kowal");
-  window_->saved_page->apply_search();  // what the pause after typing does
+  window_->saved_quotes_page()->search_edit->setText("kowal");
+  window_->saved_quotes_page()->apply_search();  // what the pause after typing does
   ASSERT_EQ(shown_rows(), 1);
   select_list_row(0);
-  window_->saved_page->btn_del->click();
-  ASSERT_EQ(window_->td.row_count(), 1);
-  EXPECT_EQ(window_->td.text(0, u"nazwa"), "Nowak");
+  window_->saved_quotes_page()->btn_del->click();
+  ASSERT_EQ(window_->saved_quotes().row_count(), 1);
+  EXPECT_EQ(window_->saved_quotes().text(0, u"nazwa"), "Nowak");
   EXPECT_EQ(shown_rows(), 0);
 
-  window_->saved_page->clear_button->click();
+  window_->saved_quotes_page()->clear_button->click();
   EXPECT_EQ(shown_rows(), 1);
   const auto left = window_->stores().Db_dane->execute_list({&store::Dane()}, "select nazwa from dane");
   ASSERT_TRUE(left);

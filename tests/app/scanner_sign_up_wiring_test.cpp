@@ -12,16 +12,16 @@
 #include <QToolButton>
 
 #include "app/app_server_agreement.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "platform/installation.h"
 #include "scanning/scanner_sign_up.h"
-#include "scanning/ui/taztec_dlg.h"
-#include "scanning/ui/taztec_skaner_id_dlg.h"
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 #include "services/call_feedback.h"
 #include "support/fake_app_server.h"
 #include "support/scanner_queue_server.h"
@@ -129,7 +129,7 @@ TEST(ScannerSignUpWiring, FromTheScanButtonThroughSignUpAndIdentifiers) {
     }
   });
   agent.start();
-  window.btn_aztec->click();  // modal: returns when the scan dialog has closed
+  window.findChild<QToolButton*>("btn_aztec")->click();  // modal: returns when the scan dialog has closed
 
   EXPECT_EQ(seen, (QStringList{"scan", "sign-up", "identifiers"}));
   EXPECT_EQ(window.get_opc_int(scanning::kTermsAcceptedOption, 0), 1);
@@ -143,10 +143,10 @@ TEST(ScannerSignUpWiring, FromTheScanButtonThroughSignUpAndIdentifiers) {
   // Next opening: sent again, now taken; the one after sends nothing.
   app_server.answer("aztec_umowa", 200, "{}");
   seen = QStringList{"scan", "identifiers"};  // only close the scan dialog
-  window.btn_aztec->click();
+  window.findChild<QToolButton*>("btn_aztec")->click();
   EXPECT_EQ(app_server.hits("aztec_umowa"), 2);
   EXPECT_EQ(window.get_opc_int(scanning::kAcceptanceReportedOption, 0), 1);
-  window.btn_aztec->click();
+  window.findChild<QToolButton*>("btn_aztec")->click();
   EXPECT_EQ(app_server.hits("aztec_umowa"), 2);
   EXPECT_EQ(app_server.hits("nip"), 1);
   window.close_program();

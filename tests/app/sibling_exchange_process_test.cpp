@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/toast.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
@@ -98,7 +98,7 @@ class SiblingExchange : public ::testing::Test {
   // What the quote grid shows for `column`.
   QString shown(const char* column) const {
     const int row = quote::quote_grid_row_of_column(QString::fromLatin1(column));
-    return window_->cxDBVerticalGrid1->grid_model()->index(row, QuoteGridModel::kValueColumn).data().toString();
+    return window_->quote_grid()->grid_model()->index(row, QuoteGridModel::kValueColumn).data().toString();
   }
 
   QString own_socket() const { return runtime_.path() + "/velmaro-ipc/velmaro.sock"; }
@@ -117,7 +117,7 @@ class SiblingExchange : public ::testing::Test {
 
 TEST_F(SiblingExchange, AskedClientAnsweredDuringTheRequestFillsTheGrid) {
   start_sibling({"--answer", "before"});
-  window_->btn_brisko->click();  // returns once the sibling has taken the request
+  window_->findChild<QToolButton*>("btn_brisko")->click();  // returns once the sibling has taken the request
   EXPECT_EQ(shown("nazwisko"), "Kowalski");
   EXPECT_EQ(shown("imie"), "Jan");
   EXPECT_EQ(shown("nr_rej"), "WA12345");
@@ -129,12 +129,12 @@ TEST_F(SiblingExchange, AskedClientAnsweredDuringTheRequestFillsTheGrid) {
   EXPECT_EQ(shown("paliwo"), "benzyna");
   EXPECT_EQ(shown("rodzaj_poj"), "osobowy");
   EXPECT_EQ(shown("data1_rej"), "20.03.2015");
-  EXPECT_TRUE(window_->toast2->text().isEmpty() || !window_->toast2->isVisible());
+  EXPECT_TRUE(window_->toast()->text().isEmpty() || !window_->toast()->isVisible());
 }
 
 TEST_F(SiblingExchange, AskedClientSentAfterTheRequestArrivesOnItsOwn) {
   start_sibling({"--answer", "after", "--client", client({{1, "Nowak"}, {2, "Anna"}, {29, "2031-12-31"}})});
-  window_->btn_brisko->click();
+  window_->findChild<QToolButton*>("btn_brisko")->click();
   EXPECT_TRUE(test_support::wait_until([&] { return shown("nazwisko") == "Nowak"; }, kPeerMs));
   EXPECT_EQ(shown("imie"), "Anna");
   EXPECT_EQ(shown("data_od"), "01.01.2032");
@@ -143,7 +143,7 @@ TEST_F(SiblingExchange, AskedClientSentAfterTheRequestArrivesOnItsOwn) {
 }
 
 TEST_F(SiblingExchange, UnaskedClientReplacesTheQuote) {
-  window_->tt.set_value(0, u"nazwisko", "Stary");
+  window_->quote_record().set_value(0, u"nazwisko", "Stary");
   EXPECT_EQ(push({"--client", client({{1, "Wiśniewska"}, {11, "KR 9876"}})}), 0);
   EXPECT_TRUE(test_support::wait_until([&] { return shown("nazwisko") == "Wiśniewska"; }, kPeerMs));
   EXPECT_EQ(shown("nr_rej"), "KR9876");
@@ -154,14 +154,14 @@ TEST_F(SiblingExchange, UnaskedClientReplacesTheQuote) {
 }
 
 TEST_F(SiblingExchange, OversizeFrameIsDroppedAndChangesNothing) {
-  window_->tt.set_value(0, u"nazwisko", "Bez zmian");
+  window_->quote_record().set_value(0, u"nazwisko", "Bez zmian");
   EXPECT_EQ(push({"--oversize"}), 0) << "the program must hang up on it";
   QApplication::processEvents();
   EXPECT_EQ(shown("nazwisko"), "Bez zmian");
 
   // On the request's own connection too.
   start_sibling({"--answer", "before", "--oversize"});
-  window_->btn_brisko->click();
+  window_->findChild<QToolButton*>("btn_brisko")->click();
   EXPECT_EQ(shown("nazwisko"), "Bez zmian");
   // And the window still takes a proper client afterwards.
   EXPECT_EQ(push({"--client", client({{1, "Nowak"}})}), 0);
@@ -170,7 +170,7 @@ TEST_F(SiblingExchange, OversizeFrameIsDroppedAndChangesNothing) {
 
 TEST_F(SiblingExchange, PeerOfAnotherUserIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  window_->tt.set_value(0, u"nazwisko", "Bez zmian");
+  window_->quote_record().set_value(0, u"nazwisko", "Bez zmian");
   // Open every file permission on the way, so that only the peer check is left.
   for (const QString& p : {runtime_.path(), runtime_.path() + "/velmaro-ipc"})
     ASSERT_EQ(chmod(QFile::encodeName(p).constData(), 0711), 0);
@@ -198,14 +198,14 @@ TEST_F(SiblingExchange, PeerOfAnotherUserIsRefused) {
 }
 
 TEST_F(SiblingExchange, SiblingAbsentOrNotSignedInGivesTheToast) {
-  window_->tt.set_value(0, u"nazwisko", "Bez zmian");
-  window_->btn_brisko->click();
-  EXPECT_EQ(window_->toast2->text(), QString::fromUtf8(quote::kSiblingMissingText));
+  window_->quote_record().set_value(0, u"nazwisko", "Bez zmian");
+  window_->findChild<QToolButton*>("btn_brisko")->click();
+  EXPECT_EQ(window_->toast()->text(), QString::fromUtf8(quote::kSiblingMissingText));
 
-  window_->toast2->show_message("", "");
+  window_->toast()->show_message("", "");
   start_sibling({"--title", "Brisko"});  // running, nobody signed in
-  window_->btn_brisko->click();
-  EXPECT_EQ(window_->toast2->text(), QString::fromUtf8(quote::kSiblingMissingText));
+  window_->findChild<QToolButton*>("btn_brisko")->click();
+  EXPECT_EQ(window_->toast()->text(), QString::fromUtf8(quote::kSiblingMissingText));
   EXPECT_EQ(shown("nazwisko"), "Bez zmian");
 }
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/skins.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
@@ -129,7 +129,7 @@ TEST_F(Skins, TheDataPagesSideTabsWearWhiteprintAndTheirPagesTheApplicationsSkin
   // in the dark application skin.
   const QColor dark = QApplication::palette().color(QPalette::Window);
   ASSERT_NE(dark, light.color(QPalette::Window));
-  for (QWidget* page : {window.tab_www, window.tab_save, window.tab_opc}) {
+  for (QWidget* page : {window.findChild<QWidget*>("tab_www"), window.findChild<QWidget*>("tab_save"), window.findChild<QWidget*>("tab_opc")}) {
     EXPECT_EQ(page->palette().color(QPalette::Window), dark) << page->objectName().toStdString();
     EXPECT_TRUE(skin_of(page).isEmpty());
   }

@@ -196,7 +196,9 @@ TEST(CompensaMatcher, DefaultFinishSwitchesTheSlotTimerOn) {
   h.slot().t = std::make_shared<SlotTimer>(7);
   h.slot().t->set_interval(60000);
   matching::MatchingEngine engine(h.table, h.page, h.quote);
-  h.bridge.hooks().set_auto = [&](int n) { engine.set_auto(n); };
+  // This engine, not the harness's, takes the page's answers.
+  QObject::disconnect(&h.bridge, &portal::BridgeMessages::matcher_answer, nullptr, nullptr);
+  QObject::connect(&h.bridge, &portal::BridgeMessages::matcher_answer, [&](int n) { engine.set_auto(n); });
   engine.set_auto(1);
   ASSERT_TRUE(h.page.run(h.bridge));
   EXPECT_EQ(engine.outcome(1), MatchOutcome::Finished);

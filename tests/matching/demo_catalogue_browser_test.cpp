@@ -86,8 +86,8 @@ struct DemoPortalRig {
     slot.params = demo_params(QString::fromUtf8(folder));
     quote.kind_value = demo_passenger_car(QString::fromUtf8(folder));
     engine.switch_timer_on = [this](int) { ++timer_starts; };
-    bridge.hooks().set_auto = [this](int n) { engine.set_auto(n); };
-    bridge.hooks().clear_set_auto_wait = [this] { engine.clear_set_auto_wait(); };
+    QObject::connect(&bridge, &portal::BridgeMessages::matcher_answer, [this](int n) { engine.set_auto(n); });
+    QObject::connect(&bridge, &portal::BridgeMessages::list_not_found, [this] { engine.clear_set_auto_wait(); });
     QObject::connect(rig.host.get(), &portal::BrowserTabHost::bridge_message, rig.host.get(),
                      [this](int id, const QString& tag, const QString& value) {
                        if (tag.startsWith(QLatin1String("msg"))) bridge.on_bridge_message(id, tag, value);

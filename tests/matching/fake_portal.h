@@ -229,8 +229,8 @@ struct MatchingHarness {
     slot().ozn = ozn;
     slot().params = params;
     engine.switch_timer_on = [this](int n) { timer_starts.push_back(n); };
-    bridge.hooks().set_auto = [this](int n) { engine.set_auto(n); };
-    bridge.hooks().clear_set_auto_wait = [this] { engine.clear_set_auto_wait(); };
+    QObject::connect(&bridge, &portal::BridgeMessages::matcher_answer, [this](int n) { engine.set_auto(n); });
+    QObject::connect(&bridge, &portal::BridgeMessages::list_not_found, [this] { engine.clear_set_auto_wait(); });
   }
   MatchingHarness(const QString& ozn, const QString& params, const QStringList& levels, Node catalogue,
                   matching::VehicleQuote vehicle)

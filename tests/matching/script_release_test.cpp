@@ -95,8 +95,8 @@ struct ReleaseRig {
     quote.quote = ::quote();
     quote.kind_value = QStringLiteral("Samochód osobowy");
     host.hand_over = [this](int n) { engine.set_auto_command(n); };
-    bridge.hooks().set_auto = [this](int n) { engine.set_auto(n); };
-    bridge.hooks().clear_set_auto_wait = [this] { engine.clear_set_auto_wait(); };
+    QObject::connect(&bridge, &portal::BridgeMessages::matcher_answer, [this](int n) { engine.set_auto(n); });
+    QObject::connect(&bridge, &portal::BridgeMessages::list_not_found, [this] { engine.clear_set_auto_wait(); });
     engine.show_vehicle = [this](int n) { shown << host.table.aa[n].pojazd; };
   }
   ~ReleaseRig() { slot().t->set_enabled(false); }

@@ -88,8 +88,12 @@ TEST_P(TuwScan, CapacityAndPowerByTheSignedValue) {
   for (int i = next_tuw_capacity(slot, c.pojemnosc); i != 0; i = next_tuw_capacity(slot, c.pojemnosc))
     capacities.push_back(i);
   for (int i = next_tuw_power(slot, c.mockw); i != 0; i = next_tuw_power(slot, c.mockw)) powers.push_back(i);
-  if (c.pojemnosc > 0) EXPECT_EQ(capacities, c.picks);
-  if (c.mockw > 0) EXPECT_EQ(powers, c.picks);
+  if (c.pojemnosc > 0) {
+    EXPECT_EQ(capacities, c.picks);
+  }
+  if (c.mockw > 0) {
+    EXPECT_EQ(powers, c.picks);
+  }
   EXPECT_EQ(slot.i_poj, slot.ile_poj + 1);
 }
 

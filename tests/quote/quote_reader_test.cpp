@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "quote_table_fixture.h"
+#include "support/quote_record_fixture.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ TEST(QuoteReader, DateCountsAsSetOnlyAbove100Days) {
     double serial;
     bool set;
   };
-  MemTable tt = test_support::quote_table();
+  MemTable tt = test_support::empty_quote_record();
   const quote::QuoteReader quote(tt);
   for (const Case& c : {Case{0, false}, Case{100, false}, Case{100.5, true}, Case{46000, true}, Case{-5, false},
                         Case{std::numeric_limits<double>::quiet_NaN(), false}}) {
@@ -28,7 +28,7 @@ TEST(QuoteReader, DateCountsAsSetOnlyAbove100Days) {
 }
 
 TEST(QuoteReader, NullsReadAsEmptyZeroAndFalse) {
-  MemTable tt = test_support::quote_table();
+  MemTable tt = test_support::empty_quote_record();
   const quote::QuoteReader quote(tt);
   EXPECT_EQ(quote.text(u"nazwisko"), "");
   EXPECT_EQ(quote.integer(u"pojemnosc"), 0);
@@ -42,7 +42,7 @@ TEST(QuoteReader, NullsReadAsEmptyZeroAndFalse) {
 
 TEST(QuoteReader, QuoteThatIsNotThereReadsAsEmpty) {
   MemTable closed;
-  MemTable two_rows = test_support::quote_table();
+  MemTable two_rows = test_support::empty_quote_record();
   two_rows.set_value(0, u"nazwisko", "Kowalski");
   two_rows.append_row();
   for (const MemTable* tt : std::initializer_list<const MemTable*>{nullptr, &closed, &two_rows}) {

@@ -7,7 +7,7 @@
 #include "platform/copydata_frame.h"
 #include "quote/quote_record.h"
 #include "quote/sibling_intake.h"
-#include "quote/quote_table_fixture.h"
+#include "support/quote_record_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ QVariant day(int y, int m, int d) { return to_serial(QDate(y, m, d)); }
 
 // The quote record after a message with `text`.
 MemTable after_intake(const QString& text) {
-  MemTable tt = test_support::quote_table();
+  MemTable tt = test_support::empty_quote_record();
   tt.set_value(0, u"nazwisko", "poprzedni");
   tt.set_value(0, u"drzwi", i64(4));
   EXPECT_TRUE(quote::WMCopyData(tt, 1, platform::utf16le_bytes(text), kToday));
@@ -182,7 +182,7 @@ TEST(SiblingIntake, ShortAndEmptyTextsGiveOnlyTheAlwaysWrittenColumns) {
 }
 
 TEST(SiblingIntake, ReadsHalfTheByteCountAndIgnoresOtherTags) {
-  MemTable tt = test_support::quote_table();
+  MemTable tt = test_support::empty_quote_record();
   QByteArray odd = platform::utf16le_bytes("Nowak|Jan");
   odd += 'Z';  // an odd byte count: the last byte is no character
   ASSERT_TRUE(quote::WMCopyData(tt, 1, odd, kToday));
@@ -211,7 +211,7 @@ struct ResetCounter : memtable::Observer {
 }  // namespace
 
 TEST(SiblingIntake, ReplacesTheRecordInOneResetAndOnlyWhenItIsReady) {
-  MemTable tt = test_support::quote_table();
+  MemTable tt = test_support::empty_quote_record();
   ResetCounter views;
   tt.add_observer(&views);
   ASSERT_TRUE(quote::WMCopyData(tt, 1, platform::utf16le_bytes("Nowak|Jan"), kToday));
@@ -221,11 +221,11 @@ TEST(SiblingIntake, ReplacesTheRecordInOneResetAndOnlyWhenItIsReady) {
   tt.remove_observer(&views);
 
   // Not built yet, or already closed: nothing happens.
-  MemTable closed = test_support::quote_table();
+  MemTable closed = test_support::empty_quote_record();
   closed.close();
   EXPECT_FALSE(quote::WMCopyData(closed, 1, platform::utf16le_bytes("Nowak|Jan"), kToday));
   EXPECT_EQ(closed.row_count(), 0);
-  MemTable two_rows = test_support::quote_table();
+  MemTable two_rows = test_support::empty_quote_record();
   two_rows.append_row();
   EXPECT_FALSE(quote::WMCopyData(two_rows, 1, platform::utf16le_bytes("Nowak|Jan"), kToday));
   EXPECT_EQ(two_rows.row_count(), 2);

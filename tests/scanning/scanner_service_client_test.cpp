@@ -10,27 +10,14 @@
 #include "scanning/scanner_service_client.h"
 #include "support/fixture_http_server.h"
 #include "support/scanner_queue_server.h"
+#include "support/scanner_settings_fixture.h"
 
 using namespace scanning;
 using test_support::FixtureHttpServer;
+using test_support::kScanReplyMask;
+using test_support::kScanRequestMask;
+using test_support::scanner_settings_for;
 using test_support::ScannerQueueServer;
-
-namespace {
-
-constexpr quint8 kRequestMask = 0xC0;
-constexpr quint8 kReplyMask = 0xD1;
-
-ScannerServiceSettings settings_for(const QString& host) {
-  ScannerServiceSettings s;
-  s.host = host;
-  s.request_mask = kRequestMask;
-  s.reply_mask = kReplyMask;
-  s.connect_timeout_ms = 5000;
-  s.total_timeout_ms = 10000;
-  return s;
-}
-
-}  // namespace
 
 TEST(ScannerServiceClient, PostsTheEncodedCommandAsItIs) {
   FixtureHttpServer server;
@@ -42,7 +29,7 @@ TEST(ScannerServiceClient, PostsTheEncodedCommandAsItIs) {
     res.set_content("OK", "text/html");
   });
   platform::CurlHttpClient http;
-  ScannerServiceClient client(http, settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port())));
+  ScannerServiceClient client(http, scanner_settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port())));
   EXPECT_EQ(client.send_command(kLoginPath, login_command("(id_dev='AB12CD34EF')")), "OK");
   EXPECT_EQ(method, "POST");
   EXPECT_EQ(content_type, "application/x-www-form-urlencoded");
@@ -60,7 +47,7 @@ TEST(ScannerServiceClient, AnyStatusIsAReplyAndNoExchangeIsTheMarker) {
                                      "<html>B\xc5\x82\xc4\x85"
                                      "d</html>"});
   platform::CurlHttpClient http;
-  ScannerServiceClient client(http, settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port())));
+  ScannerServiceClient client(http, scanner_settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port())));
   // The body read as Windows-1250, as the service writes it.
   EXPECT_EQ(client.post_scan_command(kReadPath, "x"), QByteArray("<html>B\xc5\x82\xc4\x85"
                                                                  "d</html>"));
@@ -71,15 +58,15 @@ TEST(ScannerServiceClient, AnyStatusIsAReplyAndNoExchangeIsTheMarker) {
     FixtureHttpServer gone;
     port = gone.port();
   }
-  ScannerServiceClient unreachable(http, settings_for(QStringLiteral("127.0.0.1:%1").arg(port)));
+  ScannerServiceClient unreachable(http, scanner_settings_for(QStringLiteral("127.0.0.1:%1").arg(port)));
   EXPECT_EQ(unreachable.send_command(kLoginPath, login_command("")), "!");
 }
 
 TEST(ScannerServiceClient, WithoutHostOrMasksNothingIsSent) {
-  ScannerQueueServer service(kRequestMask, kReplyMask);
+  ScannerQueueServer service(kScanRequestMask, kScanReplyMask);
   platform::CurlHttpClient http;
   for (int missing = 0; missing < 3; ++missing) {
-    ScannerServiceSettings s = settings_for(service.host());
+    ScannerServiceSettings s = scanner_settings_for(service.host());
     if (missing == 0) s.host = "  ";
     if (missing == 1) s.request_mask.reset();
     if (missing == 2) s.reply_mask.reset();
@@ -91,11 +78,11 @@ TEST(ScannerServiceClient, WithoutHostOrMasksNothingIsSent) {
 }
 
 TEST(ScannerServiceClient, QueueReadAndPayloadDecoding) {
-  ScannerQueueServer service(kRequestMask, kReplyMask);
+  ScannerQueueServer service(kScanRequestMask, kScanReplyMask);
   const QString id = service.enqueue("AB12CD34EF", QString::fromUtf8("Zażółć|kod"));
   service.enqueue("OTHER00000", "nie dla nas");
   platform::CurlHttpClient http;
-  ScannerServiceClient client(http, settings_for(service.host()));
+  ScannerServiceClient client(http, scanner_settings_for(service.host()));
   const QString reply = client.send_command(kReadPath, read_command("(id_dev='AB12CD34EF')"));
   ASSERT_TRUE(reply.startsWith(id + "|AB12CD34EF|")) << reply.toStdString();
   const QString payload = reply.section(u'|', 2, 2);

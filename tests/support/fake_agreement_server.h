@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "scanning/agreement_server.h"
+#include "scanning/scanner_agreement_server.h"
 
 namespace test_support {
 

@@ -143,16 +143,14 @@ BridgeEffects apply_bridge_message(SlotTable& table, const QString& name, const 
 }
 
 bool BridgeMessages::on_bridge_message(int /*id*/, const QString& tag, const QString& value) {
-  const bool elsewhere = static_cast<bool>(hooks_.probe_answer);
-  const BridgeEffects effects = apply_bridge_message(table_, tag, value, elsewhere);
-  if (effects.clear_set_auto_wait && hooks_.clear_set_auto_wait) hooks_.clear_set_auto_wait();
-  if (effects.last_premium && hooks_.write_last_premium) hooks_.write_last_premium(*effects.last_premium);
-  if (effects.test_text && hooks_.show_test_text) hooks_.show_test_text(*effects.test_text);
-  if (effects.probe_answer && elsewhere) {
-    hooks_.probe_answer(effects.slot, effects.probe_kind, effects.probe_token, value);
-  }
-  if (effects.start_slot_timer && hooks_.start_slot_timer) hooks_.start_slot_timer(effects.slot);
-  if (effects.call_set_auto && hooks_.set_auto) hooks_.set_auto(effects.slot);
+  const BridgeEffects effects = apply_bridge_message(table_, tag, value, probe_answers_elsewhere_);
+  if (effects.clear_set_auto_wait) emit list_not_found();
+  if (effects.last_premium) emit premium_read(*effects.last_premium);
+  if (effects.test_text) emit test_text_sent(*effects.test_text);
+  if (effects.probe_answer && probe_answers_elsewhere_)
+    emit probe_answered(effects.slot, effects.probe_kind, effects.probe_token, value);
+  if (effects.start_slot_timer) emit slot_timer_wanted(effects.slot);
+  if (effects.call_set_auto) emit matcher_answer(effects.slot);
   return effects.handled;
 }
 

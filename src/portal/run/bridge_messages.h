@@ -1,6 +1,6 @@
 #pragma once
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 struct SlotTable;
@@ -70,36 +70,39 @@ BridgeEffects apply_bridge_message(SlotTable& table, const QString& tag, const Q
                                    bool probe_answers_elsewhere = false);
 
 // The program's side of the bridge: applies each message to the slots and
-// carries out its effects through the hooks (each may be left empty).
-class BridgeMessages {
+// tells the rest of the run what else it asks for.
+class BridgeMessages : public QObject {
+  Q_OBJECT
  public:
-  struct Hooks {
-    // Switches slot `slot`'s timer on (switching on a running timer does not restart it).
-    std::function<void(int slot)> start_slot_timer;
-    // The matcher continues with the new list (`set_auto`).
-    std::function<void(int slot)> set_auto;
-    // Clears the main window's `set_auto_wait`.
-    std::function<void()> clear_set_auto_wait;
-    // Writes the last first-variant premium to "wait.ini" [OC] s.
-    std::function<void(const QString& text)> write_last_premium;
-    // Shows a developer probe's text in the hidden developer field.
-    std::function<void(const QString& text)> show_test_text;
-    // An element/content probe answered; when set, it decides about `objwait`
-    // (WaitRules::on_probe_answer).
-    std::function<void(int slot, const QString& kind, const QString& token, const QString& value)> probe_answer;
-  };
-
-  explicit BridgeMessages(SlotTable& table) : table_(table) {}
-  Hooks& hooks() { return hooks_; }
+  // `probe_answers_elsewhere`: element and content probe answers go out as
+  // probe_answered and the wait rules decide about `objwait` (the program);
+  // otherwise an "obj" answer "jest" is stored in `objwait` here.
+  explicit BridgeMessages(SlotTable& table, bool probe_answers_elsewhere = false, QObject* parent = nullptr)
+      : QObject(parent), table_(table), probe_answers_elsewhere_(probe_answers_elsewhere) {}
 
   // One call of `myextension.sendresulttobrowser` from insurer `id`'s page.
   // The transport has already dropped messages naming another insurer's
   // slot. Returns whether the tag was a "msg" tag.
   bool on_bridge_message(int id, const QString& tag, const QString& value);
 
+ signals:
+  // A list reader found no element ("none"): the matcher's wait ends.
+  void list_not_found();
+  // A first-variant premium arrived: it is kept in "wait.ini" [OC] s.
+  void premium_read(const QString& text);
+  // A page's developer probe ("test") for the hidden developer field.
+  void test_text_sent(const QString& text);
+  // An element or content probe answered (only with probe answers elsewhere).
+  void probe_answered(int slot, const QString& kind, const QString& token, const QString& value);
+  // The runner's "match" got its list: slot `slot`'s timer goes on
+  // (switching on a running timer does not restart it).
+  void slot_timer_wanted(int slot);
+  // A list or answer for the matcher of slot `slot` (`set_auto`).
+  void matcher_answer(int slot);
+
  private:
   SlotTable& table_;
-  Hooks hooks_;
+  bool probe_answers_elsewhere_ = false;
 };
 
 // Writes `text` as [OC] s into the INI file at `path`, keeping the rest of

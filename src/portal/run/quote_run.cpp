@@ -190,7 +190,7 @@ void QuoteRun::zeruj_aa() {
     slot.ozn = ttu_.text(r, u"nazwa");
     slot.t = std::make_shared<SlotTimer>(id);
     slot.t->set_interval(kSlotTimerInterval);
-    slot.t->on_timer = slot_timer_handler;
+    slot.t->on_timer = [this](int tag) { emit slot_timer_fired(tag); };
     slot.wait = static_cast<int>(ttu_.integer(r, u"wait2"));
   }
 }

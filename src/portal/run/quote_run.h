@@ -69,9 +69,6 @@ class QuoteRun : public QObject {
   QuoteRun(QuoteRunHost& host, InsurerTabs& tabs, SlotTable& slot_table, bool& stop_work, MemTable& ttu, const MemTable& tt,
            QObject* parent = nullptr);
 
-  // Installed as the handler of every new slot timer (`T_onTimer`).
-  std::function<void(int id)> slot_timer_handler;
-
   // The start button.
   void btn_goClick();
   // One tick of the start timer `Timer_go`.
@@ -99,6 +96,10 @@ class QuoteRun : public QObject {
   bool closing_tabs() const { return closing_.has_value(); }
   // While the new tabs are being opened.
   bool opening_tabs() const { return opening_row_.has_value(); }
+
+ signals:
+  // A tick of insurer `id`'s slot timer (for `T_onTimer`).
+  void slot_timer_fired(int id);
 
  private:
   struct Closing {

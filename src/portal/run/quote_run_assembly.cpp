@@ -34,31 +34,30 @@ QuoteRunAssembly::QuoteRunAssembly(InsurerTabs& tabs, BrowserCookies& cookies, s
   variables_ = std::make_unique<TemplateVariables>(sources);
   runner_ = std::make_unique<ScriptRunner>(static_cast<RunnerHost&>(*this), tabs);
   waits_ = std::make_unique<WaitRules>(static_cast<RunnerHost&>(*this), tabs, *runner_);
-  waits_->closing = [&tabs] { return tabs.FClosing(); };
   refresh_ = std::make_unique<PremiumRefresh>(*table_, tabs, static_cast<ResultsView&>(*this));
   if (make_matcher)
     matcher_ = make_matcher(VehicleMatcherContext{tabs, *table_, tt, ttu, sources.vehicle_kind_value});
 
-  bridge_ = std::make_unique<BridgeMessages>(*table_);
-  BridgeMessages::Hooks& hooks = bridge_->hooks();
-  hooks.start_slot_timer = [this](int n) {
+  bridge_ = std::make_unique<BridgeMessages>(*table_, /*probe_answers_elsewhere=*/true);
+  BridgeMessages* bridge = bridge_.get();
+  connect(bridge, &BridgeMessages::slot_timer_wanted, this, [this](int n) {
     if (table_->aa[n].t) table_->aa[n].t->set_enabled(true);
-  };
-  hooks.write_last_premium = [this](const QString& text) {
-    write_last_premium(wait_ini_path(stores_.program_dir()), text);
-  };
-  hooks.show_test_text = [this](const QString& text) { window_.show_test_text(text); };
-  hooks.probe_answer = [this](int slot, const QString& kind, const QString& token, const QString& value) {
-    waits_->on_probe_answer(slot, kind, token, value);
-  };
+  });
+  connect(bridge, &BridgeMessages::premium_read, this,
+          [this](const QString& text) { write_last_premium(wait_ini_path(stores_.program_dir()), text); });
+  connect(bridge, &BridgeMessages::test_text_sent, this, [this](const QString& text) { window_.show_test_text(text); });
+  connect(bridge, &BridgeMessages::probe_answered, this,
+          [this](int slot, const QString& kind, const QString& token, const QString& value) {
+            waits_->on_probe_answer(slot, kind, token, value);
+          });
   // The matcher goes on after every catalogue list the page sends back.
   if (matcher_) {
-    hooks.set_auto = [this](int n) { matcher_->set_auto(n); };
-    hooks.clear_set_auto_wait = [this] { matcher_->clear_set_auto_wait(); };
+    connect(bridge, &BridgeMessages::matcher_answer, this, [this](int n) { matcher_->set_auto(n); });
+    connect(bridge, &BridgeMessages::list_not_found, this, [this] { matcher_->clear_set_auto_wait(); });
   }
 
   start_ = std::make_unique<QuoteRun>(static_cast<QuoteRunHost&>(*this), tabs, *table_, stop_work_, ttu, tt, this);
-  start_->slot_timer_handler = [this](int id) { waits_->T_onTimer(id); };
+  connect(start_.get(), &QuoteRun::slot_timer_fired, waits_.get(), &WaitRules::T_onTimer);
 }
 
 QuoteRunAssembly::~QuoteRunAssembly() { stop_all(); }

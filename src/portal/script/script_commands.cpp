@@ -68,7 +68,7 @@ Then page_wait(Line& line) {
   const QString text = last_argument(line);
   line.slot.s = line.rest;
   line.slot.pagewait = text;
-  set_timer(line.slot, 200, std::nullopt);
+  set_timer(line.slot, kPageWaitIntervalMs, std::nullopt);
   line.slot.working = false;
   return Then::Stop;
 }
@@ -90,7 +90,7 @@ Then element_wait(Line& line, ElementWait kind, bool by_id) {
     slot.objwait.clear();
     slot.innerwait = wanted;
   }
-  set_timer(slot, 1000, true);
+  set_timer(slot, kElementWaitIntervalMs, true);
   return Then::Stop;
 }
 
@@ -107,7 +107,7 @@ Then new_title_wait(Line& line, bool forget_last_title) {
   line.slot.s = line.rest;
   line.slot.titlewait = text;
   if (forget_last_title) line.slot.lasttitle.clear();
-  set_timer(line.slot, 200, std::nullopt);
+  set_timer(line.slot, kPageWaitIntervalMs, std::nullopt);
   line.slot.working = false;
   return Then::Stop;
 }
@@ -120,7 +120,7 @@ Then titlewait(Line& line) {
   const QString text = last_argument(line);
   aa_rec& slot = line.slot;
   slot.s = line.rest;
-  set_timer(slot, 200, std::nullopt);
+  set_timer(slot, kPageWaitIntervalMs, std::nullopt);
   if (script_contains(slot.lasttitle, text)) {
     // Satisfied at once: no wait stays pending, so a later title change
     // cannot restart this script in the middle of another wait.
@@ -322,7 +322,7 @@ Then match(Line& line) {
   // The list's answer restarts the timer; the script then resumes at the
   // 2_match line, which carries the variable the matcher needs.
   line.slot.s = QStringLiteral("2_match[") + variable + QStringLiteral("]") + kCrLf + line.rest;
-  set_timer(line.slot, 100, false);
+  set_timer(line.slot, kMatchIntervalMs, false);
   if (line.browser()) run_code(line, page_commands::match(selector, page_commands::match_tag(line.n)));
   return Then::Stop;
 }

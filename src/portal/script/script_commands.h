@@ -19,6 +19,14 @@ struct aa_rec;
 // is how one line such as format_daty[dd.MM.yyyy]wait[100] runs two commands.
 namespace script_commands {
 
+// The slot timer's interval that each kind of wait chooses. Element waits
+// probe the page at this pace and go on at the tick after the probe that
+// found the element; a released address or title wait, and a list that
+// `match` asked for, go on at the next tick.
+inline constexpr int kElementWaitIntervalMs = 1000;
+inline constexpr int kPageWaitIntervalMs = 200;
+inline constexpr int kMatchIntervalMs = 100;
+
 // What follows a command.
 enum class Then {
   Next,       // the line is done; the runner takes the next line

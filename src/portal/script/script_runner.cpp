@@ -159,7 +159,9 @@ bool ScriptRunner::play(Call& call, const InputPlan& plan, std::size_t from) {
       };
       // The pause counts from the moment the keys before it went out, so it
       // lives in the tab's ordered path; without a tab it is a plain timer.
-      if (!tabs_.pause_input(call.id, plan[i].pause_ms, go_on)) QTimer::singleShot(plan[i].pause_ms, go_on);
+      // Precise either way, so the pause never ends before its time.
+      if (!tabs_.pause_input(call.id, plan[i].pause_ms, go_on))
+        QTimer::singleShot(plan[i].pause_ms, Qt::PreciseTimer, go_on);
       return false;
     }
     // The tab may have closed during a pause: then the keys go nowhere.

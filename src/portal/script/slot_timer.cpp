@@ -1,6 +1,9 @@
 #include "portal/script/slot_timer.h"
 
 SlotTimer::SlotTimer(int tag, QObject* parent) : QObject(parent), tag_(tag) {
+  // A script's pauses run on this timer: a coarse one may end them up to 5 %
+  // early, and a portal given less time than the script asks may not be ready.
+  timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (on_timer) on_timer(tag_);
   });

@@ -6,7 +6,8 @@
 // The timer of a run slot, with the behaviour the scripts were written
 // against: switching on a timer that already runs does not restart it; a new
 // interval applies from the next start; an interval of 0 or less fires at
-// the next turn of the event loop.
+// the next turn of the event loop. A tick never comes before its interval
+// has passed.
 class SlotTimer : public QObject {
   Q_OBJECT
  public:

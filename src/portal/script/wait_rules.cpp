@@ -21,10 +21,12 @@ void timer_off(aa_rec& slot) {
 
 }  // namespace
 
-WaitRules::WaitRules(RunnerHost& host, portal::InsurerTabs& tabs, ScriptRunner& runner)
-    : host_(host), tabs_(tabs), runner_(runner) {}
+WaitRules::WaitRules(RunnerHost& host, portal::InsurerTabs& tabs, ScriptRunner& runner, QObject* parent)
+    : QObject(parent), host_(host), tabs_(tabs), runner_(runner) {}
 
 WaitRules::~WaitRules() = default;
+
+bool WaitRules::is_closing() const { return tabs_.FClosing(); }
 
 void WaitRules::T_onTimer(int id) {
   SlotTable& table = host_.slot_table();
@@ -57,7 +59,7 @@ void WaitRules::T_onTimer(int id) {
       slot.inwait = false;
       slot.working = false;
       forget(n);
-      if (abandoned) abandoned(n);
+      emit abandoned(n);
       return;
     }
     // Without a browser nothing is sent and nothing counted: the wait does

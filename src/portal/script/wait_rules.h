@@ -1,8 +1,8 @@
 #pragma once
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,22 +22,16 @@ class InsurerTabs;
 // to on_probe_answer.
 //
 // Tab events for an insurer without a slot in use change nothing.
-class WaitRules {
+class WaitRules : public QObject {
+  Q_OBJECT
  public:
   // Probes per element wait before the script is given up.
   static constexpr int kProbeLimit = 20;
 
-  WaitRules(RunnerHost& host, portal::InsurerTabs& tabs, ScriptRunner& runner);
+  WaitRules(RunnerHost& host, portal::InsurerTabs& tabs, ScriptRunner& runner, QObject* parent = nullptr);
   ~WaitRules();
   WaitRules(const WaitRules&) = delete;
   WaitRules& operator=(const WaitRules&) = delete;
-
-  // Whether the main window is closing (`FClosing`): address changes are then
-  // ignored and title changes only recorded. Unset means "not closing".
-  std::function<bool()> closing;
-  // Told when an element wait gives up after kProbeLimit probes: the slot's
-  // script is dropped and it stops working without a premium.
-  std::function<void(int slot)> abandoned;
 
   // The tick of insurer `id`'s slot timer.
   void T_onTimer(int id);
@@ -66,6 +60,11 @@ class WaitRules {
   // been sent for it (for tests and diagnostics).
   quint64 pending_token(int slot) const;
 
+ signals:
+  // An element wait gave up after kProbeLimit probes: the slot's script is
+  // dropped and it stops working without a premium.
+  void abandoned(int slot);
+
  private:
   struct Probing {
     quint64 token = 0;
@@ -77,7 +76,9 @@ class WaitRules {
   quint64 token_for(int n, const aa_rec& slot, bool content);
   bool still_pending(const Probing& probing, const aa_rec& slot) const;
   void forget(int n) { probing_.erase(n); }
-  bool is_closing() const { return closing && closing(); }
+  // While the main window closes (`FClosing`) address changes are ignored
+  // and title changes only recorded.
+  bool is_closing() const;
 
   RunnerHost& host_;
   portal::InsurerTabs& tabs_;

@@ -7,7 +7,8 @@ namespace portal {
 
 PageActionPath::PageActionPath(std::unique_ptr<PageChannel> channel, QObject* parent)
     : QObject(parent), channel_(std::move(channel)) {
-  after = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
+  // Precise: a script's pause must never end before the time it asked for.
+  after = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(fn)); };
 }
 
 PageActionPath::~PageActionPath() {

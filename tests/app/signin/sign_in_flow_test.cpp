@@ -62,7 +62,9 @@ TEST(SignInFlow, ScriptedSequences) {
     EXPECT_EQ(static_cast<int>(retry), s.expected_retry_dialogs) << s.name;
     EXPECT_EQ(attempts, s.expected_attempts) << s.name;
     // The first retry is pre-filled with the login of the first attempt.
-    if (!prefills.isEmpty()) EXPECT_EQ(prefills.first(), "Admin") << s.name;
+    if (!prefills.isEmpty()) {
+      EXPECT_EQ(prefills.first(), "Admin") << s.name;
+    }
   }
 }
 

@@ -142,7 +142,9 @@ TEST(BridgeMessage, PremiumKindsGoToTheirVariant) {
     EXPECT_EQ(e.last_premium.has_value(), c.last_premium);
     EXPECT_FALSE(e.call_set_auto);
     for (QString aa_rec::*other : {&aa_rec::kwota_oc, &aa_rec::kwota2_oc, &aa_rec::kwota3_oc}) {
-      if (other != c.field) EXPECT_TRUE((table[7].*other).isEmpty());
+      if (other != c.field) {
+        EXPECT_TRUE((table[7].*other).isEmpty());
+      }
     }
   }
 }
@@ -176,18 +178,17 @@ TEST(BridgeMessage, ListsFillTheirTablesAndCounts) {
   EXPECT_EQ(s.pal[2].n, "diesel");
 }
 
-TEST(BridgeMessages, HooksRunOnceWithTheSlot) {
+TEST(BridgeMessages, EffectsAreToldOnceWithTheSlot) {
   Table table;
   portal::BridgeMessages bridge(*table.t);
   std::vector<int> set_auto_calls, timer_calls;
   int cleared = 0;
   QStringList premiums, tests;
-  auto& h = bridge.hooks();
-  h.set_auto = [&](int n) { set_auto_calls.push_back(n); };
-  h.start_slot_timer = [&](int n) { timer_calls.push_back(n); };
-  h.clear_set_auto_wait = [&] { ++cleared; };
-  h.write_last_premium = [&](const QString& t) { premiums << t; };
-  h.show_test_text = [&](const QString& t) { tests << t; };
+  QObject::connect(&bridge, &portal::BridgeMessages::matcher_answer, [&](int n) { set_auto_calls.push_back(n); });
+  QObject::connect(&bridge, &portal::BridgeMessages::slot_timer_wanted, [&](int n) { timer_calls.push_back(n); });
+  QObject::connect(&bridge, &portal::BridgeMessages::list_not_found, [&] { ++cleared; });
+  QObject::connect(&bridge, &portal::BridgeMessages::premium_read, [&](const QString& t) { premiums << t; });
+  QObject::connect(&bridge, &portal::BridgeMessages::test_text_sent, [&](const QString& t) { tests << t; });
 
   EXPECT_TRUE(bridge.on_bridge_message(103, "msg_3_mar_1", "a|1|b|2|c|3|"));
   EXPECT_FALSE(bridge.on_bridge_message(102, "match_2_mat_", "a|1|"));
@@ -206,7 +207,7 @@ TEST(BridgeMessages, HooksRunOnceWithTheSlot) {
 
 TEST(BridgeMessages, ProbeAnswersGoToTheWaitRulesWhenTheyAreWired) {
   Table table;
-  portal::BridgeMessages bridge(*table.t);
+  portal::BridgeMessages bridge(*table.t, /*probe_answers_elsewhere=*/true);
   struct Answer {
     int slot;
     QString kind;
@@ -214,9 +215,10 @@ TEST(BridgeMessages, ProbeAnswersGoToTheWaitRulesWhenTheyAreWired) {
     QString value;
   };
   std::vector<Answer> answers;
-  bridge.hooks().probe_answer = [&](int n, const QString& kind, const QString& token, const QString& v) {
-    answers.push_back({n, kind, token, v});
-  };
+  QObject::connect(&bridge, &portal::BridgeMessages::probe_answered,
+                   [&](int n, const QString& kind, const QString& token, const QString& v) {
+                     answers.push_back({n, kind, token, v});
+                   });
   bridge.on_bridge_message(104, "msg_4_obj_17", "jest");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].slot, 4);

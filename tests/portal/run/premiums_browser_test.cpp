@@ -97,10 +97,11 @@ struct PremiumRun {
       };
     }
     runner_host.on_wstaw = [this, &rig](int n) { portal::wstaw_kwota_oc(*table, n, *rig.host, view); };
-    bridge.hooks().start_slot_timer = [this](int n) {
+    QObject::connect(&bridge, &portal::BridgeMessages::slot_timer_wanted, [this](int n) {
       if (table->aa[n].t) table->aa[n].t->set_enabled(true);
-    };
-    bridge.hooks().write_last_premium = [this](const QString& text) { portal::write_last_premium(wait_ini, text); };
+    });
+    QObject::connect(&bridge, &portal::BridgeMessages::premium_read,
+                     [this](const QString& text) { portal::write_last_premium(wait_ini, text); });
     QObject::connect(rig.host.get(), &portal::BrowserTabHost::bridge_message, rig.host.get(),
                      [this](int id, const QString& tag, const QString& value) {
                        bridge.on_bridge_message(id, tag, value);

@@ -81,7 +81,9 @@ TEST(SlotPremium, TextsToThePremiumShown) {
     SCOPED_TRACE(c.name);
     const std::optional<double> got = portal::slot_premium(c.a, c.b, c.c, c.ozn);
     ASSERT_EQ(got.has_value(), c.expected.has_value());
-    if (got) EXPECT_DOUBLE_EQ(*got, *c.expected);
+    if (got) {
+      EXPECT_DOUBLE_EQ(*got, *c.expected);
+    }
   }
 }
 

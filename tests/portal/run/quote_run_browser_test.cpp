@@ -112,8 +112,12 @@ TEST(QuoteRunBrowser, TwoSelectedInsurersOpenTwoTabsInGridOrder) {
   ASSERT_TRUE(rig.wait_for_load(balcia));
   ASSERT_TRUE(rig.wait_for_load(warta));
   for (const browser_tests::LoadEnd& l : rig.loads) {
-    if (l.url == balcia) EXPECT_EQ(l.id, table.aa[1].id);
-    if (l.url == warta) EXPECT_EQ(l.id, table.aa[2].id);
+    if (l.url == balcia) {
+      EXPECT_EQ(l.id, table.aa[1].id);
+    }
+    if (l.url == warta) {
+      EXPECT_EQ(l.id, table.aa[2].id);
+    }
     EXPECT_EQ(l.http_status, 200) << l.url.toString().toStdString();
   }
 

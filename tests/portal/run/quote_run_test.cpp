@@ -323,7 +323,7 @@ TEST(ZerujAa, ResetsEverySlotAndFillsOnePerSelectedInsurer) {
   rig.table.ile_aa = 3;
   rig.stop_work = true;
   std::vector<int> ticks;
-  rig.run.slot_timer_handler = [&](int id) { ticks.push_back(id); };
+  QObject::connect(&rig.run, &QuoteRun::slot_timer_fired, [&](int id) { ticks.push_back(id); });
 
   rig.run.zeruj_aa();
 

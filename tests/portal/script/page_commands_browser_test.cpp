@@ -107,7 +107,8 @@ TEST_P(PageCommands, DoesInARealPageWhatTheScriptSays) {
     runner.make_step(id);
   };
   portal::BridgeMessages bridge(table);
-  bridge.hooks().start_slot_timer = [&](int n) { table.aa[n].t->set_enabled(true); };
+  QObject::connect(&bridge, &portal::BridgeMessages::slot_timer_wanted,
+                   [&](int n) { table.aa[n].t->set_enabled(true); });
   QObject::connect(rig.host.get(), &portal::BrowserTabHost::bridge_message, rig.host.get(),
                    [&](int id, const QString& tag, const QString& value) { bridge.on_bridge_message(id, tag, value); });
 

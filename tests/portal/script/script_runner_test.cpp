@@ -293,7 +293,7 @@ TEST(ScriptRunner, TitlewaitWaitsWhenTheTitleLacksTheText) {
 }
 
 TEST(ScriptRunner, TitlewaitTwoAndThreeWaitEvenForASeenTitle) {
-  for (const QString line : {QStringLiteral("titlewait2[Kalk]"), QStringLiteral("titlewait3[Kalk]")}) {
+  for (const QString& line : {QStringLiteral("titlewait2[Kalk]"), QStringLiteral("titlewait3[Kalk]")}) {
     FakeRunnerHost host;
     aa_rec& slot = host.add_slot(1, kId, line + "\r\nwait[10]");
     slot.lasttitle = "Kalkulator";
@@ -328,7 +328,9 @@ TEST(ScriptRunner, RangeLinesWriteTheirTablesAndIgnoreIndexesOutside) {
   EXPECT_EQ(slot.drzwi[5].i1, 4);
   EXPECT_EQ(slot.drzwi[5].v, "5d");
   for (int k = 1; k <= 5; ++k)
-    if (k != 5) EXPECT_TRUE(slot.drzwi[k].v.isEmpty()) << k;
+    if (k != 5) {
+      EXPECT_TRUE(slot.drzwi[k].v.isEmpty()) << k;
+    }
   EXPECT_EQ(host.actions, QStringList{kEnd});
 }
 
@@ -378,7 +380,7 @@ void run_to_end(ScriptRunner& runner, aa_rec& slot) {
 }
 
 TEST(ScriptRunner, WartaWithoutPremiumRunsTheSecondScriptOnce) {
-  for (const QString premium : {QString(), QStringLiteral("0,00 zł")}) {
+  for (const QString& premium : {QString(), QStringLiteral("0,00 zł")}) {
     FakeRunnerHost host;
     host.browsers.insert(kId);
     aa_rec& slot = host.add_slot(1, kId, "click[#calc]", "Warta");

@@ -8,10 +8,10 @@
 #include "data/store/store.h"
 #include "data/store/store_model.h"
 #include "data/store/store_set.h"
-#include "portal/script/template_quote_fixture.h"
-#include "portal/script/template_sources.h"
 #include "portal/script/portal_login.h"
+#include "portal/script/template_sources.h"
 #include "portal/script/template_variables_dates.h"
+#include "support/quote_record_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -98,8 +98,7 @@ TEST(TemplateSourcesOfStores, LoginIsReadWhenAScriptAsksAndNeverBefore) {
   store::StoreKeys keys;
   keys.logins_store_key = "klucz";
   store::StoreSet stores(dir.path(), keys);
-  MemTable tt;
-  test_support::make_quote(tt);
+  MemTable tt = test_support::empty_quote_record();
   const TemplateVariables::Sources sources = template_sources_of(tt, stores);
   EXPECT_TRUE(sources.portal_login(7).user.isEmpty());  // logins store not open yet
   ASSERT_TRUE(stores.start_login());

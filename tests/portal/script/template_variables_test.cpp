@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "portal/run/run_slot.h"
-#include "portal/script/template_quote_fixture.h"
 #include "portal/script/template_variables.h"
+#include "support/quote_record_fixture.h"
 
 namespace {
 
@@ -12,7 +12,6 @@ const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0, 0));
 
 struct VariablesRig {
   VariablesRig() {
-    test_support::make_quote(tt);
     tt.set_value(0, u"kod", "00-950");
     tt.set_value(0, u"miasto", QString::fromUtf8("Nowy Sącz"));
     tt.set_value(0, u"przebieg2", 123456);
@@ -51,7 +50,7 @@ struct VariablesRig {
     return TemplateVariables(sources).z_bazy(argument, 7, slot);
   }
 
-  MemTable tt;
+  MemTable tt = test_support::empty_quote_record();
   aa_rec slot;
   QDateTime now = kNow;
   int login_reads = 0;

@@ -58,8 +58,7 @@ struct WaitRulesRig {
     slot.t->set_interval(300);
     slot.t->on_timer = [this](int id) { rules.T_onTimer(id); };
     host.on_wstaw = [this](int) { ++ended; };
-    rules.closing = [&browser] { return browser.host->FClosing(); };
-    rules.abandoned = [this](int) { ++abandoned; };
+    QObject::connect(&rules, &WaitRules::abandoned, [this](int) { ++abandoned; });
     portal::BrowserTabHost* tabs = browser.host.get();
     QObject::connect(tabs, &portal::BrowserTabHost::load_finished, tabs,
                      [this](int id, bool, int status, const QUrl&) { rules.BrowserLoadEnd(id, status); });

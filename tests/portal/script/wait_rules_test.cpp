@@ -3,11 +3,13 @@
 #include "portal/script/wait_rules.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "fake_runner_host.h"
 #include "portal/script/probe.h"
 #include "portal/script/script_runner.h"
+#include "portal/script/slot_timer.h"
 #include "support/event_loop_wait.h"
 
 namespace {
@@ -22,8 +24,7 @@ struct WaitRig {
     if (browser) host.browsers.insert(kId);
     host.add_slot(1, 3, QString());  // another insurer in slot 1
     host.add_slot(kSlot, kId, script);
-    rules.closing = [this] { return closing; };
-    rules.abandoned = [this](int n) { abandoned.push_back(n); };
+    QObject::connect(&rules, &WaitRules::abandoned, [this](int n) { abandoned.push_back(n); });
   }
   aa_rec& slot() { return host.table.aa[kSlot]; }
   // Load ends with 200 and the first tick runs the script up to its first wait.
@@ -43,7 +44,6 @@ struct WaitRig {
   FakeRunnerHost host;
   ScriptRunner runner;
   WaitRules rules;
-  bool closing = false;
   std::vector<int> abandoned;
 };
 
@@ -237,7 +237,7 @@ TEST(WaitRules, AddressChangeWhileClosingIsIgnoredButTitleIsRecorded) {
   WaitRig rig("titlewait2[Kalk]\r\nclick[#go]");
   rig.start();
   rig.slot().pagewait = "calc";
-  rig.closing = true;
+  rig.host.window_closing = true;
   rig.rules.BrowserAddressChange(kId, QStringLiteral("http://x/calc"));
   EXPECT_TRUE(rig.slot().lastpage.isEmpty());
   EXPECT_EQ(rig.slot().pagewait, "calc");
@@ -344,6 +344,30 @@ TEST(SlotTimer, NegativeIntervalRunsAtTheNextTurn) {
   timer.set_enabled(true);
   EXPECT_TRUE(test_support::wait_until([&] { return ticks == 1; }, 5000));
   EXPECT_EQ(timer.interval(), -5);
+}
+
+// A script's `wait` switches the slot's timer on with the pause as its
+// interval, and every tick switches it off again: each pause, one after the
+// other, must last at least what the script asked. Only that lower bound is
+// checked; how late a tick comes depends on the machine.
+TEST(SlotTimer, APauseNeverEndsBeforeItsInterval) {
+  constexpr int kPauseMs = 300;
+  constexpr int kPauses = 6;
+  SlotTimer timer(3);
+  QElapsedTimer since_start;
+  std::vector<qint64> lasted_ns;
+  timer.on_timer = [&](int) {
+    lasted_ns.push_back(since_start.nsecsElapsed());
+    timer.set_enabled(false);
+    if (static_cast<int>(lasted_ns.size()) == kPauses) return;
+    since_start.start();
+    timer.set_enabled(true);
+  };
+  timer.set_interval(kPauseMs);
+  since_start.start();
+  timer.set_enabled(true);
+  ASSERT_TRUE(test_support::wait_until([&] { return static_cast<int>(lasted_ns.size()) == kPauses; }, 60000));
+  for (qint64 ns : lasted_ns) EXPECT_GE(ns, qint64{kPauseMs} * 1000000) << "a pause ended after " << ns << " ns";
 }
 
 }  // namespace

@@ -108,8 +108,12 @@ TEST(BridgeBrowser, EachTabSpeaksForItsOwnInsurerAndSlot) {
   ASSERT_TRUE(rig.wait_for_tag("msg_1_end_0"));
   ASSERT_TRUE(rig.wait_for_tag("msg_2_end_0"));
   for (const BridgeCall& c : rig.calls) {
-    if (c.id == 11) EXPECT_TRUE(c.tag.startsWith("msg_1_")) << c.tag.toStdString();
-    if (c.id == 12) EXPECT_TRUE(c.tag.startsWith("msg_2_")) << c.tag.toStdString();
+    if (c.id == 11) {
+      EXPECT_TRUE(c.tag.startsWith("msg_1_")) << c.tag.toStdString();
+    }
+    if (c.id == 12) {
+      EXPECT_TRUE(c.tag.startsWith("msg_2_")) << c.tag.toStdString();
+    }
   }
   EXPECT_EQ(rig.calls.size(), 4u);
 }

@@ -4,6 +4,7 @@
 #include "portal/tabs/page_action_path.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -227,6 +228,27 @@ TEST(PageActionPath, DeletingThePathDuringAPauseStillEndsIt) {
   rig.path->pause(100, [&] { ++resumed; });
   rig.path.reset();
   ASSERT_TRUE(test_support::wait_until([&] { return resumed == 1; }, 5000));
+}
+
+// On the real clock: a pause of the path (a pause between a script's keys)
+// lasts at least what was asked, each time. Only that lower bound is checked.
+TEST(PageActionPath, APauseNeverEndsBeforeItsTime) {
+  constexpr int kPauseMs = 300;
+  constexpr int kPauses = 4;
+  auto channel = std::make_unique<FakePage>();
+  PageActionPath path(std::move(channel));
+  QElapsedTimer since_start;
+  std::vector<qint64> lasted_ns;
+  std::function<void()> next = [&] {
+    lasted_ns.push_back(since_start.nsecsElapsed());
+    if (static_cast<int>(lasted_ns.size()) == kPauses) return;
+    since_start.start();
+    path.pause(kPauseMs, next);
+  };
+  since_start.start();
+  path.pause(kPauseMs, next);
+  ASSERT_TRUE(test_support::wait_until([&] { return static_cast<int>(lasted_ns.size()) == kPauses; }, 60000));
+  for (qint64 ns : lasted_ns) EXPECT_GE(ns, qint64{kPauseMs} * 1000000) << "a pause ended after " << ns << " ns";
 }
 
 }  // namespace

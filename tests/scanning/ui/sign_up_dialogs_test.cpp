@@ -12,8 +12,8 @@
 
 #include "scanning/scanner_sign_up.h"
 #include "scanning/sign_up_rules.h"
-#include "scanning/ui/taztec_skaner_id_dlg.h"
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 #include "support/fake_agreement_server.h"
 #include "support/memory_options_store.h"
 

@@ -9,10 +9,10 @@
 #include "../users_test_support.h"
 #include "data/memtable/memtable.h"
 #include "portal/script/portal_login.h"
+#include "users/ui/opc_dlg.h"
 #include "users/ui/password_delegate.h"
-#include "users/ui/portal_logins_dialog.h"
-#include "users/ui/user_edit_dialog.h"
-#include "users/ui/users_dialog.h"
+#include "users/ui/user_edit_dlg.h"
+#include "users/ui/users_dlg.h"
 #include "users/user_texts.h"
 
 using namespace users;

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/main_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,7 +40,7 @@
 #include "quote/sibling_link.h"
 #include "quote/ui/saved_quotes_page.h"
 #include "quote/width_split.h"
-#include "app/main_window_stores.h"
+#include "app/main_form_stores.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
 #include "app/remote_help.h"
@@ -53,8 +53,8 @@
 #include "platform/installation.h"
 #include "platform/ui/dialog_font.h"
 #include "users/admin_rights.h"
-#include "users/ui/portal_logins_dialog.h"
-#include "users/ui/users_dialog.h"
+#include "users/ui/opc_dlg.h"
+#include "users/ui/users_dlg.h"
 #include "services/app_server_client.h"
 #include "services/ui/fakt_online_dlg.h"
 #include "services/ui/wait_cursor_feedback.h"
@@ -128,6 +128,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::build_layout() {
   ButtonPnl = new QWidget(this);
+  ButtonPnl->setObjectName(QStringLiteral("ButtonPnl"));
   ButtonPnl->hide();
   Edit2 = new QLineEdit(ButtonPnl);
   Edit2->setObjectName(QStringLiteral("Edit2"));

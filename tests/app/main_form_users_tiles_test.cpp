@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "data/store/auth.h"
@@ -13,8 +13,8 @@
 #include "platform/app_paths.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
-#include "users/ui/portal_logins_dialog.h"
-#include "users/ui/users_dialog.h"
+#include "users/ui/opc_dlg.h"
+#include "users/ui/users_dlg.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(MainWindowUsersTiles, AnAdministratorOpensTheUsersAndLoginsDialogs) {
   SignedInWindow f;
   QString users_caption;
   int users_rows = -1;
-  f.click_and_close(f.window->dxTileControl1->dx_users, [&](QWidget* modal) {
+  f.click_and_close(f.window->tiles()->dx_users, [&](QWidget* modal) {
     auto* dialog = qobject_cast<users::Tusers_dlg*>(modal);
     ASSERT_NE(dialog, nullptr);
     users_caption = dialog->windowTitle();
@@ -67,7 +67,7 @@ TEST(MainWindowUsersTiles, AnAdministratorOpensTheUsersAndLoginsDialogs) {
   EXPECT_EQ(users_rows, 1);  // "Admin"; the seeded accounts are gone
 
   QString logins_caption;
-  f.click_and_close(f.window->dxTileControl1->dxTileControl1Item1, [&](QWidget* modal) {
+  f.click_and_close(f.window->tiles()->dxTileControl1Item1, [&](QWidget* modal) {
     auto* dialog = qobject_cast<users::Topc_dlg*>(modal);
     ASSERT_NE(dialog, nullptr);
     logins_caption = dialog->windowTitle();
@@ -87,10 +87,10 @@ TEST(MainWindowUsersTiles, ADemotedAdministratorIsRefusedAtOnce) {
   ASSERT_TRUE(user_group);
   ASSERT_TRUE(f.db().update_field(store::AuthUser(), f.db().session_user()->ID, u"GroupRights", *user_group));
   EXPECT_FALSE(f.window->is_administrator());
-  for (QToolButton* tile : {f.window->dxTileControl1->dx_users, f.window->dxTileControl1->dxTileControl1Item1}) {
-    f.window->toast2->show_message("", "");
+  for (QToolButton* tile : {f.window->tiles()->dx_users, f.window->tiles()->dxTileControl1Item1}) {
+    f.window->toast()->show_message("", "");
     tile->click();
-    EXPECT_EQ(f.window->toast2->text(), TMainForm::refusal_text());
+    EXPECT_EQ(f.window->toast()->text(), TMainForm::refusal_text());
   }
   EXPECT_EQ(f.window->stores().Db_login, nullptr);
 }

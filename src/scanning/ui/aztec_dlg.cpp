@@ -1,4 +1,4 @@
-#include "scanning/ui/taztec_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

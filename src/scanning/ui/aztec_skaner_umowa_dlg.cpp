@@ -1,4 +1,4 @@
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/dialog_font.h"
+#include "platform/ui/ok_cancel_buttons.h"
 #include "scanning/sign_up_rules.h"
 
 Taztec_skaner_umowa_dlg::Taztec_skaner_umowa_dlg(Options& opc, scanning::ScannerAgreementServer& server,
@@ -30,7 +31,6 @@ Taztec_skaner_umowa_dlg::Taztec_skaner_umowa_dlg(Options& opc, scanning::Scanner
   // standardised.
   platform::use_designed_font(this);
   connect(BitBtn1, &QPushButton::clicked, this, &Taztec_skaner_umowa_dlg::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(cxButton1, &QPushButton::clicked, this, [this] { open_document(scanning::kTermsDocumentPath); });
   connect(cxButton2, &QPushButton::clicked, this, [this] { open_document(scanning::kAgreementDocumentPath); });
   FormCreate();
@@ -87,11 +87,9 @@ void Taztec_skaner_umowa_dlg::build_widgets() {
   layout->addWidget(agreement_group);
 
   auto* buttons = new QHBoxLayout();
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  const platform::OkCancelButtons ok_cancel = platform::make_ok_cancel_buttons(this, this);
+  BitBtn1 = ok_cancel.ok;
+  BitBtn2 = ok_cancel.cancel;
   BitBtn2->setAutoDefault(false);
   buttons->addStretch();
   buttons->addWidget(BitBtn1);

@@ -1,4 +1,4 @@
-#include "users/ui/users_dialog.h"
+#include "users/ui/users_dlg.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/memtable/memtable_model.h"
-#include "users/ui/user_edit_dialog.h"
+#include "users/ui/user_edit_dlg.h"
 #include "users/user_texts.h"
 
 namespace users {

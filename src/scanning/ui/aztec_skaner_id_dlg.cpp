@@ -1,4 +1,4 @@
-#include "scanning/ui/taztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/ui/ok_cancel_buttons.h"
+
 Taztec_skaner_id_dlg::Taztec_skaner_id_dlg(Options& opc, const platform::DialogFontRule& standardise_font,
                                            QWidget* parent)
     : QDialog(parent), opc_(opc) {
@@ -18,7 +20,6 @@ Taztec_skaner_id_dlg::Taztec_skaner_id_dlg(Options& opc, const platform::DialogF
   setWindowTitle(QStringLiteral("Identyfikatory urządzeń z których pobierane będą kody Aztec"));
   build_widgets();
   connect(BitBtn1, &QPushButton::clicked, this, &Taztec_skaner_id_dlg::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   FormCreate(standardise_font);
 }
 
@@ -42,11 +43,9 @@ void Taztec_skaner_id_dlg::build_widgets() {
   layout->addWidget(group);
 
   auto* buttons = new QHBoxLayout();
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  const platform::OkCancelButtons ok_cancel = platform::make_ok_cancel_buttons(this, this);
+  BitBtn1 = ok_cancel.ok;
+  BitBtn2 = ok_cancel.cancel;
   BitBtn2->setAutoDefault(false);
   buttons->addStretch();
   buttons->addWidget(BitBtn1);

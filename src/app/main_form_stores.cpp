@@ -1,4 +1,4 @@
-#include "app/main_window_stores.h"
+#include "app/main_form_stores.h"
 
 #include "data/store/record.h"
 #include "data/store/record_types.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"

@@ -1,4 +1,4 @@
-#include "app/signin/login_dialog.h"
+#include "app/signin/logowanie_dlg.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -13,6 +13,7 @@
 #include "app/signin/login_memory.h"
 #include "app/signin/sign_in_flow.h"
 #include "platform/ui/dialog_font.h"
+#include "platform/ui/ok_cancel_buttons.h"
 
 namespace {
 
@@ -70,16 +71,13 @@ Tlogowanie_dlg::Tlogowanie_dlg(const QString& ini_path, QWidget* parent)
   bottom->setGeometry(0, 138 - 38, 252, 38);
   auto* row = new QHBoxLayout(bottom);
   row->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), bottom);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), bottom);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  const platform::OkCancelButtons ok_cancel = platform::make_ok_cancel_buttons(this, bottom);
+  BitBtn1 = ok_cancel.ok;
+  BitBtn2 = ok_cancel.cancel;
   row->addWidget(BitBtn1);
   row->addWidget(BitBtn2);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Tlogowanie_dlg::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
   FormCreate();
   cx_user->setFocus();

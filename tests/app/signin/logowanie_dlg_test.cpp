@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/signin/login_dialog.h"
+#include "app/signin/logowanie_dlg.h"
 #include "support/desktop_font.h"
 #include "support/temp_folder.h"
 

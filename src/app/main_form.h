@@ -84,51 +84,22 @@ class TMainForm : public QMainWindow {
   QString save_folder() const { return save_folder_; }
   void set_save_folder(const QString& folder) { save_folder_ = folder; }
 
-  // The tab host: page 0 is the data page, every further page an insurer's portal.
-  portal::BrowserTabHost* PageControl1 = nullptr;
-  BrowserRuntime* runtime_ = nullptr;
-  // Page 0 of the tab host: the data page "Dane".
-  QWidget* tab_dane = nullptr;
-  QTabWidget* pg1 = nullptr;
-  QWidget* tab_www = nullptr;
-  QWidget* tab_save = nullptr;
-  QWidget* tab_opc = nullptr;
-  // Areas on the quote page that the quote grid and the insurer grid fill.
-  QVBoxLayout* quote_area = nullptr;
-  QVBoxLayout* insurer_area = nullptr;
-  QVBoxLayout* saved_area = nullptr;
-  SavedQuotesPage* saved_page = nullptr;
-
-  QToolButton* btn_go = nullptr;
-  QToolButton* btn_save = nullptr;
-  QToolButton* btn_cls = nullptr;
-  QToolButton* btn_brisko = nullptr;
-  QToolButton* btn_aztec = nullptr;
-  QToolButton* btn_refr = nullptr;
-  QToolButton* btn_login = nullptr;  // hidden; the tile is the way to it
-  QToolButton* btn_edit = nullptr;   // hidden for good
-  QWidget* ButtonPnl = nullptr;      // developer bar, never shown
-  QLineEdit* Edit2 = nullptr;        // on the developer bar: the last "test" value a page sent
-
-  TilePage* dxTileControl1 = nullptr;
-  Toast* toast2 = nullptr;
-  QTimer* timer_spr_akt = nullptr;
-
   // The quote being typed (one record), bound to the quote grid.
-  memtable::MemTable tt;
+  memtable::MemTable& quote_record() { return tt; }
   // The saved quotes listed on the saved-quotes page, newest first.
-  memtable::MemTable td;
+  memtable::MemTable& saved_quotes() { return td; }
+  // The insurers of the catalogue with their tick, speed and last result.
+  memtable::MemTable& insurers() { return ttu; }
   // The exchange with the sibling agency program; exists from the first showing.
   quote::SiblingLink* sibling_link() const { return sibling_.get(); }
-  // The insurers of the catalogue with their tick, speed and last result.
-  memtable::MemTable ttu;
-  portal::InsurerGrid* cxGrid1 = nullptr;
-  QuoteGrid* cxDBVerticalGrid1 = nullptr;
-  QWidget* Panel2 = nullptr;
-  QSplitter* quote_splitter = nullptr;
 
-  double datacomp = 0;
-  bool moc_edit = false;
+  // The window's parts that the agent works with. Every other control is
+  // reached by its object name (the start button "btn_go", the page tabs
+  // "pg1", "tab_www", "tab_save", "tab_opc" …).
+  TilePage* tiles() const { return dxTileControl1; }
+  QuoteGrid* quote_grid() const { return cxDBVerticalGrid1; }
+  portal::InsurerGrid* insurer_grid() const { return cxGrid1; }
+  SavedQuotesPage* saved_quotes_page() const { return saved_page; }
 
   // Refusal shown to a user who is not an administrator.
   static QString refusal_text();
@@ -183,6 +154,47 @@ class TMainForm : public QMainWindow {
   void run_update_check();
   // The scan dialog, shown modally; it fills the quote from a scanned certificate.
   void open_scan_dialog();
+
+  // The tab host: page 0 is the data page, every further page an insurer's portal.
+  portal::BrowserTabHost* PageControl1 = nullptr;
+  BrowserRuntime* runtime_ = nullptr;
+  // Page 0 of the tab host: the data page "Dane".
+  QWidget* tab_dane = nullptr;
+  QTabWidget* pg1 = nullptr;
+  QWidget* tab_www = nullptr;
+  QWidget* tab_save = nullptr;
+  QWidget* tab_opc = nullptr;
+  // Areas on the quote page that the quote grid and the insurer grid fill.
+  QVBoxLayout* quote_area = nullptr;
+  QVBoxLayout* insurer_area = nullptr;
+  QVBoxLayout* saved_area = nullptr;
+  SavedQuotesPage* saved_page = nullptr;
+
+  QToolButton* btn_go = nullptr;
+  QToolButton* btn_save = nullptr;
+  QToolButton* btn_cls = nullptr;
+  QToolButton* btn_brisko = nullptr;
+  QToolButton* btn_aztec = nullptr;
+  QToolButton* btn_refr = nullptr;
+  QToolButton* btn_login = nullptr;  // hidden; the tile is the way to it
+  QToolButton* btn_edit = nullptr;   // hidden for good
+  QWidget* ButtonPnl = nullptr;      // developer bar, never shown
+  QLineEdit* Edit2 = nullptr;        // on the developer bar: the last "test" value a page sent
+
+  TilePage* dxTileControl1 = nullptr;
+  Toast* toast2 = nullptr;
+  QTimer* timer_spr_akt = nullptr;
+
+  memtable::MemTable tt;
+  memtable::MemTable td;
+  memtable::MemTable ttu;
+  portal::InsurerGrid* cxGrid1 = nullptr;
+  QuoteGrid* cxDBVerticalGrid1 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QSplitter* quote_splitter = nullptr;
+
+  double datacomp = 0;
+  bool moc_edit = false;
 
   std::unique_ptr<store::StoreSet> stores_;
   std::unique_ptr<QuoteRunWindow> quote_run_window_;

@@ -12,34 +12,26 @@
 #include "scanning/scan_commands.h"
 #include "scanning/scan_session.h"
 #include "scanning/scanner_service_client.h"
-#include "scanning/ui/taztec_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
 #include "support/manual_poll_timer.h"
 #include "support/quote_record_fixture.h"
 #include "support/scanner_queue_server.h"
+#include "support/scanner_settings_fixture.h"
 #include "support/synthetic_certificate.h"
 
 using namespace scanning;
 using test_support::CertificateSample;
 using test_support::FixtureHttpServer;
+using test_support::kScanReplyMask;
+using test_support::kScanRequestMask;
+using test_support::scanner_settings_for;
 
 namespace {
 
-constexpr quint8 kRequestMask = 0xC0;
-constexpr quint8 kReplyMask = 0xD1;
 const QString kDevice = QStringLiteral("AB12CD34EF");
 const QString kLogin = QStringLiteral("in|(id_dev='AB12CD34EF')|");
 const QString kRead = QStringLiteral("read|(id_dev='AB12CD34EF')|");
 const QString kLogout = QStringLiteral("out|(id_dev='AB12CD34EF')|");
-
-ScannerServiceSettings settings_for(const QString& host) {
-  ScannerServiceSettings s;
-  s.host = host;
-  s.request_mask = kRequestMask;
-  s.reply_mask = kReplyMask;
-  s.connect_timeout_ms = 5000;
-  s.total_timeout_ms = 10000;
-  return s;
-}
 
 QString code_for(const QString& surname) {
   CertificateSample s;
@@ -53,7 +45,7 @@ void settle() {
 
 // One scan dialog with everything it talks to.
 struct ScanDialogRig {
-  test_support::ScannerQueueServer service{kRequestMask, kReplyMask};
+  test_support::ScannerQueueServer service{kScanRequestMask, kScanReplyMask};
   platform::CurlHttpClient http;
   ScannerServiceClient client;
   Options opc;
@@ -65,7 +57,7 @@ struct ScanDialogRig {
 
   explicit ScanDialogRig(int terms_accepted = 1, const QStringList& devices = {kDevice},
                          std::optional<QString> host = std::nullopt)
-      : client(http, settings_for(host.value_or(service.host()))) {
+      : client(http, scanner_settings_for(host.value_or(service.host()))) {
     OptionsStoreAccess access;
     access.find_opc = [] { return std::optional<OptionsRow>(OptionsRow{1, "opc", "{}"}); };
     opc.wczytaj_opc(access);

@@ -1,12 +1,12 @@
 // The main window's update check: once, right after the first showing.
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "data/text_routines.h"
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "platform/installation.h"
 #include "services/installer_launcher.h"
-#include "services/ui/update_dialogs_qt.h"
+#include "services/ui/qt_update_dialogs.h"
 #include "services/update_check.h"
 
 void TMainForm::run_update_check() {

@@ -1,4 +1,4 @@
-#include "services/ui/update_dialogs_qt.h"
+#include "services/ui/qt_update_dialogs.h"
 
 #include <QMessageBox>
 

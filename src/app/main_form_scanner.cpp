@@ -4,7 +4,7 @@
 
 #include "app/app_server_agreement.h"
 #include "app/font_standardisation.h"
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/toast.h"
 #include "data/store/store_set.h"
 #include "platform/http_client.h"
@@ -12,9 +12,9 @@
 #include "scanning/scanner_service_client.h"
 #include "scanning/scanner_service_settings.h"
 #include "scanning/scanner_sign_up.h"
-#include "scanning/ui/taztec_dlg.h"
-#include "scanning/ui/taztec_skaner_id_dlg.h"
-#include "scanning/ui/taztec_skaner_umowa_dlg.h"
+#include "scanning/ui/aztec_dlg.h"
+#include "scanning/ui/aztec_skaner_id_dlg.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
 #include "services/app_server_client.h"
 #include "services/ui/wait_cursor_feedback.h"
 

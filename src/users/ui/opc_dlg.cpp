@@ -1,4 +1,4 @@
-#include "users/ui/portal_logins_dialog.h"
+#include "users/ui/opc_dlg.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/memtable/memtable_model.h"
+#include "platform/ui/ok_cancel_buttons.h"
 #include "users/admin_rights.h"
 #include "users/ui/password_delegate.h"
 
@@ -82,11 +83,9 @@ Topc_dlg::Topc_dlg(store::Store* db_login, store::Store* db_dane, const MemTable
   btn_pass->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   btn_pass->setIconSize(QSize(24, 24));
   btn_pass->setCheckable(true);
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  const platform::OkCancelButtons ok_cancel = platform::make_ok_cancel_buttons(this, this);
+  BitBtn1 = ok_cancel.ok;
+  BitBtn2 = ok_cancel.cancel;
   bar->addWidget(btn_pass);
   bar->addStretch();
   bar->addWidget(BitBtn1);
@@ -94,7 +93,6 @@ Topc_dlg::Topc_dlg(store::Store* db_login, store::Store* db_dane, const MemTable
   layout->addLayout(bar);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Topc_dlg::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(btn_pass, &QToolButton::toggled, this, &Topc_dlg::btn_passClick);
 
   FormCreate(ttu);

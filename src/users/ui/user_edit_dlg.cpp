@@ -1,4 +1,4 @@
-#include "users/ui/user_edit_dialog.h"
+#include "users/ui/user_edit_dlg.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/ok_cancel_buttons.h"
 #include "users/user_texts.h"
 
 namespace users {
@@ -60,11 +61,9 @@ Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, cons
 
   auto* bar = new QHBoxLayout();
   bar->addStretch();
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  const platform::OkCancelButtons ok_cancel = platform::make_ok_cancel_buttons(this, this);
+  BitBtn1 = ok_cancel.ok;
+  BitBtn2 = ok_cancel.cancel;
   bar->addWidget(BitBtn1);
   bar->addWidget(BitBtn2);
   layout->addLayout(bar);
@@ -74,7 +73,6 @@ Tuser_edit_dlg::Tuser_edit_dlg(store::Store* db_dane, bool edit, qint64 id, cons
   setTabOrder(cx_pass, cx_grupa);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Tuser_edit_dlg::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(btn_view, &QToolButton::toggled, this, &Tuser_edit_dlg::btn_viewClick);
 
   FormCreate();

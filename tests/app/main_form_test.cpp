@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
+#include "app/main_form.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
 #include "data/store/auth.h"
@@ -73,8 +73,8 @@ TEST(MainWindow, FirstShowingRunsOnceAndLoadsOptions) {
   QApplication::processEvents();
   EXPECT_TRUE(f.warnings.isEmpty()) << f.warnings.join('\n').toStdString();
   EXPECT_TRUE(f.window->options().loaded());
-  EXPECT_EQ(f.window->dxTileControl1->version_text().left(3), "v. ");
-  EXPECT_TRUE(f.window->dxTileControl1->version_text().endsWith(" 2019-11-12"));
+  EXPECT_EQ(f.window->tiles()->version_text().left(3), "v. ");
+  EXPECT_TRUE(f.window->tiles()->version_text().endsWith(" 2019-11-12"));
   // A change kept only in memory survives hiding and showing again: the
   // first-show steps (which reload the options) do not run twice.
   f.window->set_opc_str("probe", "1");
@@ -122,11 +122,11 @@ TEST(MainWindow, NonAdministratorGetsTheRefusalToast) {
   f.window->show();
   QApplication::processEvents();
   EXPECT_FALSE(f.window->is_administrator());
-  for (QToolButton* tile : {f.window->dxTileControl1->dx_users, f.window->dxTileControl1->dxTileControl1Item1}) {
-    f.window->toast2->show_message("", "");
+  for (QToolButton* tile : {f.window->tiles()->dx_users, f.window->tiles()->dxTileControl1Item1}) {
+    f.window->toast()->show_message("", "");
     tile->click();
-    EXPECT_EQ(f.window->toast2->text(), "Brak uprawnień! Opcja dostępna tylko dla administratora.");
-    EXPECT_TRUE(f.window->toast2->isVisible());
+    EXPECT_EQ(f.window->toast()->text(), "Brak uprawnień! Opcja dostępna tylko dla administratora.");
+    EXPECT_TRUE(f.window->toast()->isVisible());
   }
   // The refusal never opened the logins store.
   EXPECT_EQ(f.window->stores().Db_login, nullptr);
@@ -174,7 +174,7 @@ TEST(MainWindow, CloseWritesWaitIniEvenWithoutARun) {
   ASSERT_GT(f.window->stores().Database->add(warta), 0);
   f.window->show();
   QApplication::processEvents();
-  ASSERT_EQ(f.window->ttu.row_count(), 1);
+  ASSERT_EQ(f.window->insurers().row_count(), 1);
   f.window->close_program();
   platform::IniFile wait_ini(f.dir.file("wait.ini"));
   EXPECT_EQ(wait_ini.keys("Wait"), QStringList{"Warta"});
@@ -195,7 +195,7 @@ TEST(MainWindow, StartWithoutCatalogueKeepsWaitIniAsItWas) {
   }
   f.window->show();
   QApplication::processEvents();
-  ASSERT_EQ(f.window->ttu.row_count(), 2);
+  ASSERT_EQ(f.window->insurers().row_count(), 2);
   f.window->close_program();
   QFile check(f.dir.file("wait.ini"));
   ASSERT_TRUE(check.open(QIODevice::ReadOnly));
@@ -220,9 +220,9 @@ TEST(MainWindow, StoreFailuresReachTheAgent) {
   f.warnings.clear();
   f.window->show();
   QApplication::processEvents();
-  f.window->toast2->show_message("", "");
+  f.window->toast()->show_message("", "");
   EXPECT_TRUE(f.window->portal_address(static_cast<int>(id)).isEmpty());
-  EXPECT_EQ(f.window->toast2->text(), text);
+  EXPECT_EQ(f.window->toast()->text(), text);
   EXPECT_TRUE(f.warnings.isEmpty());
   f.window->close_program();
 }
@@ -256,11 +256,11 @@ TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   guard.start(30000);
-  f.window->btn_aztec->click();  // modal: returns when the dialog has closed
+  f.window->findChild<QToolButton*>("btn_aztec")->click();  // modal: returns when the dialog has closed
   guard.stop();
 
-  EXPECT_EQ(f.window->tt.text(0, u"nazwisko"), "SKANOWANA");
-  EXPECT_EQ(f.window->tt.text(0, u"nr_rej"), "KR9A123");
+  EXPECT_EQ(f.window->quote_record().text(0, u"nazwisko"), "SKANOWANA");
+  EXPECT_EQ(f.window->quote_record().text(0, u"nr_rej"), "KR9A123");
   EXPECT_EQ(service.commands(), (QStringList{"in|(id_dev='AB12CD34EF')|", "read|(id_dev='AB12CD34EF')|",
                                              "del|" + id + "|", "out|(id_dev='AB12CD34EF')|"}));
   f.window->close_program();
@@ -270,12 +270,12 @@ TEST(MainWindow, GridInputThatMakesNoValueIsShownAndHoldsTheStartButtonBack) {
   WindowFixture f;
   f.window->show();
   QApplication::processEvents();
-  QuoteGrid* grid = f.window->cxDBVerticalGrid1;
+  QuoteGrid* grid = f.window->quote_grid();
   grid->focus_row(quote::quote_grid_row_of_column(QStringLiteral("data_od")));
   auto* date = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
   ASSERT_NE(date, nullptr);
   date->setText(QStringLiteral("31.02.2024"));
-  f.window->btn_go->click();
+  f.window->findChild<QToolButton*>("btn_go")->click();
   EXPECT_EQ(f.warnings, QStringList{"Wprowadzona wartość nie jest poprawna"});
   EXPECT_EQ(date->text(), QStringLiteral("31.02.2024"));
   f.window->close_program();
@@ -289,6 +289,6 @@ TEST(MainWindow, WidthSplitRunsOnTheMaximisedSize) {
   f.window->showMaximized();
   ASSERT_TRUE(test_support::wait_until([&] { return f.window->width_split_page_width() > 0; }, 5000));
   EXPECT_NE(f.window->size(), before);
-  EXPECT_EQ(f.window->width_split_page_width(), f.window->tab_www->width());
+  EXPECT_EQ(f.window->width_split_page_width(), f.window->findChild<QWidget*>("tab_www")->width());
   f.window->close_program();
 }
