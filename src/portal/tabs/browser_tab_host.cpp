@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QLoggingCategory>
-#include <QOpenGLWidget>
+#include <QQuickWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -68,11 +68,11 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   tab_bar_->addTab(QStringLiteral("Dane"));
   connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
 
-  // The window composes browsers from its first showing on. Without this,
-  // Qt gives the window a new native window when the first browser joins it
-  // (browsers are prepared right after the window is shown), and keys the
-  // agent types at that moment are lost.
-  auto* composition = new QOpenGLWidget(this);
+  // The window composes browsers (widgets of this kind) from its first
+  // showing on. Without this, Qt gives the window a new native window when
+  // the first browser joins it (browsers are prepared right after the window
+  // is shown), and keys the agent types at that moment are lost.
+  auto* composition = new QQuickWidget(this);
   composition->setFixedSize(0, 0);
   composition->hide();
 
