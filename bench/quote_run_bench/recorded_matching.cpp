@@ -1,7 +1,6 @@
 #include "recorded_matching.h"
 
 #include "matching/matching_scripts.h"
-#include "portal/run/premiums.h"
 #include "portal/run/run_slot.h"
 
 namespace quote_run_bench {
@@ -50,15 +49,10 @@ class RecordedMatching::RecordingPort : public matching::ScriptPagePort {
 };
 
 RecordedMatching::RecordedMatching(const portal::VehicleMatcherContext& context, MatcherReads& reads)
-    : page_(std::make_unique<RecordingPort>(context.tabs, context.table, reads)),
-      quote_(context.tt, context.vehicle_kind_value),
-      engine_(context.table, *page_, quote_),
-      reads_(reads) {
-  SlotTable& table = context.table;
-  MemTable& ttu = context.ttu;
-  engine_.show_vehicle = [&table, &ttu](int n) { portal::write_vehicle_row(ttu, table.aa[n].id, table.aa[n].pojazd); };
-  const std::function<void(int)> switch_on = engine_.switch_timer_on;
-  engine_.switch_timer_on = [this, switch_on](int n) {
+    : ProgramMatching(context, std::make_unique<RecordingPort>(context.tabs, context.table, reads)), reads_(reads) {
+  matching::MatchingEngine& matcher = engine();
+  const std::function<void(int)> switch_on = matcher.switch_timer_on;
+  matcher.switch_timer_on = [this, switch_on](int n) {
     reads_.released(n);
     if (switch_on) switch_on(n);
   };
@@ -68,7 +62,7 @@ RecordedMatching::~RecordedMatching() = default;
 
 void RecordedMatching::set_auto_command(int n) {
   reads_.hand_over(n);
-  engine_.set_auto_command(n);
+  ProgramMatching::set_auto_command(n);
 }
 
 }  // namespace quote_run_bench

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "floor_model.h"
-#include "matching/matching_engine.h"
-#include "matching/page_port.h"
-#include "matching/vehicle_quote.h"
+#include "matching/program_matching.h"
 #include "portal/run/vehicle_matcher.h"
 
 namespace quote_run_bench {
@@ -34,25 +32,17 @@ class MatcherReads {
 // without a timer read at once.
 int read_delay_ms(const matching::ListRequest& request);
 
-// The program's matching (the same engine on the same page commands, the
-// chosen vehicle shown the same way), with every list request and every
-// switch of the slot timer recorded on the way. What the page sees does not
-// change.
-class RecordedMatching : public portal::VehicleMatcher {
+// The program's matching, with every list request and every switch of the
+// slot timer recorded on the way. What the page sees does not change.
+class RecordedMatching : public matching::ProgramMatching {
  public:
   RecordedMatching(const portal::VehicleMatcherContext& context, MatcherReads& reads);
   ~RecordedMatching() override;
 
   void set_auto_command(int n) override;
-  void set_auto(int n) override { engine_.set_auto(n); }
-  void clear_set_auto_wait() override { engine_.clear_set_auto_wait(); }
 
  private:
   class RecordingPort;
-
-  std::unique_ptr<RecordingPort> page_;
-  matching::TtQuoteSource quote_;
-  matching::MatchingEngine engine_;
   MatcherReads& reads_;
 };
 

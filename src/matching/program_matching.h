@@ -14,6 +14,7 @@ namespace matching {
 class ProgramMatching : public portal::VehicleMatcher {
  public:
   explicit ProgramMatching(const portal::VehicleMatcherContext& context);
+  ~ProgramMatching() override;
 
   // The run's way to build it (a portal::VehicleMatcherFactory).
   static std::unique_ptr<portal::VehicleMatcher> make(const portal::VehicleMatcherContext& context);
@@ -23,8 +24,13 @@ class ProgramMatching : public portal::VehicleMatcher {
   void set_auto(int n) override { engine_.set_auto(n); }
   void clear_set_auto_wait() override { engine_.clear_set_auto_wait(); }
 
+ protected:
+  // The same matching talking to the page through `page` (a port that also
+  // watches what is asked of the page, for measuring).
+  ProgramMatching(const portal::VehicleMatcherContext& context, std::unique_ptr<ScriptPagePort> page);
+
  private:
-  ScriptPagePort page_;
+  std::unique_ptr<ScriptPagePort> page_;
   TtQuoteSource quote_;
   MatchingEngine engine_;
 };

@@ -170,7 +170,14 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
   // The login dialog: the login stays blank (the administrator), the
   // password is typed, Enter confirms.
   std::vector<unsigned long> login;
-  ASSERT_TRUE(test_support::wait_until([&] { return !(login = display.windows("^Logowanie")).empty(); }, 60000))
+  // Kept once seen: the wait ends by searching again, and a search that
+  // misses the dialog for a moment under load must not undo a found one.
+  ASSERT_TRUE(test_support::wait_until(
+      [&] {
+        if (login.empty()) login = display.windows("^Logowanie");
+        return !login.empty();
+      },
+      60000))
       << program.output().toStdString();
   const QString dialog = QString::number(login.front());
   ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", dialog}));
@@ -269,7 +276,14 @@ TEST(ProgramSignIn, CancellingTheLoginDialogEndsTheProcess) {
   ASSERT_TRUE(program.process.waitForStarted(10000));
 
   std::vector<unsigned long> login;
-  ASSERT_TRUE(test_support::wait_until([&] { return !(login = display.windows("^Logowanie")).empty(); }, 60000))
+  // Kept once seen: the wait ends by searching again, and a search that
+  // misses the dialog for a moment under load must not undo a found one.
+  ASSERT_TRUE(test_support::wait_until(
+      [&] {
+        if (login.empty()) login = display.windows("^Logowanie");
+        return !login.empty();
+      },
+      60000))
       << program.output().toStdString();
   // The runtime has started once its processes are there.
   const qint64 pid = program.process.processId();
