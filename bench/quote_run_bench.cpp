@@ -197,6 +197,10 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
     return true;
   });
 
+  // The browsers the main window prepares once it is shown, before the agent
+  // presses the start button.
+  run->prepare_browsers();
+  test_support::wait_until([&] { return tabs->ready_browsers() >= std::min(n, 29); }, 60000);
   // Let the runtime settle before the clock starts.
   test_support::wait_until([] { return false; }, 300);
   ProcessSampler sampler(server_threads);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  qt6-webchannel-dev libqt6webenginecore6-bin qt6-translations-l10n
+  qt6-webchannel-dev qt6-declarative-dev libqt6webenginecore6-bin qt6-translations-l10n
   libqt6svg6 libgl-dev libx11-dev
   libsqlcipher-dev libcurl4-openssl-dev libssl-dev libucl-dev libcpp-httplib-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

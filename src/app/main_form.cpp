@@ -268,6 +268,8 @@ void TMainForm::attach_browser(BrowserRuntime& runtime) {
   quote_run_ = std::make_unique<portal::QuoteRunAssembly>(*PageControl1, runtime, *stores_, tt, ttu,
                                                           *quote_run_window_, &matching::ProgramMatching::make);
   portal::connect_quote_run(*PageControl1, *quote_run_);
+  connect(cxGrid1, &portal::InsurerGrid::ticks_changed, quote_run_.get(),
+          &portal::QuoteRunAssembly::prepare_browsers);
 }
 
 // The runtime is ready: the busy cursor of start-up, if any, goes.
@@ -348,6 +350,8 @@ void TMainForm::FormShow() {
   const quote::Notifier notifier = [this](const QString& text) { notify(text); };
   portal::zaladuj_tu(ttu, stores_->Database.get(), platform::program_dir(), notifier);
   cxGrid1->focus_first_row();
+  // Browsers for the ticked insurers get ready while the agent types the quote.
+  if (quote_run_) quote_run_->prepare_browsers();
   if (quote::create_tt(stores_->Db_dane.get(), tt, notifier)) {
     // Clients from the sibling program are taken from now on, into this record.
     sibling_ = std::make_unique<quote::SiblingLink>(tt, notifier, quote::SiblingLink::default_own_endpoint(),

@@ -36,6 +36,10 @@ class InsurerTabs {
 
   // Adds the tab of insurer `id` titled `nazwa`; it loads the insurer's portal.
   virtual void AddTab(int id, const QString& nazwa) = 0;
+  // Keeps `count` fresh browsers ready for the tabs of the next start (at
+  // most one per run slot), prepared in the background; the next tabs take
+  // them instead of starting browsers of their own.
+  virtual void prepare_browsers(int count) = 0;
   // Starts closing the tab of insurer `id`; false when it has none or another
   // tab is closing. The tab host reports the end with its "tab closed" signal.
   virtual bool close_tab_of(int id) = 0;

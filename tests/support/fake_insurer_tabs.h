@@ -25,7 +25,9 @@ class FakeInsurerTabs : public portal::InsurerTabs {
   std::deque<std::function<void()>> pending;
   std::vector<std::pair<int, bool>> in_progress;  // set_tab_in_progress calls
   std::function<void(const QString& code)> on_code;
+  std::function<void()> on_tab_added;
   int closing = 0;  // the insurer whose tab is closing, 0 for none
+  int prepared = 0;  // the last count of browsers asked to be kept ready
   bool window_closing = false;
 
   // Runs the oldest pause's continuation; false when none is pending.
@@ -81,7 +83,9 @@ class FakeInsurerTabs : public portal::InsurerTabs {
   void AddTab(int id, const QString& nazwa) override {
     actions << QStringLiteral("tab %1 %2").arg(id).arg(nazwa);
     browsers.insert(id);
+    if (on_tab_added) on_tab_added();
   }
+  void prepare_browsers(int count) override { prepared = count; }
   bool close_tab_of(int id) override {
     if (closing != 0 || !has_browser(id)) return false;
     closing = id;

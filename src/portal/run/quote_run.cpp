@@ -15,6 +15,9 @@ QuoteRun::QuoteRun(QuoteRunHost& host, InsurerTabs& tabs, SlotTable& slot_table,
   timer_go_.setInterval(kTimerGoInterval);
   timer_go_.setSingleShot(true);
   connect(&timer_go_, &QTimer::timeout, this, &QuoteRun::Timer_goTimer);
+  open_timer_.setInterval(0);
+  open_timer_.setSingleShot(true);
+  connect(&open_timer_, &QTimer::timeout, this, &QuoteRun::open_next_tab);
 }
 
 void QuoteRun::btn_goClick() {
@@ -28,7 +31,11 @@ void QuoteRun::btn_goClick() {
   timer_go_.start();
 }
 
-void QuoteRun::stop() { timer_go_.stop(); }
+void QuoteRun::stop() {
+  timer_go_.stop();
+  open_timer_.stop();
+  opening_row_.reset();
+}
 
 void QuoteRun::Timer_goTimer() {
   timer_go_.stop();
@@ -55,7 +62,7 @@ void QuoteRun::refuse_warning(const QString& text) {
 }
 
 void QuoteRun::start_quote_run() {
-  if (closing_) return;  // the previous tabs are still going
+  if (closing_ || opening_row_) return;  // the previous start is still closing or opening tabs
   starting_ = true;
   // Every script stops first: nothing may act on the tabs about to close.
   stop_work_ = true;
@@ -100,20 +107,32 @@ void QuoteRun::after_tabs_closed() {
     finish();
     return;
   }
-  open_tabs();
-  finish();
+  opening_row_ = 0;
+  open_next_tab();
 }
 
-void QuoteRun::open_tabs() {
-  // One tab per selected insurer, each to the right of the previous
-  // one; its runner lines are read right after, before its page exists.
-  for (int r = 0; r < ttu_.row_count(); ++r) {
+// One tab per selected insurer, in the order of the table, each to the right
+// of the previous one; its runner lines are read right after, before its page
+// exists. One tab per call: the next call comes on the next turn.
+void QuoteRun::open_next_tab() {
+  if (!opening_row_) return;
+  // The window closes: no more tabs (the start's button stays off).
+  if (tabs_.FClosing()) {
+    opening_row_.reset();
+    return;
+  }
+  for (int& r = *opening_row_; r < ttu_.row_count(); ++r) {
     if (!takes_part(ttu_, r)) continue;
     const int id = static_cast<int>(ttu_.integer(r, u"id"));
     if (slots_.aa_by_id(id) == 0) continue;
     tabs_.AddTab(id, ttu_.text(r, u"nazwa"));
     if (aa_rec* slot = slots_.slot_of(id)) parse_params(*slot);
+    ++r;
+    open_timer_.start();
+    return;
   }
+  opening_row_.reset();
+  finish();
 }
 
 // ---------------------------------------------------------------- closing the previous tabs

@@ -52,7 +52,9 @@ class QuoteRunHost {
 // opened per selected insurer, in the order of the insurer table.
 //
 // Waiting is done by continuation on the event loop: the start timer re-arms
-// itself, and closing the tabs goes on from each "tab closed" report.
+// itself, closing the tabs goes on from each "tab closed" report, and the new
+// tabs are opened one per turn of the event loop, so the window stays
+// responsive while a browser is set up for each.
 class QuoteRun : public QObject {
   Q_OBJECT
  public:
@@ -76,7 +78,7 @@ class QuoteRun : public QObject {
   // The host reports that insurer `id`'s tab is gone.
   void tab_closed(int id);
   // The window is closing: the start timer stops, so a start that was
-  // waiting for the scripts never runs.
+  // waiting for the scripts never runs, and no further tab is opened.
   void stop();
 
   // Closes the tab of every insurer of `ttu` that has one, one after the
@@ -92,6 +94,8 @@ class QuoteRun : public QObject {
   bool starting() const { return starting_; }
   // While the previous tabs are being closed.
   bool closing_tabs() const { return closing_.has_value(); }
+  // While the new tabs are being opened.
+  bool opening_tabs() const { return opening_row_.has_value(); }
 
  signals:
   // A tick of insurer `id`'s slot timer (for `T_onTimer`).
@@ -105,7 +109,7 @@ class QuoteRun : public QObject {
 
   void close_next_tab();
   void after_tabs_closed();
-  void open_tabs();
+  void open_next_tab();
   void refuse_warning(const QString& text);
   void finish();
 
@@ -119,6 +123,8 @@ class QuoteRun : public QObject {
   int timer_go_tag_ = 0;
   bool starting_ = false;
   std::optional<Closing> closing_;
+  std::optional<int> opening_row_;  // the next row of `ttu` to open a tab for
+  QTimer open_timer_;
 };
 
 }  // namespace portal

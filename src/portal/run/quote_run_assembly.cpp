@@ -1,5 +1,7 @@
 #include "portal/run/quote_run_assembly.h"
 
+#include <algorithm>
+
 #include "data/store/record_types.h"
 #include "data/store/store.h"
 #include "data/store/store_set.h"
@@ -8,6 +10,7 @@
 #include "portal/run/bridge_messages.h"
 #include "portal/run/browser_cookies.h"
 #include "portal/run/refresh.h"
+#include "portal/run/run_checks.h"
 #include "portal/run/run_slot.h"
 #include "portal/run/run_window.h"
 #include "portal/script/script_runner.h"
@@ -70,6 +73,8 @@ void QuoteRunAssembly::stop_all() {
   refresh_->Timer_wpisz_oc().set_enabled(false);
   start_->stop();
 }
+
+void QuoteRunAssembly::prepare_browsers() { tabs_.prepare_browsers(std::min(participant_count(ttu_), kMaxSlots)); }
 
 QString QuoteRunAssembly::portal_address(int id) const { return catalogue_address(stores_.Database.get(), id); }
 

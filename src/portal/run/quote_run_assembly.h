@@ -49,6 +49,11 @@ class QuoteRunAssembly : public QObject, private RunnerHost, private QuoteRunHos
   // Stops every script and every timer of the run: the slot timers, the
   // start button's timer and the refresh's (the window is closing).
   void stop_all();
+  // Has the tabs keep a fresh browser ready for every insurer ticked now, so
+  // that the start only loads the portals. Called once the main window is
+  // shown and whenever the ticks change; the benchmark calls it the same way
+  // before it presses the start button.
+  void prepare_browsers();
 
   // The run's slot table and stop flag `stop_work`.
   SlotTable& slot_table() override { return *table_; }

@@ -17,6 +17,9 @@ class BridgeEndpoint : public QObject {
   BridgeEndpoint(int insurer_id, Receiver receiver, QObject* parent = nullptr);
 
   int insurer_id() const { return insurer_id_; }
+  // A browser prepared before its insurer was known gets it here, before its
+  // first page loads.
+  void assign_insurer(int insurer_id) { insurer_id_ = insurer_id; }
   // After this, calls from the page are dropped (the tab is closing).
   void disconnect_receiver() { receiver_ = nullptr; }
 

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QLoggingCategory>
+#include <QQuickWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <algorithm>
 #include <chrono>
 
 #include "portal/run/bridge_messages.h"
@@ -22,6 +24,7 @@
 #include "portal/tabs/bridge_endpoint.h"
 #include "portal/tabs/bridge_script.h"
 #include "portal/run/bridge_sender_check.h"
+#include "portal/run/run_slot.h"
 #include "portal/tabs/download_handler.h"
 #include "portal/tabs/page_action_path.h"
 #include "portal/tabs/page_script_runner.h"
@@ -64,12 +67,26 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr, nullptr});
   tab_bar_->addTab(QStringLiteral("Dane"));
   connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
+
+  // The window composes browsers (widgets of this kind) from its first
+  // showing on. Without this, Qt gives the window a new native window when
+  // the first browser joins it (browsers are prepared right after the window
+  // is shown), and keys the agent types at that moment are lost.
+  auto* composition = new QQuickWidget(this);
+  composition->setFixedSize(0, 0);
+  composition->hide();
+
+  prepare_timer_.setSingleShot(true);
+  prepare_timer_.setInterval(0);
+  connect(&prepare_timer_, &QTimer::timeout, this, &BrowserTabHost::prepare_next);
 }
 
 BrowserTabHost::~BrowserTabHost() {
   // Browsers go first and without any event reaching this half-destroyed host.
+  prepare_timer_.stop();
   quiesce_all();
   for (Page& page : pages_) delete_browser(page);
+  drop_prepared();
 }
 
 void BrowserTabHost::delete_browser(Page& page) {
@@ -78,32 +95,93 @@ void BrowserTabHost::delete_browser(Page& page) {
   if (page.view) delete page.view.data();
 }
 
-void BrowserTabHost::AddTab(int id, const QString& nazwa) {
-  if (protocol_.FClosing() || !profile_) return;
+BrowserTabHost::Page BrowserTabHost::make_browser() {
   auto* view = new PortalView(stack_);
   auto* web_page = new PortalPage(profile_, view);
   view->setPage(web_page);
   auto* channel = new QWebChannel(web_page);
   auto* endpoint = new BridgeEndpoint(
-      id, [this](int sender, const QString& tag, const QString& value) { on_bridge_message(sender, tag, value); },
+      0, [this](int sender, const QString& tag, const QString& value) { on_bridge_message(sender, tag, value); },
       channel);
   channel->registerObject(QString::fromLatin1(kBridgeObjectName), endpoint);
   web_page->setWebChannel(channel, QWebEngineScript::MainWorld);
-
   auto* path = new PageActionPath(std::make_unique<WebPageChannel>(view), this);
-  pages_.push_back(Page{id, view, view, channel, endpoint, path});
+  // Shown, as every browser of the stack is; the current page goes back on top.
   stack_->add_page(view);
+  on_tab_changed(tab_bar_->currentIndex());
+  return Page{0, view, view, channel, endpoint, path};
+}
+
+BrowserTabHost::Page BrowserTabHost::take_browser() {
+  while (!prepared_.empty()) {
+    Page page = prepared_.front();
+    prepared_.erase(prepared_.begin());
+    prepared_target_ = std::max(0, prepared_target_ - 1);
+    if (page.view && page.endpoint && page.path) return page;
+    stack_->remove_page(page.widget);
+    delete_browser(page);
+  }
+  return make_browser();
+}
+
+void BrowserTabHost::AddTab(int id, const QString& nazwa) {
+  if (protocol_.FClosing() || !profile_) return;
+  Page page = take_browser();
+  page.id = id;
+  page.endpoint->assign_insurer(id);
+  QWebEngineView* view = page.view.data();
+  pages_.push_back(page);
   const int index = tab_bar_->addTab(in_progress_icon_, nazwa);
   tab_bar_->setTabButton(index, QTabBar::RightSide, close_button_for_tab());
   wire_page(pages_.back());
-  // A new browser lands on top of the stack; the current page goes back up.
-  on_tab_changed(tab_bar_->currentIndex());
 
   const QString address = hooks_.portal_address ? hooks_.portal_address(id) : QString();
   if (const std::optional<QUrl> url = portal_url(address)) {
     view->load(*url);
   } else {
     qCDebug(lcTabs) << "insurer" << id << "has no portal address to load:" << address;
+  }
+}
+
+// ---------------------------------------------------------------- prepared browsers
+
+void BrowserTabHost::prepare_browsers(int count) {
+  if (protocol_.FClosing() || !profile_) return;
+  prepared_target_ = std::clamp(count, 0, kMaxSlots);
+  if (prepared_browsers() != prepared_target_) prepare_timer_.start();
+}
+
+// One browser made or dropped per turn: starting a renderer costs the
+// window tens of milliseconds, and the window must stay responsive.
+void BrowserTabHost::prepare_next() {
+  if (protocol_.FClosing()) return;
+  if (prepared_browsers() < prepared_target_) {
+    prepared_.push_back(make_browser());
+  } else if (prepared_browsers() > prepared_target_) {
+    Page page = prepared_.back();
+    prepared_.pop_back();
+    quiesce(page);
+    stack_->remove_page(page.widget);
+    delete_browser(page);
+  }
+  if (prepared_browsers() != prepared_target_) prepare_timer_.start();
+}
+
+int BrowserTabHost::ready_browsers() const {
+  return static_cast<int>(std::count_if(prepared_.begin(), prepared_.end(), [](const Page& page) {
+    return page.view && page.view->page() && page.view->page()->renderProcessPid() > 0;
+  }));
+}
+
+void BrowserTabHost::drop_prepared() {
+  prepare_timer_.stop();
+  prepared_target_ = 0;
+  std::vector<Page> pages = std::move(prepared_);
+  prepared_.clear();
+  for (Page& page : pages) {
+    quiesce(page);
+    stack_->remove_page(page.widget);
+    delete_browser(page);
   }
 }
 
@@ -365,6 +443,8 @@ void BrowserTabHost::finish_closing_browser_of_window(QWebEngineView* view) {
 bool BrowserTabHost::FormCloseQuery() {
   const CloseProtocol::Verdict verdict = protocol_.close_requested(count());
   if (verdict != CloseProtocol::Verdict::RefuseWhileTabCloses && hooks_.stop_scripts) hooks_.stop_scripts();
+  // Browsers no tab has used go at once: the window closes with its tabs.
+  if (verdict != CloseProtocol::Verdict::RefuseWhileTabCloses) drop_prepared();
   switch (verdict) {
     case CloseProtocol::Verdict::RefuseWhileTabCloses:
     case CloseProtocol::Verdict::RefuseWhileClosing:

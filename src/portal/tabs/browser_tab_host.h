@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -65,8 +66,20 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
   // Adds a tab "nazwa" with a browser for insurer `id`, which loads the
   // insurer's portal address at once, as the catalogue holds it (see
   // portal_url.h; without a usable address the tab stays empty). Refused
-  // while the window is closing.
+  // while the window is closing. The browser is a prepared one when there is
+  // one (see prepare_browsers), else a new one.
   void AddTab(int id, const QString& nazwa) override;
+  // Keeps `count` (at most 29) fresh browsers ready for the next tabs: each
+  // with its page, web channel, bridge and ordered path, shown beneath the
+  // current page so that its renderer process starts, and nothing loaded.
+  // They are made or dropped one per turn of the event loop. A browser taken
+  // by a tab leaves the count: a run's tabs do not call for more behind its
+  // back. A prepared browser serves one tab only and is never used again.
+  void prepare_browsers(int count) override;
+  // Prepared browsers waiting for a tab, and how many of them have their
+  // renderer process running.
+  int prepared_browsers() const { return static_cast<int>(prepared_.size()); }
+  int ready_browsers() const;
   bool has_browser(int id) const override { return SearchChromium_id(id) != nullptr; }
   // The browser of the first page (from page 0 up) whose insurer is `id`, or null.
   QWebEngineView* SearchChromium_id(int id) const;
@@ -150,6 +163,13 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
     QPointer<PageActionPath> path;
   };
 
+  // A browser with its page, web channel, bridge and ordered path, in the
+  // stack beneath the current page; no insurer yet and nothing loaded.
+  Page make_browser();
+  // A prepared browser when there is one, else a new one.
+  Page take_browser();
+  void prepare_next();
+  void drop_prepared();
   void wire_page(Page& page);
   void quiesce(Page& page, bool keep_titles = false);
   void connect_title(QWebEnginePage* web_page, int id);
@@ -175,6 +195,9 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
   DownloadHandler* downloads_;
   QIcon in_progress_icon_;
   std::vector<Page> pages_;
+  std::vector<Page> prepared_;  // never used by a tab
+  int prepared_target_ = 0;
+  QTimer prepare_timer_;
   CloseProtocol protocol_;
   PopupThrottle popup_throttle_;
 };

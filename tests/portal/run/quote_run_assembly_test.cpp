@@ -209,3 +209,21 @@ TEST(QuoteRunAssembly, RefreshAndStopGoThroughTheWindow) {
   ASSERT_TRUE(slot.t);
   EXPECT_FALSE(slot.t->enabled());
 }
+
+// The browsers kept ready before the start follow the ticked insurers of the
+// catalogue, never more than the run's 29 slots.
+TEST(QuoteRunAssembly, PreparesABrowserPerTickedInsurerUpTo29) {
+  std::vector<Insurer> insurers;
+  for (int k = 1; k <= 31; ++k) insurers.push_back({QStringLiteral("TU%1").arg(k), QString()});
+  AssemblyRig rig(insurers);
+  rig.run->prepare_browsers();
+  EXPECT_EQ(rig.tabs.prepared, 29);
+
+  for (int r = 0; r < 28; ++r) toggle_tak(rig.ttu, r, nullptr);
+  rig.run->prepare_browsers();
+  EXPECT_EQ(rig.tabs.prepared, 3);
+  for (int r = 0; r < rig.ttu.row_count(); ++r)
+    if (rig.ttu.boolean(r, u"tak")) toggle_tak(rig.ttu, r, nullptr);
+  rig.run->prepare_browsers();
+  EXPECT_EQ(rig.tabs.prepared, 0);
+}

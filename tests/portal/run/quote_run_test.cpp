@@ -119,6 +119,12 @@ struct Rig {
   bool stop_work = false;
   FakeRunHost host;
   QuoteRun run{host, host, table, stop_work, ttu, tt};
+
+  // The new tabs open one per turn of the event loop: waits until the start
+  // has opened them all (or was refused).
+  bool start_done() {
+    return test_support::wait_until([this] { return !run.starting(); });
+  }
 };
 
 }  // namespace
@@ -255,6 +261,7 @@ TEST(StartChecks, TwentyNineInsurersStart) {
   rows.push_back({0, "Compensa", true});  // a default row has no id and takes no slot
   Rig rig(rows);
   rig.run.start_quote_run();
+  ASSERT_TRUE(rig.start_done());
   EXPECT_EQ(rig.table.ile_aa, 29);
   EXPECT_EQ(rig.host.log.count(), 1 + 29 + 1);  // start_login, 29 tabs, enable
 }
@@ -288,6 +295,7 @@ TEST(DelAllTabs, WaitsForATabTheAgentIsClosing) {
   rig.host.finish_close(rig.run);  // tab 9 gone: tab 1 is tried again
   EXPECT_EQ(rig.host.log, QStringList({"start_login", "cookies", "cookies", "close 1"}));
   rig.host.finish_close(rig.run);
+  ASSERT_TRUE(rig.start_done());
   EXPECT_EQ(rig.host.log.mid(4), QStringList({"tab 1 Alfa", "enable"}));
 }
 
@@ -372,6 +380,7 @@ TEST(StartQuoteRun, OneTabPerSelectedInsurerInTableOrderWithItsParameters) {
   rig.host.browsers = {3};
   rig.run.start_quote_run();
   rig.host.finish_close(rig.run);
+  ASSERT_TRUE(rig.start_done());
   EXPECT_EQ(rig.host.log,
             QStringList({"start_login", "cookies", "close 3", "tab 7 Balcia", "tab 5 Warta", "enable"}));
   EXPECT_EQ(rig.table.ile_aa, 2);
@@ -381,6 +390,58 @@ TEST(StartQuoteRun, OneTabPerSelectedInsurerInTableOrderWithItsParameters) {
   EXPECT_FALSE(rig.stop_work);
   EXPECT_FALSE(rig.run.starting());
 }
+
+// One tab per turn of the event loop, in the order of the table; each tab's
+// runner lines are read right after it is added, before the next one.
+TEST(StartQuoteRun, TabsOpenOnePerTurnAndTheirParametersRightAfterEach) {
+  Rig rig({{1, "Alfa", true}, {2, "Beta", false}, {3, "Gamma", true}, {4, "Delta", true}});
+  for (int id : {1, 3, 4}) rig.host.scripts[id] = {"", QStringLiteral("format_daty[%1]").arg(id)};
+  std::vector<QString> formats_when_added;
+  rig.host.on_tab_added = [&] {
+    for (int k = 1; k <= rig.table.ile_aa; ++k) formats_when_added.push_back(rig.table.aa[k].format_daty);
+  };
+  rig.run.start_quote_run();
+  // The first tab now, the rest later.
+  EXPECT_EQ(rig.host.log, QStringList({"start_login", "tab 1 Alfa"}));
+  EXPECT_EQ(rig.table.aa[1].format_daty, "1");
+  EXPECT_TRUE(rig.run.opening_tabs());
+  EXPECT_TRUE(rig.run.starting());
+  ASSERT_TRUE(rig.start_done());
+  EXPECT_EQ(rig.host.log, QStringList({"start_login", "tab 1 Alfa", "tab 3 Gamma", "tab 4 Delta", "enable"}));
+  // When each tab was added, the earlier tabs' lines had been read, its own not yet.
+  const std::vector<QString> expected = {"yyyy-mm-dd", "yyyy-mm-dd", "yyyy-mm-dd",  //
+                                         "1",          "yyyy-mm-dd", "yyyy-mm-dd",  //
+                                         "1",          "3",          "yyyy-mm-dd"};
+  EXPECT_EQ(formats_when_added, expected);
+  EXPECT_FALSE(rig.run.opening_tabs());
+}
+
+struct HalfWayCase {
+  const char* name;
+  bool window_closes;  // else the start is stopped
+};
+
+class StartStoppedHalfWay : public ::testing::TestWithParam<HalfWayCase> {};
+
+TEST_P(StartStoppedHalfWay, AddsNoFurtherTab) {
+  Rig rig({{1, "Alfa", true}, {2, "Beta", true}, {3, "Gamma", true}});
+  // Right after the second tab, in its turn.
+  rig.host.on_tab_added = [&] {
+    if (rig.host.browsers.size() != 2) return;
+    if (GetParam().window_closes)
+      rig.host.window_closing = true;
+    else
+      rig.run.stop();
+  };
+  rig.run.start_quote_run();
+  test_support::wait_until([] { return false; }, 50);  // turns in which the third tab would come
+  EXPECT_EQ(rig.host.log, QStringList({"start_login", "tab 1 Alfa", "tab 2 Beta"}));
+  EXPECT_FALSE(rig.run.opening_tabs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartStoppedHalfWay,
+                         ::testing::Values(HalfWayCase{"WindowCloses", true}, HalfWayCase{"StartStopped", false}),
+                         [](const ::testing::TestParamInfo<HalfWayCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the start button and its wait
 
@@ -405,6 +466,7 @@ TEST(TimerGo, WaitsForWorkingScriptsAtMost50Ticks) {
   rig.run.Timer_goTimer();  // the 50th tick starts regardless
   EXPECT_FALSE(rig.run.timer_go_active());
   EXPECT_EQ(rig.run.timer_go_tag(), QuoteRun::kTimerGoTicks);
+  ASSERT_TRUE(rig.start_done());
   EXPECT_EQ(rig.host.log, QStringList({"disable", "start_login", "tab 1 Alfa", "enable"}));
 }
 
@@ -420,6 +482,7 @@ TEST(TimerGo, StartsAtTheFirstTickWhenNoScriptWorks) {
   rig.table.aa[1].working = false;
   rig.run.Timer_goTimer();
   EXPECT_FALSE(rig.run.timer_go_active());
+  ASSERT_TRUE(rig.start_done());
   EXPECT_EQ(rig.host.log, QStringList({"disable", "start_login", "tab 1 Alfa", "enable"}));
 }
 

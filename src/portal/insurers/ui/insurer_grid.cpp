@@ -265,6 +265,7 @@ void InsurerGrid::toggle_view_row(int view_row) {
   const int row = table_row_at(view_row);
   if (row < 0 || !ttu_) return;
   toggle_tak(*ttu_, row, catalogue ? catalogue() : nullptr);
+  emit ticks_changed();
 }
 
 bool InsurerGrid::set_speed_from(const QPoint& pos) {

@@ -85,6 +85,10 @@ class InsurerGrid : public QTableView {
   // The click on a shown row: flips its tick and writes it to the catalogue.
   void toggle_view_row(int view_row);
 
+ signals:
+  // A row's tick was flipped.
+  void ticks_changed();
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
