@@ -114,7 +114,11 @@ qint64 script_floor_ms(const QString& script, const FloorInputs& in) {
       matcher_done = -1;
       // The first probe goes out one interval after the wait began; the
       // script goes on at the tick after the probe that found the element.
-      const qint64 probes = std::max<qint64>(1, (ready - t + interval - 1) / interval);
+      // An element that comes later is seen only by a probe strictly after
+      // it: the page starts its delay when the click reaches it, which is
+      // after the program sent it, so a probe due at the very moment the
+      // delay ends always comes too early.
+      const qint64 probes = ready > t ? (ready - t) / interval + 1 : 1;
       t += (probes + 1) * interval;
     } else if (k == QLatin1String("set_auto")) {
       const HandOver reads = hand_over < in.hand_overs.size() ? in.hand_overs[hand_over] : HandOver{};

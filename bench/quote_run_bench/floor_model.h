@@ -23,7 +23,9 @@
 //    after the wait (there before the next wait): it shows the portal's
 //    premium delay after the click before it; and the first element wait
 //    after a hand-over whose matcher let the script go on early: its element
-//    comes when the matcher's last read is done;
+//    comes when the matcher's last read is done. A late element is seen by
+//    the first probe strictly after it comes (the page's delay starts when
+//    the program's click has reached it);
 //  - `pagewait`, `urlwait`, `titlewait2`, `titlewait3`: the address or title
 //    changes at once; the script goes on at the next tick of the page-wait
 //    interval. A `titlewait` may be satisfied already and costs nothing;

@@ -26,8 +26,10 @@ const std::vector<Case>& cases() {
       {"a pause stretched by the speed factor", "wait[1000]", 8, 0, {}, 400 + 4200},
       {"an element already there: two ticks", "objwait[#a]", 0, 0, {}, 400 + 2000},
       {"the premium within one probe", "click[#oblicz]\r\ninnerwait[#s]\r\nskladka_oc[#s]", 0, 400, {}, 400 + 2000},
-      {"a slow premium: five probes, then the tick after",
-       "click[#oblicz]\r\ninnerwait[#s]\r\nskladka_oc[#s]", 0, 5000, {}, 400 + 6000},
+      {"a slow premium: seen by the probe after the fifth, then the tick after",
+       "click[#oblicz]\r\ninnerwait[#s]\r\nskladka_oc[#s]", 0, 5000, {}, 400 + 7000},
+      {"a premium between two probes", "click[#oblicz]\r\ninnerwait[#s]\r\nskladka_oc[#s]", 0, 4500, {},
+       400 + 6000},
       {"the premium by element id", "click[#oblicz]\r\nidinnerwait[s]\r\nskladka_oc[#s]", 0, 1500, {}, 400 + 3000},
       {"a wait on another element ignores the premium delay", "innerwait[#x]\r\nskladka_oc[#s]", 0, 5000, {}, 400 + 2000},
       {"the premium read after a later wait", "innerwait[#s]\r\nwait[100]\r\nskladka_oc[#s]", 0, 5000, {},
@@ -42,8 +44,9 @@ const std::vector<Case>& cases() {
        0,
        0,
        {{{1000, 1000}, {1000, 1000, 1000}}},
-       // released at 4400, done at 7400; the wait begins at 5400 and finds it on its second probe
-       400 + 2000 + 2000 + 1000 + 3000 + 300},
+       // released at 4400, done at 7400; the wait begins at 5400, its second
+       // probe is due at the very moment, so the third finds it
+       400 + 2000 + 2000 + 1000 + 4000 + 300},
       {"a hand-over without recorded reads", "set_auto\r\nwait[100]", 0, 0, {}, 400 + 300 + 100},
       {"format_daty goes on with what follows its bracket", "format_daty[dd.mm.yyyy]wait[100]", 0, 0, {}, 400 + 100},
       {"comments, other cases and unknown lines cost nothing; waiting[ is a wait",
