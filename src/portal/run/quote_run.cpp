@@ -107,13 +107,15 @@ void QuoteRun::after_tabs_closed() {
     finish();
     return;
   }
+  // The first tab too opens on the next turn: this one may already have
+  // opened the logins store, which holds the window for tens of milliseconds.
   opening_row_ = 0;
-  open_next_tab();
+  open_timer_.start();
 }
 
 // One tab per selected insurer, in the order of the table, each to the right
 // of the previous one; its runner lines are read right after, before its page
-// exists. One tab per call: the next call comes on the next turn.
+// exists. One tab per call, each on a turn of its own.
 void QuoteRun::open_next_tab() {
   if (!opening_row_) return;
   // The window closes: no more tabs (the start's button stays off).

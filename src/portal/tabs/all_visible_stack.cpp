@@ -12,7 +12,25 @@ void AllVisibleStack::add_page(QWidget* page) {
   pages_.append(page);
 }
 
-void AllVisibleStack::remove_page(QWidget* page) { pages_.removeAll(page); }
+void AllVisibleStack::add_waiting_page(QWidget* page) {
+  if (!page) return;
+  page->setParent(this);
+  page->setGeometry(rect());
+  page->show();
+  waiting_.append(page);
+}
+
+void AllVisibleStack::join_page(QWidget* page) {
+  if (!page || !waiting_.contains(page)) return;
+  waiting_.removeAll(page);
+  page->setGeometry(rect());
+  pages_.append(page);
+}
+
+void AllVisibleStack::remove_page(QWidget* page) {
+  pages_.removeAll(page);
+  waiting_.removeAll(page);
+}
 
 void AllVisibleStack::raise_page(QWidget* page) {
   if (page && pages_.contains(page)) page->raise();

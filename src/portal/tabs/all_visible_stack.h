@@ -15,6 +15,13 @@ class AllVisibleStack : public QWidget {
   explicit AllVisibleStack(QWidget* parent = nullptr);
 
   void add_page(QWidget* page);
+  // A page kept ready to join later (a browser prepared for a tab): shown and
+  // sized now, but left at that size while the stack resizes until `join_page`.
+  // Resizing a browser costs the window milliseconds; resizing every prepared
+  // browser at once (the tab bar grows with the first insurer's tab) froze it.
+  void add_waiting_page(QWidget* page);
+  // The waiting page takes the stack's size and follows it from now on.
+  void join_page(QWidget* page);
   void remove_page(QWidget* page);
   void raise_page(QWidget* page);
 
@@ -23,6 +30,7 @@ class AllVisibleStack : public QWidget {
 
  private:
   QList<QPointer<QWidget>> pages_;
+  QList<QPointer<QWidget>> waiting_;
 };
 
 }  // namespace portal

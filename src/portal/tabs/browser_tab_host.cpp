@@ -95,7 +95,7 @@ void BrowserTabHost::delete_browser(Page& page) {
   if (page.view) delete page.view.data();
 }
 
-BrowserTabHost::Page BrowserTabHost::make_browser() {
+BrowserTabHost::Page BrowserTabHost::make_browser(bool for_later) {
   auto* view = new PortalView(stack_);
   auto* web_page = new PortalPage(profile_, view);
   view->setPage(web_page);
@@ -107,7 +107,10 @@ BrowserTabHost::Page BrowserTabHost::make_browser() {
   web_page->setWebChannel(channel, QWebEngineScript::MainWorld);
   auto* path = new PageActionPath(std::make_unique<WebPageChannel>(view), this);
   // Shown, as every browser of the stack is; the current page goes back on top.
-  stack_->add_page(view);
+  if (for_later)
+    stack_->add_waiting_page(view);
+  else
+    stack_->add_page(view);
   on_tab_changed(tab_bar_->currentIndex());
   return Page{0, view, view, channel, endpoint, path};
 }
@@ -117,7 +120,10 @@ BrowserTabHost::Page BrowserTabHost::take_browser() {
     Page page = prepared_.front();
     prepared_.erase(prepared_.begin());
     prepared_target_ = std::max(0, prepared_target_ - 1);
-    if (page.view && page.endpoint && page.path) return page;
+    if (page.view && page.endpoint && page.path) {
+      stack_->join_page(page.widget);
+      return page;
+    }
     stack_->remove_page(page.widget);
     delete_browser(page);
   }
@@ -156,7 +162,7 @@ void BrowserTabHost::prepare_browsers(int count) {
 void BrowserTabHost::prepare_next() {
   if (protocol_.FClosing()) return;
   if (prepared_browsers() < prepared_target_) {
-    prepared_.push_back(make_browser());
+    prepared_.push_back(make_browser(/*for_later=*/true));
   } else if (prepared_browsers() > prepared_target_) {
     Page page = prepared_.back();
     prepared_.pop_back();

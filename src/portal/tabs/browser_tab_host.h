@@ -165,7 +165,9 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
 
   // A browser with its page, web channel, bridge and ordered path, in the
   // stack beneath the current page; no insurer yet and nothing loaded.
-  Page make_browser();
+  // `for_later`: kept ready for a tab, it follows the stack's size only
+  // once a tab takes it.
+  Page make_browser(bool for_later = false);
   // A prepared browser when there is one, else a new one.
   Page take_browser();
   void prepare_next();

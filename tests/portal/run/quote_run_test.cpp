@@ -401,9 +401,9 @@ TEST(StartQuoteRun, TabsOpenOnePerTurnAndTheirParametersRightAfterEach) {
     for (int k = 1; k <= rig.table.ile_aa; ++k) formats_when_added.push_back(rig.table.aa[k].format_daty);
   };
   rig.run.start_quote_run();
-  // The first tab now, the rest later.
-  EXPECT_EQ(rig.host.log, QStringList({"start_login", "tab 1 Alfa"}));
-  EXPECT_EQ(rig.table.aa[1].format_daty, "1");
+  // The slots are filled now, the tabs come on the turns that follow.
+  EXPECT_EQ(rig.host.log, QStringList({"start_login"}));
+  EXPECT_EQ(rig.table.ile_aa, 3);
   EXPECT_TRUE(rig.run.opening_tabs());
   EXPECT_TRUE(rig.run.starting());
   ASSERT_TRUE(rig.start_done());

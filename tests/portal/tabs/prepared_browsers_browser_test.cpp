@@ -117,6 +117,46 @@ TEST(PreparedBrowsers, APortalSeesTheSameFirstLoadAsInAFreshBrowser) {
   EXPECT_EQ(view->page()->history()->count(), 1);
 }
 
+// Reports the size of the page's window on its first run.
+const char kSizedPortal[] = R"HTML(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Portal</title><script>
+  var slot = new URLSearchParams(location.search).get('slot');
+  myextension.sendresulttobrowser(window.innerWidth + 'x' + window.innerHeight, 'msg_' + slot + '_size_1');
+</script></head><body>kalkulator</body></html>)HTML";
+
+// The tab host grows or shrinks while browsers wait for their tabs (the tab
+// bar grows with the first insurer's tab): a portal still opens at the size
+// of its tab, the same as in a browser made for it.
+TEST(PreparedBrowsers, APortalOpensAtItsTabsSizeAfterTheHostResized) {
+  BrowserRig rig;
+  rig.server.route_html("/portal.html", kSizedPortal);
+  rig.host->prepare_browsers(2);
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.host->ready_browsers() == 2; }));
+  rig.host->resize(700, 500);
+
+  QStringList sizes;
+  QObject::connect(rig.host.get(), &portal::BrowserTabHost::bridge_message, rig.host.get(),
+                   [&](int, const QString&, const QString& value) { sizes << value; });
+  rig.add_tab(1, QStringLiteral("Przygotowana"), portal_address(rig, 1), 1);
+  ASSERT_TRUE(test_support::wait_until([&] { return sizes.size() == 1; }));
+  rig.host->resize(640, 480);
+  rig.add_tab(2, QStringLiteral("Przygotowana po raz drugi"), portal_address(rig, 2), 2);
+  ASSERT_TRUE(test_support::wait_until([&] { return sizes.size() == 2; }));
+  ASSERT_EQ(rig.host->prepared_browsers(), 0);
+  rig.add_tab(3, QString::fromUtf8("Świeża"), portal_address(rig, 3), 3);
+  ASSERT_TRUE(test_support::wait_until([&] { return sizes.size() == 3; }));
+
+  // Every tab's browser has the size of the tab area, and so has each page.
+  for (int id : {1, 2, 3}) {
+    QWebEngineView* view = rig.host->SearchChromium_id(id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->size(), rig.host->SearchChromium_id(3)->size()) << id;
+  }
+  const QSize tab_area = rig.host->SearchChromium_id(3)->size();
+  EXPECT_EQ(sizes[1], QStringLiteral("%1x%2").arg(tab_area.width()).arg(tab_area.height()));
+  EXPECT_EQ(sizes[1], sizes[2]);
+}
+
 TEST(PreparedBrowsers, FollowTheCountServeOneTabEachAndGoWithTheWindow) {
   BrowserRig rig;
   rig.server.route_html("/portal.html", kPortal);
