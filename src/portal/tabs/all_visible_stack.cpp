@@ -2,10 +2,22 @@
 
 namespace portal {
 
+namespace {
+
+// Every page covers the whole stack, so only the top one can be seen. Saying
+// that a page paints all of its area lets the window skip the pages under it
+// when it repaints; otherwise every new frame of any browser copies all the
+// pages' images, one over the other, on the interface thread, which Chromium
+// shares, and with many tabs that delays the pages' own loads.
+void cover_whole_area(QWidget* page) { page->setAttribute(Qt::WA_OpaquePaintEvent); }
+
+}  // namespace
+
 AllVisibleStack::AllVisibleStack(QWidget* parent) : QWidget(parent) {}
 
 void AllVisibleStack::add_page(QWidget* page) {
   if (!page) return;
+  cover_whole_area(page);
   page->setParent(this);
   page->setGeometry(rect());
   page->show();
@@ -14,6 +26,7 @@ void AllVisibleStack::add_page(QWidget* page) {
 
 void AllVisibleStack::add_waiting_page(QWidget* page) {
   if (!page) return;
+  cover_whole_area(page);
   page->setParent(this);
   page->setGeometry(rect());
   page->show();
