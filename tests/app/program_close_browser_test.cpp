@@ -55,7 +55,33 @@ struct ProgramProcess {
     process.waitForFinished(10000);
   }
   QString output() { return QString::fromLocal8Bit(process.readAll()); }
+
+  // Starts the program of folder `dir` on `display`, as a desktop would.
+  bool start(const VirtualDisplay& display, const test_support::TempFolder& dir, const QString& program_path) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program_path, {});
+    return process.waitForStarted(10000);
+  }
 };
+
+// The login dialog's window once it is on `display`; empty when it never
+// comes. Kept once seen: the wait ends by searching again, and a search that
+// misses the dialog for a moment under load must not undo a found one.
+std::vector<unsigned long> wait_for_login_dialog(const VirtualDisplay& display) {
+  std::vector<unsigned long> login;
+  test_support::wait_until(
+      [&] {
+        if (login.empty()) login = display.windows("^Logowanie");
+        return !login.empty();
+      },
+      60000);
+  return login;
+}
 
 // The program folder as an installation has it: the program, its
 // installation file, the supplied catalogue and "wait.ini" with the
@@ -158,27 +184,12 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
   ASSERT_FALSE(program_path.isEmpty());
 
   ProgramProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display.name());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  program.process.setProcessEnvironment(env);
-  program.process.setWorkingDirectory(dir.path());
-  program.process.setProcessChannelMode(QProcess::MergedChannels);
-  program.process.start(program_path, {});
-  ASSERT_TRUE(program.process.waitForStarted(10000));
+  ASSERT_TRUE(program.start(display, dir, program_path));
 
   // The login dialog: the login stays blank (the administrator), the
   // password is typed, Enter confirms.
-  std::vector<unsigned long> login;
-  // Kept once seen: the wait ends by searching again, and a search that
-  // misses the dialog for a moment under load must not undo a found one.
-  ASSERT_TRUE(test_support::wait_until(
-      [&] {
-        if (login.empty()) login = display.windows("^Logowanie");
-        return !login.empty();
-      },
-      60000))
-      << program.output().toStdString();
+  const std::vector<unsigned long> login = wait_for_login_dialog(display);
+  ASSERT_FALSE(login.empty()) << program.output().toStdString();
   const QString dialog = QString::number(login.front());
   ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", dialog}));
   ASSERT_TRUE(display.xdotool({"key", "Tab"}));
@@ -266,25 +277,10 @@ TEST(ProgramSignIn, CancellingTheLoginDialogEndsTheProcess) {
   ASSERT_FALSE(program_path.isEmpty());
 
   ProgramProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display.name());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  program.process.setProcessEnvironment(env);
-  program.process.setWorkingDirectory(dir.path());
-  program.process.setProcessChannelMode(QProcess::MergedChannels);
-  program.process.start(program_path, {});
-  ASSERT_TRUE(program.process.waitForStarted(10000));
+  ASSERT_TRUE(program.start(display, dir, program_path));
 
-  std::vector<unsigned long> login;
-  // Kept once seen: the wait ends by searching again, and a search that
-  // misses the dialog for a moment under load must not undo a found one.
-  ASSERT_TRUE(test_support::wait_until(
-      [&] {
-        if (login.empty()) login = display.windows("^Logowanie");
-        return !login.empty();
-      },
-      60000))
-      << program.output().toStdString();
+  const std::vector<unsigned long> login = wait_for_login_dialog(display);
+  ASSERT_FALSE(login.empty()) << program.output().toStdString();
   // The runtime has started once its processes are there.
   const qint64 pid = program.process.processId();
   std::vector<qint64> browsers;
