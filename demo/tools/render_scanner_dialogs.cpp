@@ -15,6 +15,7 @@
 #include "scanning/scanner_agreement_server.h"
 #include "scanning/ui/aztec_skaner_id_dlg.h"
 #include "scanning/ui/aztec_skaner_umowa_dlg.h"
+#include "render_support.h"
 
 namespace {
 
@@ -24,22 +25,10 @@ struct DemoAgreementServer : scanning::ScannerAgreementServer {
   Answer aztec_umowa(const QDate&, const QString&, const QString&) override { return {true, {}}; }
 };
 
-bool save(QWidget& dialog, const QString& path) {
-  dialog.show();
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  if (!dialog.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  draw_offscreen_without_display();
   QApplication app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
   // As in the program: its skin, and the font adjustment the main window sets.
@@ -69,11 +58,11 @@ int main(int argc, char** argv) {
                                    QStringLiteral("regulaminy.example"));
     dialog.cx_akc1->setChecked(true);
     dialog.cx_email->setText(QStringLiteral("rodo@agencja-demo.pl"));
-    ok &= save(dialog, out.filePath(QStringLiteral("scanner_sign_up.png")));
+    ok &= save_picture(dialog, out.filePath(QStringLiteral("scanner_sign_up.png")), 3);
   }
   {
     Taztec_skaner_id_dlg dialog(opc, dialog_font_rule());
-    ok &= save(dialog, out.filePath(QStringLiteral("scanner_identifiers.png")));
+    ok &= save_picture(dialog, out.filePath(QStringLiteral("scanner_identifiers.png")), 3);
   }
   return ok ? 0 : 1;
 }

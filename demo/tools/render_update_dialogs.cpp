@@ -14,25 +14,10 @@
 #include "services/installer_download.h"
 #include "services/ui/akt_download_dlg.h"
 #include "services/ui/upd_dlg.h"
-
-namespace {
-
-bool save(QWidget& dialog, const QString& path) {
-  dialog.show();
-  QApplication::processEvents();
-  if (!dialog.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
-}  // namespace
+#include "render_support.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  draw_offscreen_without_display();
   QApplication app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
   // As in the program: its skin, and the font adjustment the main window sets.
@@ -48,7 +33,7 @@ int main(int argc, char** argv) {
                        "<li>Poprawiono błąd odczytu składki przy zmianie wariantu.</li>"
                        "<li>Szybsze dopasowanie pojazdów w katalogach.</li></ul>"
                        "<p><img src=\"file:///etc/hostname\"> <a href=\"http://example.invalid/\">szczegóły</a></p>"));
-    ok &= save(notice, out.filePath(QStringLiteral("update_notice.png")));
+    ok &= save_picture(notice, out.filePath(QStringLiteral("update_notice.png")));
   }
   {
     platform::CurlHttpClient http;
@@ -56,7 +41,7 @@ int main(int argc, char** argv) {
     Takt_download_dlg dialog(download);
     dialog.Timer1->blockSignals(true);  // drawn only: nothing is fetched
     dialog.progress_bar->setValue(25);
-    ok &= save(dialog, out.filePath(QStringLiteral("update_download.png")));
+    ok &= save_picture(dialog, out.filePath(QStringLiteral("update_download.png")));
   }
   return ok ? 0 : 1;
 }

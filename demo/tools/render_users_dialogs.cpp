@@ -21,6 +21,7 @@
 #include "users/ui/opc_dlg.h"
 #include "users/ui/user_edit_dlg.h"
 #include "users/ui/users_dlg.h"
+#include "render_support.h"
 
 namespace {
 
@@ -52,22 +53,10 @@ bool add_login(store::Store& db, qint64 idtu, const QString& user, const QString
   return db.add(rec) > 0;
 }
 
-bool save(QWidget& dialog, const QString& path) {
-  dialog.show();
-  QApplication::processEvents();
-  if (!dialog.grab().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  draw_offscreen_without_display();
   QApplication app(argc, argv);
   register_program_skins();
   apply_application_skin(app);
@@ -109,16 +98,16 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     users::Tusers_dlg dialog(&dane, env);
-    ok &= save(dialog, out.filePath(QStringLiteral("users.png")));
+    ok &= save_picture(dialog, out.filePath(QStringLiteral("users.png")));
     users::Tuser_edit_dlg edit(&dane, true, dialog.list().current_id(), &dialog.list().tuser, env);
-    ok &= save(edit, out.filePath(QStringLiteral("user_edit.png")));
+    ok &= save_picture(edit, out.filePath(QStringLiteral("user_edit.png")));
   }
   {
     users::Topc_dlg dialog(stores.Db_login.get(), &dane, ttu, env);
-    ok &= save(dialog, out.filePath(QStringLiteral("logins_hidden.png")));
+    ok &= save_picture(dialog, out.filePath(QStringLiteral("logins_hidden.png")));
     dialog.btn_pass->click();
     ok &= dialog.passwords_shown();
-    ok &= save(dialog, out.filePath(QStringLiteral("logins_shown.png")));
+    ok &= save_picture(dialog, out.filePath(QStringLiteral("logins_shown.png")));
   }
   return ok ? 0 : 1;
 }
