@@ -26,7 +26,7 @@
 #include "portal/tabs/quote_run_tabs.h"
 #include "portal/insurers/ui/insurer_grid.h"
 #include "portal/insurers/insurer_list.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "app/font_standardisation.h"
 #include "app/skins.h"
 #include "data/store/record_types.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QtGlobal>
 
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 // Capacity ranges offered as option texts "low - high" (the portals with a
 // capacity-range list instead of exact capacities).

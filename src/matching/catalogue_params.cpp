@@ -1,7 +1,7 @@
 #include "matching/catalogue_params.h"
 
 #include "data/text_routines.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 namespace matching {
 

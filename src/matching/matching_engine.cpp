@@ -3,8 +3,8 @@
 #include <QLoggingCategory>
 
 #include "matching/page_port.h"
-#include "portal/run/bridge_messages.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/bridge_tag.h"
+#include "portal/slots/slot_timer.h"
 
 Q_LOGGING_CATEGORY(lcMatching, "velmaro.matching", QtInfoMsg)
 

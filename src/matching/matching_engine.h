@@ -5,7 +5,7 @@
 
 #include "matching/list_request.h"
 #include "matching/vehicle_quote.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 // The vehicle catalogue matching: `set_auto` hands an insurer's tab to that
 // insurer's matcher, which reads the portal's catalogue lists one by one,

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 // The model weighting: every model of a portal's list gets a weight from how
 // well its text carries the quote's model (lower is better, 100 = never

@@ -1,7 +1,7 @@
 #include "matching/program_matching.h"
 
 #include "portal/run/premiums.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 namespace matching {
 

@@ -38,7 +38,7 @@
 #include "portal/insurers/insurer_list.h"
 #include "portal/insurers/insurer_list_catalogue.h"
 #include "portal/run/quote_run_assembly.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "support/event_loop_wait.h"
 #include "support/fixture_http_server.h"
 #include "support/demo_folder.h"

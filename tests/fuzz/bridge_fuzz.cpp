@@ -2,7 +2,7 @@
 // tag and value. Input: tag U+0000 value.
 #include "fuzz_input.h"
 #include "portal/run/bridge_messages.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QStringList parts = fuzz::parts_of(fuzz::text_of(data, size), 2);

@@ -2,7 +2,7 @@
 // Input: one byte for the separator and capacity, then the list text.
 #include "fuzz_input.h"
 #include "portal/run/list_reader.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

@@ -2,8 +2,8 @@
 // "key=selector" lines.
 #include "fuzz_input.h"
 #include "matching/catalogue_params.h"
-#include "portal/run/run_params.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_params.h"
+#include "portal/slots/run_slot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString params = fuzz::text_of(data, size);

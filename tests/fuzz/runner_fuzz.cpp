@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 
 #include "fuzz_input.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/script_runner.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 #include "portal/script/fake_runner_host.h"
 
 namespace {

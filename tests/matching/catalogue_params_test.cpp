@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "matching/catalogue_params.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 using namespace matching;
 

@@ -19,8 +19,8 @@
 #include "matching/matching_engine.h"
 #include "matching/page_port.h"
 #include "portal/run/bridge_messages.h"
-#include "portal/run/run_slot.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/run_slot.h"
+#include "portal/slots/slot_timer.h"
 
 namespace matching_tests {
 

@@ -12,8 +12,8 @@
 #include "matching/matching_engine.h"
 #include "matching/page_port.h"
 #include "portal/run/bridge_messages.h"
-#include "portal/run/run_slot.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/run_slot.h"
+#include "portal/slots/slot_timer.h"
 #include "support/demo_folder.h"
 #include "support/event_loop_wait.h"
 

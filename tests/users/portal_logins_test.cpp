@@ -3,7 +3,7 @@
 #include "data/store/record.h"
 #include "data/store/record_types.h"
 #include "data/store/store_set.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/template_variables.h"
 #include "portal/script/template_sources.h"
 #include "support/store_keys_fixture.h"

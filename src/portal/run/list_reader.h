@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 // The catalogue lists that portal pages send back: "text|value|text|value|..."
 // (the Allianz model list uses "@" instead of "|", because its texts may hold

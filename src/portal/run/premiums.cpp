@@ -3,7 +3,7 @@
 #include "data/memtable/memtable.h"
 #include "data/text_routines.h"
 #include "portal/insurer_tabs.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 namespace portal {
 

@@ -3,9 +3,9 @@
 #include "data/memtable/memtable.h"
 #include "portal/insurer_tabs.h"
 #include "portal/run/run_checks.h"
-#include "portal/run/run_params.h"
-#include "portal/run/run_slot.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/run_params.h"
+#include "portal/slots/run_slot.h"
+#include "portal/slots/slot_timer.h"
 
 namespace portal {
 

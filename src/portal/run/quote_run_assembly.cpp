@@ -11,10 +11,10 @@
 #include "portal/run/browser_cookies.h"
 #include "portal/run/refresh.h"
 #include "portal/run/run_checks.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/run/run_window.h"
 #include "portal/script/script_runner.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 #include "portal/script/template_sources.h"
 #include "portal/script/wait_rules.h"
 

@@ -4,8 +4,8 @@
 #include "portal/run/bridge_messages.h"
 #include "portal/script/page_commands.h"
 #include "portal/run/premiums.h"
-#include "portal/run/run_slot.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/run_slot.h"
+#include "portal/slots/slot_timer.h"
 
 namespace portal {
 

@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "data/text_routines.h"
-#include "portal/run/bridge_messages.h"
+#include "portal/slots/bridge_tag.h"
 #include "portal/script/js_literal.h"
 
 namespace page_commands {

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "platform/decimal_digits.h"
-#include "portal/run/bridge_messages.h"
+#include "portal/slots/bridge_tag.h"
 #include "portal/script/js_literal.h"
 
 namespace probe {

@@ -6,13 +6,13 @@
 #include "data/text_routines.h"
 #include "portal/insurer_tabs.h"
 #include "platform/decimal_digits.h"
-#include "portal/run/run_params.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_params.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/page_commands.h"
 #include "portal/script/runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/script_runner_text.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 
 namespace script_commands {
 

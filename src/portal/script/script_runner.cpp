@@ -7,11 +7,11 @@
 
 #include "data/text_routines.h"
 #include "portal/insurer_tabs.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/runner_host.h"
 #include "portal/script/script_commands.h"
 #include "portal/script/script_runner_text.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/date_serial.h"
 #include "data/memtable/memtable.h"
 #include "platform/decimal_digits.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/template_variables_dates.h"
 #include "quote/quote_reader.h"
 

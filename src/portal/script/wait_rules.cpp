@@ -2,11 +2,11 @@
 
 #include "portal/insurer_tabs.h"
 #include "portal/script/probe.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/runner_host.h"
 #include "portal/script/script_runner.h"
 #include "portal/script/script_runner_text.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 
 namespace {
 

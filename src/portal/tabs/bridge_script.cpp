@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "portal/run/bridge_messages.h"
+#include "portal/slots/bridge_tag.h"
 
 namespace portal {
 

@@ -19,12 +19,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "portal/run/bridge_messages.h"
+#include "portal/slots/bridge_tag.h"
 #include "portal/tabs/all_visible_stack.h"
 #include "portal/tabs/bridge_endpoint.h"
 #include "portal/tabs/bridge_script.h"
 #include "portal/run/bridge_sender_check.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/tabs/download_handler.h"
 #include "portal/tabs/page_action_path.h"
 #include "portal/tabs/page_script_runner.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "portal/run/quote_run_assembly.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/tabs/browser_tab_host.h"
 
 namespace portal {

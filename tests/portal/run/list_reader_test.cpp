@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "portal/run/list_reader.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 using portal::ListEntry;
 using portal::read_list;

@@ -16,10 +16,10 @@
 #include "portal/insurers/insurer_grid_sort.h"
 #include "portal/run/premiums.h"
 #include "portal/run/refresh.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "support/test_runner_host.h"
 #include "portal/script/script_runner.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 #include "support/event_loop_wait.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "data/memtable/memtable.h"
 #include "portal/run/premiums.h"
 #include "portal/run/refresh.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/run/bridge_messages.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 #include "support/fake_insurer_tabs.h"
 
 namespace {

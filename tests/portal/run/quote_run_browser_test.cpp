@@ -21,8 +21,8 @@
 #include "portal/run/quote_run_assembly.h"
 #include "portal/tabs/quote_run_tabs.h"
 #include "support/fake_run_window.h"
-#include "portal/run/run_slot.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/run_slot.h"
+#include "portal/slots/slot_timer.h"
 #include "support/event_loop_wait.h"
 #include "support/demo_folder.h"
 

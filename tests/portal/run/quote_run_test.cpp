@@ -9,8 +9,8 @@
 #include "data/memtable/memtable.h"
 #include "portal/run/quote_run.h"
 #include "portal/run/run_checks.h"
-#include "portal/run/run_slot.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/run_slot.h"
+#include "portal/slots/slot_timer.h"
 #include "support/event_loop_wait.h"
 #include "support/fake_insurer_tabs.h"
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/runner_host.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 #include "support/fake_insurer_tabs.h"
 
 namespace test_support {

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "support/browser_test_rig.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "support/test_runner_host.h"
 #include "portal/script/script_runner.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 #include "support/event_loop_wait.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // values, the capacity and door tables, and ages around a birthday.
 #include <gtest/gtest.h>
 
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/script/template_variables.h"
 #include "support/quote_record_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "fake_runner_host.h"
 #include "portal/script/probe.h"
 #include "portal/script/script_runner.h"
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 #include "support/event_loop_wait.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 
 SlotTimer::SlotTimer(int tag, QObject* parent) : QObject(parent), tag_(tag) {
   // A script's pauses run on this timer: a coarse one may end them up to 5 %

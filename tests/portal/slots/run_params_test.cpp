@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "portal/run/run_params.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_params.h"
+#include "portal/slots/run_slot.h"
 
 namespace {
 aa_rec* slot_with(const QString& params) {

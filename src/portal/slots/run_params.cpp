@@ -1,4 +1,4 @@
-#include "portal/run/run_params.h"
+#include "portal/slots/run_params.h"
 
 #include "data/text_routines.h"
 #include "platform/decimal_digits.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 // Reads the runner lines of an insurer's parameter text into its slot:
 // "format_daty[...]", "pojemnosc<k>[a-b]=value" and "drzwi<k>[a-b]=value".

@@ -1,6 +1,6 @@
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
-#include "portal/script/slot_timer.h"
+#include "portal/slots/slot_timer.h"
 
 void aa_rec::reset() {
   s.clear();
