@@ -44,7 +44,7 @@
 #include "platform/ini_file.h"
 #include "portal/insurers/insurer_list.h"
 #include "portal/run/quote_run_assembly.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 #include "portal/tabs/browser_tab_host.h"
 #include "portal/tabs/quote_run_tabs.h"
 #include "quote_run_bench/demo_insurers.h"

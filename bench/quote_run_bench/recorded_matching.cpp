@@ -1,7 +1,7 @@
 #include "recorded_matching.h"
 
 #include "matching/matching_scripts.h"
-#include "portal/run/run_slot.h"
+#include "portal/slots/run_slot.h"
 
 namespace quote_run_bench {
 
