@@ -89,7 +89,9 @@ TEST(AllianzMatcher, BmwSeriesDigitFindsTheSeries) {
   q.marka = "BMW";
   q.model = "320d";
   AllianzHarness h(
-      {Node{"BMW", "bmw", {model("X5", "x5", {kFits}), model("Seria 3", "s3", {kFits}), model("Seria 5", "s5", {kFits})}}},
+      {Node{"BMW",
+            "bmw",
+            {model("X5", "x5", {kFits}), model("Seria 3", "s3", {kFits}), model("Seria 5", "s5", {kFits})}}},
       q);
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);

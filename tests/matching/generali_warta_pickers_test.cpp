@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"Inside", kRanges, 1000, 2}, RangeCase{"NoDashHoldsOnlyZero", kRanges, 0, 1},
                       RangeCase{"AboveEveryRange", kRanges, 1700, 0}, RangeCase{"NoList", {}, 1598, 0},
                       // Only the leading digits of the top bound count, not the unit's.
-                      RangeCase{"TopBoundIsItsLeadingNumber", {{"1401 - 1600 cm3", "a"}, {"1601 - 2000 cm3", "b"}}, 1700, 2}),
+                      RangeCase{
+                          "TopBoundIsItsLeadingNumber", {{"1401 - 1600 cm3", "a"}, {"1601 - 2000 cm3", "b"}}, 1700, 2}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST(GeneraliDoors, RangesFromTheFirstAndThirdCharacters) {

@@ -1,7 +1,7 @@
 // The text and number rules the matchers compare with.
+#include <gtest/gtest.h>
 #include <QString>
 #include <clocale>
-#include <gtest/gtest.h>
 #include <utility>
 
 #include "matching/fuel_code.h"
@@ -41,8 +41,11 @@ INSTANTIATE_TEST_SUITE_P(MatchText, MakeKey,
 // that merely holds the key further on is blanked, its value kept.
 TEST(MatchText, MakeFilterKeepsTheMakesThatStartWithTheKey) {
   aa_rec slot;
-  const std::pair<const char*, bool> makes[] = {
-      {"Volkswagen (VW)", true}, {"VW VOLKSWAGEN", false}, {"AUTO-VOLKSWAGEN", false}, {"VOLKSWAGEN", true}, {"AUDI", false}};
+  const std::pair<const char*, bool> makes[] = {{"Volkswagen (VW)", true},
+                                                {"VW VOLKSWAGEN", false},
+                                                {"AUTO-VOLKSWAGEN", false},
+                                                {"VOLKSWAGEN", true},
+                                                {"AUDI", false}};
   for (const auto& [text, kept] : makes) {
     ++slot.ile_mar;
     slot.mar[slot.ile_mar].n = QString::fromUtf8(text);

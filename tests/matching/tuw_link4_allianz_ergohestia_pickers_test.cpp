@@ -50,23 +50,17 @@ TEST_P(TuwDoors, QuotesDoorsThenFirstNumberedThenNothing) {
 
 const Entries kDoors = {{"-- wybierz --", "x"}, {"3 drzwi", "3"}, {" 5 drzwi", "5"}};
 
-INSTANTIATE_TEST_SUITE_P(Rows, TuwDoors,
-                         ::testing::Values(DoorCase{"QuotesDoors", kDoors, 5, "5"},
-                                           DoorCase{"MissingCountTakesTheFirstNumbered", kDoors, 4, "3"},
-                                           DoorCase{"NoDoorsIsNoValueNotThePlaceholder", kDoors, 0, "3"},
-                                           DoorCase{
-                                               "NoNumbersGiveTheEmptyValue", {{"dowolne", "d"}, {"-3", "m"}}, 5, ""},
-                                           DoorCase{"EmptyList", {}, 5, ""},
-                                           // The texts carry the counts; the values are the portal's codes.
-                                           DoorCase{"CountsAreReadFromTheTexts",
-                                                    {{"5 drzwi", "3"}, {"3 drzwi", "5"}},
-                                                    5,
-                                                    "3"},
-                                           DoorCase{"CodesWithoutANumber",
-                                                    {{"3 drzwi", "d3"}, {"5 drzwi", "d5"}},
-                                                    5,
-                                                    "d5"}),
-                         [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TuwDoors,
+    ::testing::Values(DoorCase{"QuotesDoors", kDoors, 5, "5"},
+                      DoorCase{"MissingCountTakesTheFirstNumbered", kDoors, 4, "3"},
+                      DoorCase{"NoDoorsIsNoValueNotThePlaceholder", kDoors, 0, "3"},
+                      DoorCase{"NoNumbersGiveTheEmptyValue", {{"dowolne", "d"}, {"-3", "m"}}, 5, ""},
+                      DoorCase{"EmptyList", {}, 5, ""},
+                      // The texts carry the counts; the values are the portal's codes.
+                      DoorCase{"CountsAreReadFromTheTexts", {{"5 drzwi", "3"}, {"3 drzwi", "5"}}, 5, "3"},
+                      DoorCase{"CodesWithoutANumber", {{"3 drzwi", "d3"}, {"5 drzwi", "d5"}}, 5, "d5"}),
+    [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
 
 TEST(TuwFuel, CodeThenFirstEntryButNeverALeftOver) {
   aa_rec slot;
@@ -205,43 +199,36 @@ TEST_P(AllianzPick, SeatsThenDoorsThenPowerAndCapacity) {
 
 const char* kAllianz = "XX - YY - 5D - 1598 - 77 - 5";
 
-INSTANTIATE_TEST_SUITE_P(Rows, AllianzPick,
-                         ::testing::Values(PassCase{"AllFour", {kAllianz}, vehicle(1598, 76.4, 5, 5), 1},
-                                           PassCase{"OtherSeatsInPassTwo", {kAllianz}, vehicle(1598, 76.4, 5, 7), 1},
-                                           PassCase{"OtherDoorsInPassThree", {kAllianz}, vehicle(1598, 76.4, 3, 5), 1},
-                                           PassCase{"PowerAlwaysCounts", {kAllianz}, vehicle(1598, 80, 5, 5), 0},
-                                           PassCase{"CapacityTwoAbove", {kAllianz}, vehicle(1596, 76.4, 5, 5), 1},
-                                           PassCase{"CapacityTwoBelow", {kAllianz}, vehicle(1600, 76.4, 5, 5), 1},
-                                           PassCase{"CapacityThreeAbove", {kAllianz}, vehicle(1595, 76.4, 5, 5), 0},
-                                           PassCase{"CapacityThreeBelow", {kAllianz}, vehicle(1601, 76.4, 5, 5), 0},
-                                           // 76.5 rounds to 76 and 77.5 to 78: halves go to the even neighbour.
-                                           PassCase{"PowerHalfRoundsDownToEven",
-                                                    {"A - B - 5D - 1598 - 79 - 5"},
-                                                    vehicle(1598, 76.5, 5, 5),
-                                                    0},
-                                           PassCase{"PowerHalfRoundsUpToEven",
-                                                    {"A - B - 5D - 1598 - 80 - 5"},
-                                                    vehicle(1598, 77.5, 5, 5),
-                                                    1},
-                                           // The seats field holds the count: it need not be only the count.
-                                           PassCase{"SeatsFieldContainsTheCount",
-                                                    {"A - B - 5D - 1598 - 77 - 7", "A - B - 5D - 1598 - 77 - 4/5"},
-                                                    vehicle(1598, 76.4, 5, 5),
-                                                    2},
-                                           PassCase{
-                                               "SeatsBeatAnEarlierEntry",
-                                               {"A - B - 5D - 1598 - 77 - 7", "A - B - 3D - 1598 - 77 - 5", kAllianz},
-                                               vehicle(1598, 76.4, 5, 5),
-                                               3},
-                                           PassCase{"DoorsBeforePowerAndCapacityAlone",
-                                                    {"A - B - 3D - 1598 - 77 - 5", "A - B - 5D - 1599 - 78 - 7"},
-                                                    vehicle(1598, 76.4, 5, 5),
-                                                    2},
-                                           PassCase{"NameWithADashShiftsTheFields",
-                                                    {"GOLF - 1.6 - TDI - 5D - 1598 - 77 - 5"},
-                                                    vehicle(1598, 76.4, 5, 5),
-                                                    0}),
-                         [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AllianzPick,
+    ::testing::Values(
+        PassCase{"AllFour", {kAllianz}, vehicle(1598, 76.4, 5, 5), 1},
+        PassCase{"OtherSeatsInPassTwo", {kAllianz}, vehicle(1598, 76.4, 5, 7), 1},
+        PassCase{"OtherDoorsInPassThree", {kAllianz}, vehicle(1598, 76.4, 3, 5), 1},
+        PassCase{"PowerAlwaysCounts", {kAllianz}, vehicle(1598, 80, 5, 5), 0},
+        PassCase{"CapacityTwoAbove", {kAllianz}, vehicle(1596, 76.4, 5, 5), 1},
+        PassCase{"CapacityTwoBelow", {kAllianz}, vehicle(1600, 76.4, 5, 5), 1},
+        PassCase{"CapacityThreeAbove", {kAllianz}, vehicle(1595, 76.4, 5, 5), 0},
+        PassCase{"CapacityThreeBelow", {kAllianz}, vehicle(1601, 76.4, 5, 5), 0},
+        // 76.5 rounds to 76 and 77.5 to 78: halves go to the even neighbour.
+        PassCase{"PowerHalfRoundsDownToEven", {"A - B - 5D - 1598 - 79 - 5"}, vehicle(1598, 76.5, 5, 5), 0},
+        PassCase{"PowerHalfRoundsUpToEven", {"A - B - 5D - 1598 - 80 - 5"}, vehicle(1598, 77.5, 5, 5), 1},
+        // The seats field holds the count: it need not be only the count.
+        PassCase{"SeatsFieldContainsTheCount",
+                 {"A - B - 5D - 1598 - 77 - 7", "A - B - 5D - 1598 - 77 - 4/5"},
+                 vehicle(1598, 76.4, 5, 5),
+                 2},
+        PassCase{"SeatsBeatAnEarlierEntry",
+                 {"A - B - 5D - 1598 - 77 - 7", "A - B - 3D - 1598 - 77 - 5", kAllianz},
+                 vehicle(1598, 76.4, 5, 5),
+                 3},
+        PassCase{"DoorsBeforePowerAndCapacityAlone",
+                 {"A - B - 3D - 1598 - 77 - 5", "A - B - 5D - 1599 - 78 - 7"},
+                 vehicle(1598, 76.4, 5, 5),
+                 2},
+        PassCase{
+            "NameWithADashShiftsTheFields", {"GOLF - 1.6 - TDI - 5D - 1598 - 77 - 5"}, vehicle(1598, 76.4, 5, 5), 0}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST(ErgoHestiaRow, FieldsAtHashes) {
   const ErgoHestiaRow r = ergohestia_row("X#Y#1.6 16V#Z#1598#77#A#B#5#");

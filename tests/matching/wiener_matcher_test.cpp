@@ -98,8 +98,10 @@ TEST(WienerMatcher, HappyPathTakesTheSecondVersionOfTheFirstModelOfferingTwo) {
 
 TEST(WienerMatcher, SecondVersionEntryEvenWhenThePlaceholderHasAValue) {
   MakeRow row{"VOLKSWAGEN", "vw"};
-  row.models = {Node{"GOLF 1.6", "g16", {Node{"Wybierz wersję", "0", {}}, Node{"1.6 Comfortline", "c", {}},
-                                         Node{"1.6 Highline", "h", {}}}}};
+  row.models = {
+      Node{"GOLF 1.6",
+           "g16",
+           {Node{"Wybierz wersję", "0", {}}, Node{"1.6 Comfortline", "c", {}}, Node{"1.6 Highline", "h", {}}}}};
   MatchingHarness h("Wiener", kParams, kLevels, catalogue({row}), golf());
   ASSERT_TRUE(h.start());
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);

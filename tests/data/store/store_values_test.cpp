@@ -7,8 +7,8 @@
 #include "data/store/serial_time.h"
 #include "data/store/store.h"
 #include "data/store/value_rules.h"
-#include "support/temp_folder.h"
 #include "store_test_util.h"
+#include "support/temp_folder.h"
 
 using namespace store;
 using namespace store_test;
@@ -125,13 +125,13 @@ TEST(StoreValues, ModTimeIsPackedAndReadsBack) {
 // clock of that moment. Zero and a packed stamp with a field out of range
 // read as no time.
 TEST(StoreValues, ModTimeReadsUnixSecondsOfEarlierStores) {
-  for (const qint64 seconds : {qint64(1), qint64(1714979289), qint64(4102444800), qint64(66000000000), qint64(-86400)}) {
+  for (const qint64 seconds :
+       {qint64(1), qint64(1714979289), qint64(4102444800), qint64(66000000000), qint64(-86400)}) {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
     EXPECT_FALSE(mod_time::is_packed(seconds)) << seconds;
     EXPECT_EQ(mod_time::wall_clock(seconds), QDateTime(local.date(), local.time(), Qt::UTC)) << seconds;
   }
-  EXPECT_EQ(mod_time_to_serial(1714979289),
-            serial_time::from_datetime(mod_time::wall_clock(1714979289)));
+  EXPECT_EQ(mod_time_to_serial(1714979289), serial_time::from_datetime(mod_time::wall_clock(1714979289)));
   const qint64 unreadable[] = {
       0,
       135878672384,  // month 13

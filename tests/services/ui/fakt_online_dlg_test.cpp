@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 
 #include "platform/http_client.h"
 #include "services/app_server_client.h"
