@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/main_form.h"
@@ -17,6 +19,7 @@
 #include "quote/saved_quotes.h"
 #include "quote/ui/quote_grid.h"
 #include "quote/ui/saved_quotes_page.h"
+#include "support/event_loop_wait.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
 
@@ -156,4 +159,38 @@ TEST_F(SavedQuotesWindow, DeleteAndSearchWorkOnTheListShown) {
   ASSERT_TRUE(left);
   ASSERT_EQ(left->rows.size(), 1);
   EXPECT_EQ(left->rows[0][0].toString(), "Nowak");
+}
+
+// Typing in the search box filters the list once the pause after the last
+// key has passed: the page's own single-shot timer runs it, not the keys.
+TEST_F(SavedQuotesWindow, TypedSearchFiltersWhenItsDelayHasRunOut) {
+  answer_ = QStringLiteral("Kowalski");
+  window_->findChild<QToolButton*>("btn_save")->click();
+  answer_ = QStringLiteral("Nowak");
+  window_->findChild<QToolButton*>("btn_save")->click();
+  ASSERT_EQ(shown_rows(), 2);
+  SavedQuotesPage* page = window_->saved_quotes_page();
+  QTimer* delay = nullptr;
+  for (QTimer* timer : page->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+    if (timer->interval() == SavedQuotesPage::kSearchDelayMs) delay = timer;
+  }
+  ASSERT_NE(delay, nullptr);
+  EXPECT_EQ(delay->interval(), 300);
+  EXPECT_TRUE(delay->isSingleShot());
+  EXPECT_FALSE(delay->isActive());
+
+  page->search_edit->setFocus();
+  for (const QChar c : QStringLiteral("kowal")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(page->search_edit, &press);
+  }
+  ASSERT_EQ(page->search_edit->text(), "kowal");
+  // The keys only started the delay: nothing is filtered yet.
+  EXPECT_TRUE(delay->isActive());
+  EXPECT_EQ(shown_rows(), 2);
+
+  ASSERT_TRUE(test_support::wait_until([&] { return shown_rows() == 1; }, 10000));
+  EXPECT_FALSE(delay->isActive());
+  EXPECT_EQ(page->v_dane->model()->index(0, window_->saved_quotes().column_index(u"nazwa")).data().toString(),
+            "Kowalski");
 }

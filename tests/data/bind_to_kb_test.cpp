@@ -155,14 +155,19 @@ TEST_F(BindToKb, ReadsCellsByTheStoredDataRules) {
 }
 
 TEST_F(BindToKb, ReadsTheModificationStamp) {
-  const qint64 stamp = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)).toSecsSinceEpoch();
-  insert("Time, nazwisko", {stamp, QStringLiteral("A")});
+  // Unix seconds as earlier builds wrote them, then the packed stamp of today's stores.
+  const qint64 unix_seconds = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)).toSecsSinceEpoch();
+  const qint64 packed = 135845802505;  // 2024-05-06 07:08:09
+  insert("Time, nazwisko", {unix_seconds, QStringLiteral("A")});
   insert("Time, nazwisko", {qint64(0), QStringLiteral("B")});
+  insert("Time, nazwisko", {packed, QStringLiteral("C")});
   MemTable t;
   ASSERT_TRUE(bind(t, "select Time, nazwisko from dane order by id"));
-  EXPECT_EQ(t.number(0, u"Time"), store::mod_time_to_serial(stamp));
+  EXPECT_EQ(t.number(0, u"Time"), store::mod_time_to_serial(unix_seconds));
   EXPECT_EQ(from_serial(t.number(0, u"Time")), QDate(2024, 5, 6));
   EXPECT_TRUE(t.is_null(1, u"Time"));
+  EXPECT_DOUBLE_EQ(t.number(2, u"Time"), to_serial(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
+  EXPECT_EQ(t.number(0, u"Time"), t.number(2, u"Time"));
 }
 
 TEST_F(BindToKb, BindsParametersAndFindsTheRow) {

@@ -83,6 +83,22 @@ TEST(AllianzMatcher, HappyPathReleasesTheScriptAtTheModelAndDescribesTheVehicleL
   EXPECT_FALSE(h.engine.set_auto_wait());
 }
 
+TEST(AllianzMatcher, BmwSeriesDigitFindsTheSeries) {
+  // "320d" names no catalogue model; its first digit finds "Seria 3".
+  VehicleQuote q = golf();
+  q.marka = "BMW";
+  q.model = "320d";
+  AllianzHarness h(
+      {Node{"BMW",
+            "bmw",
+            {model("X5", "x5", {kFits}), model("Seria 3", "s3", {kFits}), model("Seria 5", "s5", {kFits})}}},
+      q);
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
+  EXPECT_EQ(h.page.sets.value(2), "option:#a_model=s3");
+  EXPECT_EQ(h.slot().pojazd, QString("BMW Seria 3 ") + kFits);
+}
+
 TEST(AllianzMatcher, NoVersionFitsSetsTheNextModelWithoutReadingTheModelsOrResumingAgain) {
   AllianzHarness h(
       {Node{"VOLKSWAGEN",

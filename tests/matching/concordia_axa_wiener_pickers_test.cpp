@@ -86,12 +86,14 @@ const Entries kSeats = {{"-- wybierz --", ""}, {"5 miejsc", "5"}, {"7 miejsc", "
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConcordiaSeats,
-    ::testing::Values(SeatsCase{"Exact", kSeats, 7, 3}, SeatsCase{"LeadingBlanksAreTrimmed", {{" 5 os.", "5"}}, 5, 1},
-                      // The placeholder is the first named entry: its empty value sends the matcher back.
-                      SeatsCase{"NoCountTakesTheFirstNamed", kSeats, 9, 1},
-                      SeatsCase{"ZeroIsNoCount", {{"", ""}, {"bez", "0"}, {"5 miejsc", "5"}}, 0, 2},
-                      SeatsCase{"NegativeIsNoCount", {{"", ""}, {"5 miejsc", "5"}}, -1, 2},
-                      SeatsCase{"Empty", {}, 5, 0}),
+    ::testing::Values(
+        SeatsCase{"Exact", kSeats, 7, 3}, SeatsCase{"LeadingBlanksAreTrimmed", {{" 5 os.", "5"}}, 5, 1},
+        // A count further on in the text is not the leading number.
+        SeatsCase{"OnlyTheLeadingNumberCounts", {{"2+5 miejsc", "a"}, {"15 miejsc", "b"}, {"5 miejsc", "c"}}, 5, 3},
+        // The placeholder is the first named entry: its empty value sends the matcher back.
+        SeatsCase{"NoCountTakesTheFirstNamed", kSeats, 9, 1},
+        SeatsCase{"ZeroIsNoCount", {{"", ""}, {"bez", "0"}, {"5 miejsc", "5"}}, 0, 2},
+        SeatsCase{"NegativeIsNoCount", {{"", ""}, {"5 miejsc", "5"}}, -1, 2}, SeatsCase{"Empty", {}, 5, 0}),
     case_name<SeatsCase>);
 
 struct VersionCase {
@@ -227,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WeightCase{"CapacityAndPowerInTheText", "VOLKSWAGEN", "Golf", 1598, 76.4, "GOLF (1598 ccm, 77KW)", -1},
         WeightCase{"CapacityOffByThree", "VOLKSWAGEN", "Golf", 1601, 76.4, "GOLF (1598 ccm, 77KW)", 14},
+        WeightCase{"CapacityOffByTwo", "VOLKSWAGEN", "Golf", 1600, 76.4, "GOLF (1598 ccm, 77KW)", -1},
+        WeightCase{"CapacityTwoBelow", "VOLKSWAGEN", "Golf", 1596, 76.4, "GOLF (1598 ccm, 77KW)", -1},
         WeightCase{"OtherCapacityFallsToTheModelRow", "VOLKSWAGEN", "Golf", 1400, 76.4, "GOLF (1598 ccm, 77KW)", 14},
         WeightCase{"PowerOffByThree", "VOLKSWAGEN", "Golf", 1598, 79.6, "GOLF (1598 ccm, 77KW)", 14},
         WeightCase{"LowerCaseKwTakesTheWholeRest", "VOLKSWAGEN", "Golf", 1598, 76.4, "GOLF (1598 ccm, 77kW 105KM)", 14},

@@ -115,6 +115,19 @@ TEST(ErgoHestiaMatcher, BestModelIsSelectedByItsPlaceAsRead) {
   EXPECT_EQ(h.slot().i_mdl, 1);  // sorted first, and the cursor stays on it
 }
 
+TEST(ErgoHestiaMatcher, BmwSeriesDigitFindsTheSeries) {
+  // "320d" names no catalogue model; its first digit finds "Seria 3".
+  VehicleQuote q = astra();
+  q.marka = "BMW";
+  q.model = "320d";
+  ErgoHestiaHarness h(
+      catalogue({Node{"BMW", "bmw", {model("X5", {kFits}), model("Seria 3", {kFits}), model("Seria 5", {kFits})}}}), q);
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
+  EXPECT_EQ(h.page.sets.filter(kModel), QStringList({index(kModel, 1)}));
+  EXPECT_EQ(h.slot().pojazd, "BMW Seria 3 1.6 16V");
+}
+
 TEST(ErgoHestiaMatcher, MissingCategoryAndYearAreLeftAsThePageHasThem) {
   // The fake page then shows no category, so nothing follows: the point is what is asked and set.
   ErgoHestiaHarness h(catalogue({Node{"OPEL", "op", {model("Astra", {kFits})}}}, {"2016"}, {"Motocykl"}));

@@ -42,6 +42,8 @@ struct MakeRow {
   std::vector<Node> models_3d;  // models offered for the door option "2/3"
   std::vector<Node> models_5d;  // and for "4/5"
   std::vector<const char*> years = {"2016", "2015"};
+  // Year options whose text is not their value; used instead of `years` when given.
+  std::vector<std::pair<const char*, const char*>> year_options = {};
   std::vector<std::pair<const char*, const char*>> fuels = {
       {"Benzyna", "P"}, {"Olej napędowy", "D"}, {"Benzyna + LPG", "PG"}, {"Hybryda", "10"}};
   std::vector<const char*> ranges = {"do 900", "901 - 1400", "1401 - 1600", "powyżej 1600"};
@@ -67,6 +69,9 @@ Node make(const MakeRow& row) {
     fuel_nodes.push_back(Node{QString::fromUtf8(text), QString::fromUtf8(value), range_nodes});
   std::vector<Node> year_nodes;
   for (const char* y : row.years) year_nodes.push_back(Node{y, y, fuel_nodes});
+  if (!row.year_options.empty()) year_nodes.clear();
+  for (const auto& [text, value] : row.year_options)
+    year_nodes.push_back(Node{QString::fromUtf8(text), QString::fromUtf8(value), fuel_nodes});
   return Node{row.text, row.value, year_nodes};
 }
 
@@ -126,6 +131,20 @@ TEST(GeneraliMatcher, MissingYearGoesToTheNextMakeWithoutReadingTheMakesAgain) {
   EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
   EXPECT_EQ(h.page.sets.mid(0, 3), QStringList({"#marka=vw", "#marka=vw2", "#rok=2015"}));
   EXPECT_EQ(h.page.requests_per_kind["mar"], 1);
+  EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN (VW) Golf 1.6 MPI (5D, 1598, 77KW)");
+}
+
+TEST(GeneraliMatcher, YearIsLookedForAmongTheOptionValuesNotTheirTexts) {
+  // The first make shows the year as a text only (its value is another
+  // text, though of the same number); the second has it as a value.
+  MakeRow first{"VOLKSWAGEN", "vw", {}, {model("Golf", "golf", {kFits})}};
+  first.year_options = {{"2016", "16"}, {"2015", "02015"}};
+  MakeRow second{"VOLKSWAGEN (VW)", "vw2", {}, {model("Golf", "golf2", {kFits})}};
+  second.year_options = {{"rok 2016", "2016"}, {"rok 2015", "2015"}};
+  MatchingHarness h("Generali", kParams, kLevels, catalogue({first, second}), golf());
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
+  EXPECT_EQ(h.page.sets.mid(0, 4), QStringList({"#marka=vw", "#marka=vw2", "#rok=2015", "#paliwo=P"}));
   EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN (VW) Golf 1.6 MPI (5D, 1598, 77KW)");
 }
 

@@ -38,6 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FuelCase{"PetrolByCode", "benzyna", kFuels, "P"}, FuelCase{"DieselByCode", "Diesel", kFuels, "D"},
                       FuelCase{"GasFallsToPG", "benzyna/gaz", kFuels, "PG"},
                       FuelCase{"GasKeeps15WhenOffered", "benzyna/gaz", {{"LPG", "PG"}, {"Benzyna + gaz", "15"}}, "15"},
+                      // No text names the gas: only the code "PG" finds its entry.
+                      FuelCase{"GasFallsToPGThatNoTextRuleFinds",
+                               "benzyna/gaz",
+                               {{"Benzyna", "P"}, {"LPG", "PG"}, {"Benzyna hybryda", "10"}},
+                               "PG"},
                       FuelCase{"HybridByCode", "benzyna/elektryczny", kFuels, "10"},
                       FuelCase{"CodeMissingFallsToTheLastEntryWithTheFuel",
                                "elektryczny",
@@ -75,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, GeneraliRange,
     ::testing::Values(RangeCase{"LowBound", kRanges, 1401, 3}, RangeCase{"HighBound", kRanges, 1600, 3},
                       RangeCase{"Inside", kRanges, 1000, 2}, RangeCase{"NoDashHoldsOnlyZero", kRanges, 0, 1},
-                      RangeCase{"AboveEveryRange", kRanges, 1700, 0}, RangeCase{"NoList", {}, 1598, 0}),
+                      RangeCase{"AboveEveryRange", kRanges, 1700, 0}, RangeCase{"NoList", {}, 1598, 0},
+                      // Only the leading digits of the top bound count, not the unit's.
+                      RangeCase{
+                          "TopBoundIsItsLeadingNumber", {{"1401 - 1600 cm3", "a"}, {"1601 - 2000 cm3", "b"}}, 1700, 2}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST(GeneraliDoors, RangesFromTheFirstAndThirdCharacters) {
@@ -121,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, GeneraliVersion,
     ::testing::Values(VersionCase{"Fits", "1.6 TDI (5D, 1598, 77KW)", 5, true},
                       VersionCase{"OtherDoors", "1.6 TDI (5D, 1598, 77KW)", 3, false},
+                      // The token holds the count somewhere: neither equal to it nor starting with it.
+                      VersionCase{"DoorsTokenContainsTheCount", "1.6 TDI (4/5D, 1598, 77KW)", 5, true},
                       VersionCase{"NoDoorsToken", "(1598, 77KW)", 3, true},
                       VersionCase{"LowerCaseUnitsCompareUpperCase", "1.6 (5d, 1598, 77kW)", 5, true},
                       VersionCase{"NoParenthesis", "1.6 TDI", 5, false},

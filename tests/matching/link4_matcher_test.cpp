@@ -77,6 +77,19 @@ TEST(Link4Matcher, HappyPathClicksThePathsAndWritesMakeAndVersion) {
   EXPECT_TRUE(h.engine.record(1).vehicle_written);
 }
 
+TEST(Link4Matcher, BmwSeriesDigitFindsTheSeries) {
+  // "320d" names no catalogue model; its first digit finds "Seria 3".
+  VehicleQuote q = octavia();
+  q.marka = "BMW";
+  q.model = "320d";
+  Link4Harness h({Node{"BMW", "", {model("X5", {kFits}), model("Seria 3", {kFits}), model("Seria 5", {kFits})}}}, q);
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
+  EXPECT_EQ(h.page.sets.value(1), "click:" + h.page.path_of(1, 1));
+  EXPECT_EQ(h.page.shown().value(1), "Seria 3");
+  EXPECT_EQ(h.slot().pojazd, "BMW 1.6 TDI");
+}
+
 TEST(Link4Matcher, NoVersionFitsResumesTheScriptWithoutADescriptionAndTriesNothingElse) {
   // The model carrying the litres comes first; a second model and a second
   // make would fit, but the matcher never goes back.

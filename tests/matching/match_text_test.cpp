@@ -1,10 +1,12 @@
 // The text and number rules the matchers compare with.
+#include <gtest/gtest.h>
 #include <QString>
 #include <clocale>
-#include <gtest/gtest.h>
+#include <utility>
 
 #include "matching/fuel_code.h"
 #include "matching/match_text.h"
+#include "matching/matching_steps.h"
 
 using namespace matching;
 
@@ -34,6 +36,27 @@ INSTANTIATE_TEST_SUITE_P(MatchText, MakeKey,
                                            TextCase{"Škoda", "ŠKO"}, TextCase{"ABCŚ", "ABC\xEF\xBF\xBD"},
                                            TextCase{"ABCDŚ", "ABCD"}, TextCase{"", ""},
                                            TextCase{"ŚŚŚ", "ŚŚ"}, TextCase{"AŚŚ", "AŚ\xEF\xBF\xBD"}));
+
+// The make filter keeps a make only when its text starts with the key: one
+// that merely holds the key further on is blanked, its value kept.
+TEST(MatchText, MakeFilterKeepsTheMakesThatStartWithTheKey) {
+  aa_rec slot;
+  const std::pair<const char*, bool> makes[] = {{"Volkswagen (VW)", true},
+                                                {"VW VOLKSWAGEN", false},
+                                                {"AUTO-VOLKSWAGEN", false},
+                                                {"VOLKSWAGEN", true},
+                                                {"AUDI", false}};
+  for (const auto& [text, kept] : makes) {
+    ++slot.ile_mar;
+    slot.mar[slot.ile_mar].n = QString::fromUtf8(text);
+    slot.mar[slot.ile_mar].v = QStringLiteral("v%1").arg(slot.ile_mar);
+  }
+  apply_make_filter(slot, make_key("Volkswagen"));
+  for (int i = 1; i <= slot.ile_mar; ++i) {
+    EXPECT_EQ(slot.mar[i].n.isEmpty(), !makes[i - 1].second) << makes[i - 1].first;
+    EXPECT_EQ(slot.mar[i].v, QStringLiteral("v%1").arg(i));
+  }
+}
 
 struct LitresCase {
   qint64 cm3;

@@ -50,14 +50,17 @@ TEST_P(TuwDoors, QuotesDoorsThenFirstNumberedThenNothing) {
 
 const Entries kDoors = {{"-- wybierz --", "x"}, {"3 drzwi", "3"}, {" 5 drzwi", "5"}};
 
-INSTANTIATE_TEST_SUITE_P(Rows, TuwDoors,
-                         ::testing::Values(DoorCase{"QuotesDoors", kDoors, 5, "5"},
-                                           DoorCase{"MissingCountTakesTheFirstNumbered", kDoors, 4, "3"},
-                                           DoorCase{"NoDoorsIsNoValueNotThePlaceholder", kDoors, 0, "3"},
-                                           DoorCase{
-                                               "NoNumbersGiveTheEmptyValue", {{"dowolne", "d"}, {"-3", "m"}}, 5, ""},
-                                           DoorCase{"EmptyList", {}, 5, ""}),
-                         [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TuwDoors,
+    ::testing::Values(DoorCase{"QuotesDoors", kDoors, 5, "5"},
+                      DoorCase{"MissingCountTakesTheFirstNumbered", kDoors, 4, "3"},
+                      DoorCase{"NoDoorsIsNoValueNotThePlaceholder", kDoors, 0, "3"},
+                      DoorCase{"NoNumbersGiveTheEmptyValue", {{"dowolne", "d"}, {"-3", "m"}}, 5, ""},
+                      DoorCase{"EmptyList", {}, 5, ""},
+                      // The texts carry the counts; the values are the portal's codes.
+                      DoorCase{"CountsAreReadFromTheTexts", {{"5 drzwi", "3"}, {"3 drzwi", "5"}}, 5, "3"},
+                      DoorCase{"CodesWithoutANumber", {{"3 drzwi", "d3"}, {"5 drzwi", "d5"}}, 5, "d5"}),
+    [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
 
 TEST(TuwFuel, CodeThenFirstEntryButNeverALeftOver) {
   aa_rec slot;
@@ -149,6 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{
                           "UnitWithADigitNeverFits", {"1.6 TDI;1598 cm3;77 kW;5 drzwi;"}, vehicle(1598, 76.4, 5), 0},
                       PassCase{"CapacityOutside", {kLink4}, vehicle(1601, 76.4, 5), 0},
+                      PassCase{"CapacityTwoAbove", {kLink4}, vehicle(1596, 76.4, 5), 1},
+                      PassCase{"CapacityTwoBelow", {kLink4}, vehicle(1600, 76.4, 5), 1},
+                      PassCase{"CapacityThreeBelow", {kLink4}, vehicle(1595, 76.4, 5), 0},
+                      // The power decides between the second pass and the third: 76.5 rounds
+                      // to 76, so 79 kW is out; 77.5 rounds to 78, so 80 kW is in.
+                      PassCase{"PowerHalfRoundsDownToEven",
+                               {"A;1598 ccm;99 kW;5 drzwi;", "B;1598 ccm;79 kW;3 drzwi;"},
+                               vehicle(1598, 76.5, 5),
+                               1},
+                      PassCase{"PowerHalfRoundsUpToEven",
+                               {"A;1598 ccm;99 kW;5 drzwi;", "B;1598 ccm;80 kW;3 drzwi;"},
+                               vehicle(1598, 77.5, 5),
+                               2},
                       PassCase{"EmptyList", {}, vehicle(1598, 76.4, 5), 0}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
@@ -183,25 +199,36 @@ TEST_P(AllianzPick, SeatsThenDoorsThenPowerAndCapacity) {
 
 const char* kAllianz = "XX - YY - 5D - 1598 - 77 - 5";
 
-INSTANTIATE_TEST_SUITE_P(Rows, AllianzPick,
-                         ::testing::Values(PassCase{"AllFour", {kAllianz}, vehicle(1598, 76.4, 5, 5), 1},
-                                           PassCase{"OtherSeatsInPassTwo", {kAllianz}, vehicle(1598, 76.4, 5, 7), 1},
-                                           PassCase{"OtherDoorsInPassThree", {kAllianz}, vehicle(1598, 76.4, 3, 5), 1},
-                                           PassCase{"PowerAlwaysCounts", {kAllianz}, vehicle(1598, 80, 5, 5), 0},
-                                           PassCase{
-                                               "SeatsBeatAnEarlierEntry",
-                                               {"A - B - 5D - 1598 - 77 - 7", "A - B - 3D - 1598 - 77 - 5", kAllianz},
-                                               vehicle(1598, 76.4, 5, 5),
-                                               3},
-                                           PassCase{"DoorsBeforePowerAndCapacityAlone",
-                                                    {"A - B - 3D - 1598 - 77 - 5", "A - B - 5D - 1599 - 78 - 7"},
-                                                    vehicle(1598, 76.4, 5, 5),
-                                                    2},
-                                           PassCase{"NameWithADashShiftsTheFields",
-                                                    {"GOLF - 1.6 - TDI - 5D - 1598 - 77 - 5"},
-                                                    vehicle(1598, 76.4, 5, 5),
-                                                    0}),
-                         [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AllianzPick,
+    ::testing::Values(
+        PassCase{"AllFour", {kAllianz}, vehicle(1598, 76.4, 5, 5), 1},
+        PassCase{"OtherSeatsInPassTwo", {kAllianz}, vehicle(1598, 76.4, 5, 7), 1},
+        PassCase{"OtherDoorsInPassThree", {kAllianz}, vehicle(1598, 76.4, 3, 5), 1},
+        PassCase{"PowerAlwaysCounts", {kAllianz}, vehicle(1598, 80, 5, 5), 0},
+        PassCase{"CapacityTwoAbove", {kAllianz}, vehicle(1596, 76.4, 5, 5), 1},
+        PassCase{"CapacityTwoBelow", {kAllianz}, vehicle(1600, 76.4, 5, 5), 1},
+        PassCase{"CapacityThreeAbove", {kAllianz}, vehicle(1595, 76.4, 5, 5), 0},
+        PassCase{"CapacityThreeBelow", {kAllianz}, vehicle(1601, 76.4, 5, 5), 0},
+        // 76.5 rounds to 76 and 77.5 to 78: halves go to the even neighbour.
+        PassCase{"PowerHalfRoundsDownToEven", {"A - B - 5D - 1598 - 79 - 5"}, vehicle(1598, 76.5, 5, 5), 0},
+        PassCase{"PowerHalfRoundsUpToEven", {"A - B - 5D - 1598 - 80 - 5"}, vehicle(1598, 77.5, 5, 5), 1},
+        // The seats field holds the count: it need not be only the count.
+        PassCase{"SeatsFieldContainsTheCount",
+                 {"A - B - 5D - 1598 - 77 - 7", "A - B - 5D - 1598 - 77 - 4/5"},
+                 vehicle(1598, 76.4, 5, 5),
+                 2},
+        PassCase{"SeatsBeatAnEarlierEntry",
+                 {"A - B - 5D - 1598 - 77 - 7", "A - B - 3D - 1598 - 77 - 5", kAllianz},
+                 vehicle(1598, 76.4, 5, 5),
+                 3},
+        PassCase{"DoorsBeforePowerAndCapacityAlone",
+                 {"A - B - 3D - 1598 - 77 - 5", "A - B - 5D - 1599 - 78 - 7"},
+                 vehicle(1598, 76.4, 5, 5),
+                 2},
+        PassCase{
+            "NameWithADashShiftsTheFields", {"GOLF - 1.6 - TDI - 5D - 1598 - 77 - 5"}, vehicle(1598, 76.4, 5, 5), 0}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST(ErgoHestiaRow, FieldsAtHashes) {
   const ErgoHestiaRow r = ergohestia_row("X#Y#1.6 16V#Z#1598#77#A#B#5#");
@@ -231,7 +258,19 @@ INSTANTIATE_TEST_SUITE_P(
                                {"X#Y#a#Z#<span class=\"w-100\">1598</span>#77#A#B#5#"},
                                vehicle(1598, 76.4, 5, 5),
                                0},
-                      PassCase{"PowerOutside", {kRow}, vehicle(1598, 80, 5, 5), 0}),
+                      PassCase{"PowerOutside", {kRow}, vehicle(1598, 80, 5, 5), 0},
+                      PassCase{"CapacityTwoAbove", {kRow}, vehicle(1596, 76.4, 5, 5), 1},
+                      PassCase{"CapacityTwoBelow", {kRow}, vehicle(1600, 76.4, 5, 5), 1},
+                      PassCase{"CapacityThreeAbove", {kRow}, vehicle(1595, 76.4, 5, 5), 0},
+                      PassCase{"CapacityThreeBelow", {kRow}, vehicle(1601, 76.4, 5, 5), 0},
+                      // 76.5 rounds to 76 and 77.5 to 78: halves go to the even neighbour.
+                      PassCase{"PowerHalfRoundsDownToEven", {"X#Y#a#Z#1598#79#A#B#5#"}, vehicle(1598, 76.5, 5, 5), 0},
+                      PassCase{"PowerHalfRoundsUpToEven", {"X#Y#a#Z#1598#80#A#B#5#"}, vehicle(1598, 77.5, 5, 5), 1},
+                      // The seats cell holds the count: it need not be only the count.
+                      PassCase{"SeatsCellContainsTheCount",
+                               {"X#Y#a#Z#1598#77#A#B#7#", "X#Y#b#Z#1598#77#A#B#4/5#"},
+                               vehicle(1598, 76.4, 5, 5),
+                               2}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST(ErgoHestiaFuel, FromTheSecondEntryInALongerList) {

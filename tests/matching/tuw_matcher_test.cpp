@@ -103,6 +103,18 @@ TEST(TuwMatcher, HappyPathTypesTheNamesAndSetsTheSelectsById) {
   EXPECT_FALSE(h.engine.set_auto_wait());
 }
 
+TEST(TuwMatcher, BmwSeriesDigitFindsTheSeries) {
+  // "320d" names no catalogue model; its first digit finds "Seria 3".
+  VehicleQuote q = golf();
+  q.marka = "BMW";
+  q.model = "320d";
+  TuwHarness h({Node{"BMW", "bmw", {model("X5", {kFits}), model("Seria 3", {kFits}), model("Seria 5", {kFits})}}}, q);
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
+  EXPECT_EQ(h.page.sets.value(1), kModelInput + "=Seria 3");
+  EXPECT_EQ(h.slot().pojazd, "BMW Seria 3 1.6 Trendline");
+}
+
 TEST(TuwMatcher, PowersUsedUpTryTheNextCapacity) {
   TuwHarness h(
       {Node{"VOLKSWAGEN", "vw", {model("Golf", {{"1598", {{"81", kVersions}}}, {"1599", {{"77", kVersions}}}})}}});

@@ -139,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{"FuelMissing",
                                make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2015"}, {"Benzyna"}),
                                {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015"}},
+                      // The fuel's name is compared as written: another case is another name.
+                      BackCase{"FuelInAnotherCase",
+                               make("VOLKSWAGEN", {model("GOLF", {kFits})}, {"2015"}, {"Benzyna", "olej napędowy"}),
+                               {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015"}},
                       BackCase{"ModelsUsedUp",
                                make("VOLKSWAGEN", {model("POLO", {kFits})}),
                                {"pick:" + box(warta::kMakes) + "=VOLKSWAGEN", "pick:" + box(warta::kYears) + "=2015",

@@ -96,6 +96,19 @@ TEST(WienerMatcher, HappyPathTakesTheSecondVersionOfTheFirstModelOfferingTwo) {
   EXPECT_FALSE(h.engine.set_auto_wait());
 }
 
+TEST(WienerMatcher, SecondVersionEntryEvenWhenThePlaceholderHasAValue) {
+  MakeRow row{"VOLKSWAGEN", "vw"};
+  row.models = {
+      Node{"GOLF 1.6",
+           "g16",
+           {Node{"Wybierz wersję", "0", {}}, Node{"1.6 Comfortline", "c", {}}, Node{"1.6 Highline", "h", {}}}}};
+  MatchingHarness h("Wiener", kParams, kLevels, catalogue({row}), golf());
+  ASSERT_TRUE(h.start());
+  EXPECT_EQ(h.engine.outcome(1), MatchOutcome::Finished);
+  EXPECT_EQ(h.page.sets.last(), "#w-ver=c");
+  EXPECT_EQ(h.slot().pojazd, "VOLKSWAGEN GOLF 1.6 1.6 Comfortline");
+}
+
 TEST(WienerMatcher, MissingYearGoesToTheNextMakeWithoutReadingTheMakesAgain) {
   MakeRow first{"VOLKSWAGEN", "vw"};
   first.years = {"2016", "2014"};

@@ -24,6 +24,23 @@ struct Call {
   RecordingFeedback feedback;
 };
 
+// The real client, noting whether the hourglass is on as each exchange goes
+// out and as its answer is back (the server has handled it in between).
+struct BusyAtExchange : platform::HttpClient {
+  explicit BusyAtExchange(const RecordingFeedback& f) : feedback(f) {}
+  platform::HttpReply send(const platform::HttpRequest& request) override {
+    const bool going_out = busy_now();
+    platform::HttpReply reply = real.send(request);
+    seen << QPair<bool, bool>(going_out, busy_now());
+    return reply;
+  }
+  bool busy_now() const { return !feedback.busy.isEmpty() && feedback.busy.last(); }
+
+  platform::CurlHttpClient real;
+  const RecordingFeedback& feedback;
+  QList<QPair<bool, bool>> seen;
+};
+
 void call(const services::AppServerSettings& settings, const QString& method, const services::QueryParams& params,
           Call& out) {
   platform::CurlHttpClient http;
@@ -45,6 +62,27 @@ TEST(AppServerClient, ReachableServerGivesTheMethodsReplyAndTheHourglassEnds) {
   EXPECT_EQ(server.last_target("fakt"), "/root/fakt?nr=DEMO000001&p=M");
   EXPECT_EQ(c.feedback.busy, (QList<bool>{true, false}));
   EXPECT_TRUE(c.feedback.failures.isEmpty());
+}
+
+TEST(AppServerClient, HourglassIsOnWhileEveryExchangeIsUnderWay) {
+  FakeAppServer server;
+  ASSERT_TRUE(server.ok());
+  server.answer("fakt", 200, "[]");
+  RecordingFeedback feedback;
+  BusyAtExchange http(feedback);
+  AppServerClient client(http, server.settings(), feedback);
+  EXPECT_TRUE(client.wywolaj_serwer("fakt", services::fakt_params("1"), kFailure).reachable);
+  using Seen = QList<QPair<bool, bool>>;
+  EXPECT_EQ(http.seen, (Seen{{true, true}, {true, true}}));  // the time stamp, then the method
+  EXPECT_EQ(feedback.busy, (QList<bool>{true, false}));
+
+  // A server that fails the time stamp: one exchange, also under the hourglass.
+  server.answer_timestamp(503, "");
+  http.seen.clear();
+  feedback.busy.clear();
+  EXPECT_FALSE(client.wywolaj_serwer("fakt", services::fakt_params("1"), kFailure).reachable);
+  EXPECT_EQ(http.seen, (Seen{{true, true}}));
+  EXPECT_EQ(feedback.busy, (QList<bool>{true, false}));
 }
 
 TEST(AppServerClient, ValuesAreSentInTheServersQueryStyle) {

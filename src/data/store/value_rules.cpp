@@ -2,17 +2,16 @@
 
 #include <QDateTime>
 
+#include "data/store/mod_time.h"
 #include "data/store/serial_time.h"
 
 namespace store {
 
-qint64 mod_time_now() { return QDateTime::currentSecsSinceEpoch(); }
+qint64 mod_time_now() { return mod_time::pack(QDateTime::currentDateTime()); }
 
 double mod_time_to_serial(qint64 stamp) {
-  if (stamp == 0) return 0;
-  const QDateTime local = QDateTime::fromSecsSinceEpoch(stamp).toLocalTime();
-  // Keep the wall-clock reading, dropping the zone.
-  return serial_time::from_datetime(QDateTime(local.date(), local.time(), Qt::UTC));
+  const QDateTime wall_clock = mod_time::wall_clock(stamp);
+  return wall_clock.isValid() ? serial_time::from_datetime(wall_clock) : 0;
 }
 
 double date_cell_to_serial(const QVariant& cell) {

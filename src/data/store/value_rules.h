@@ -13,10 +13,11 @@ inline bool stored_bool(qint64 value) { return value == 1; }
 // small values mean "no date".
 inline bool date_is_set(double serial) { return serial > 100; }
 
-// The modification time stamp of this program: whole seconds since
-// 1970-01-01 UTC, kept in the INTEGER column `Time`.
+// The modification time stamp written now into the INTEGER column `Time`:
+// the local wall clock in the ORM's packed form (see mod_time.h).
 qint64 mod_time_now();
-// The stamp as a local wall-clock day serial (0 for 0).
+// A stamp of either form (packed, or Unix seconds of earlier stores) as a
+// local wall-clock day serial; 0 for 0 and for an unreadable stamp.
 double mod_time_to_serial(qint64 stamp);
 
 // A date-time cell as a list query returns it (ISO-8601 text; a number is

@@ -1,13 +1,14 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include "data/store/mod_time.h"
 #include "data/store/record.h"
 #include "data/store/record_types.h"
 #include "data/store/serial_time.h"
 #include "data/store/store.h"
 #include "data/store/value_rules.h"
-#include "support/temp_folder.h"
 #include "store_test_util.h"
+#include "support/temp_folder.h"
 
 using namespace store;
 using namespace store_test;
@@ -90,19 +91,83 @@ TEST(StoreValues, IsoTextReading) {
   EXPECT_DOUBLE_EQ(serial_time::from_datetime(QDateTime(QDate(1899, 12, 30), QTime(6, 0), Qt::UTC)), 0.25);
 }
 
+// The stamp packs the wall-clock fields into bit fields (second, minute,
+// hour, day - 1, month - 1, year from the lowest bits up) and reads back as
+// the same moment.
+TEST(StoreValues, ModTimeIsPackedAndReadsBack) {
+  struct Row {
+    QDate date;
+    QTime time;
+    qint64 packed;
+  };
+  const Row rows[] = {
+      {QDate(2024, 5, 6), QTime(7, 8, 9), 135845802505},
+      {QDate(1999, 12, 31), QTime(23, 59, 59), 134200786683},  // every field at its top
+      {QDate(2000, 1, 1), QTime(0, 0, 0), 134217728000},       // only the year
+      {QDate(2024, 2, 29), QTime(12, 0, 0), 135836254208},
+      {QDate(2026, 12, 1), QTime(10, 20, 30), 136008738078},
+      {QDate(9999, 12, 31), QTime(23, 59, 59), 671071698683},
+  };
+  for (const Row& row : rows) {
+    const QDateTime wall(row.date, row.time, Qt::UTC);
+    EXPECT_EQ(mod_time::pack(QDateTime(row.date, row.time)), row.packed) << row.packed;
+    EXPECT_EQ(mod_time::pack(QDateTime(row.date, row.time.addMSecs(999))), row.packed) << "to the second";
+    EXPECT_TRUE(mod_time::is_packed(row.packed));
+    EXPECT_EQ(mod_time::wall_clock(row.packed), wall) << row.packed;
+    EXPECT_DOUBLE_EQ(mod_time_to_serial(row.packed), serial_time::from_datetime(wall)) << row.packed;
+  }
+  // Years that would not be told from Unix seconds are not written.
+  EXPECT_EQ(mod_time::pack(QDateTime(QDate(999, 12, 31), QTime(0, 0))), 0);
+  EXPECT_EQ(mod_time::pack(QDateTime()), 0);
+}
+
+// Stores of earlier builds hold Unix seconds: they read as the local wall
+// clock of that moment. Zero and a packed stamp with a field out of range
+// read as no time.
+TEST(StoreValues, ModTimeReadsUnixSecondsOfEarlierStores) {
+  for (const qint64 seconds :
+       {qint64(1), qint64(1714979289), qint64(4102444800), qint64(66000000000), qint64(-86400)}) {
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
+    EXPECT_FALSE(mod_time::is_packed(seconds)) << seconds;
+    EXPECT_EQ(mod_time::wall_clock(seconds), QDateTime(local.date(), local.time(), Qt::UTC)) << seconds;
+  }
+  EXPECT_EQ(mod_time_to_serial(1714979289), serial_time::from_datetime(mod_time::wall_clock(1714979289)));
+  const qint64 unreadable[] = {
+      0,
+      135878672384,  // month 13
+      135836467200,  // 31 February
+      135828439040,  // hour 24
+      135828340796,  // second 60
+  };
+  for (const qint64 stamp : unreadable) {
+    EXPECT_FALSE(mod_time::wall_clock(stamp).isValid()) << stamp;
+    EXPECT_EQ(mod_time_to_serial(stamp), 0) << stamp;
+  }
+}
+
 TEST(StoreValues, ModTimeIsStampedOnAddAndUpdate) {
   test_support::TempFolder dir;
   auto db = open_store(dir.file("tu_dane_u.db"), &CreateDaneModel, kQuoteKey, true);
   ASSERT_TRUE(db);
   Record rec(Dane());
   rec.set_text(u"nazwisko", "Kowalski");
+  const QDateTime before = QDateTime::currentDateTime();
   ASSERT_GT(db->add(rec), 0);
   const qint64 added = db->retrieve(Dane(), rec.id())->integer(u"Time");
-  EXPECT_GT(added, 1500000000);  // seconds since 1970
+  const QDateTime after = QDateTime::currentDateTime();
+  // The packed wall clock of the moment of adding, to the second.
+  EXPECT_TRUE(mod_time::is_packed(added)) << added;
+  const QDateTime stamped = mod_time::wall_clock(added);
+  const auto wall = [](const QDateTime& local) { return QDateTime(local.date(), local.time(), Qt::UTC); };
+  EXPECT_GE(stamped, wall(before).addMSecs(-before.time().msec()));
+  EXPECT_LE(stamped, wall(after));
   rec.set_integer(u"Time", 5);
   ASSERT_TRUE(db->update(rec));
-  EXPECT_GE(db->retrieve(Dane(), rec.id())->integer(u"Time"), added);
-  EXPECT_GT(mod_time_to_serial(added), 40000);
+  const qint64 updated = db->retrieve(Dane(), rec.id())->integer(u"Time");
+  EXPECT_TRUE(mod_time::is_packed(updated)) << updated;
+  EXPECT_GE(updated, added);
+  EXPECT_TRUE(db->update_field(Dane(), rec.id(), u"nazwisko", "Nowak"));
+  EXPECT_TRUE(mod_time::is_packed(db->retrieve(Dane(), rec.id())->integer(u"Time")));
 
   // Tables without a modification time are left alone.
   Record opc(AuthGroup());

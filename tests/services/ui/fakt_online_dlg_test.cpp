@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 
 #include "platform/http_client.h"
 #include "services/app_server_client.h"
@@ -36,6 +38,24 @@ struct OpenList {
     client = std::make_unique<services::AppServerClient>(http, settings, feedback);
     dialog = std::make_unique<Tfakt_online_dlg>(*client, "DEMO000001", services::DialogFonts{});
   }
+};
+
+// The real client, noting the cursor over the program as each exchange goes
+// out and as its answer is back (the server has handled it in between).
+struct CursorAtExchange : platform::HttpClient {
+  platform::HttpReply send(const platform::HttpRequest& request) override {
+    const int going_out = shape_now();
+    platform::HttpReply reply = real.send(request);
+    shapes << going_out << shape_now();
+    return reply;
+  }
+  static int shape_now() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : -1;
+  }
+
+  platform::CurlHttpClient real;
+  QList<int> shapes;
 };
 
 void mouse(QWidget* target, QEvent::Type type, const QPoint& at) {
@@ -87,6 +107,23 @@ TEST(InvoiceList, ShowsTheFiveColumnsOfEveryInvoice) {
   EXPECT_TRUE(d.tt.has_column(u"kom"));
   EXPECT_EQ(d.current_row(), 0);
   EXPECT_EQ(d.findChild<QLabel*>("nav_info")->text(), "1 z 3");
+}
+
+TEST(InvoiceList, HourglassShowsWhileTheServerIsCalled) {
+  test_support::FakeAppServer server;
+  ASSERT_TRUE(server.ok());
+  server.answer("fakt", 200, kTwoInvoices);
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  CursorAtExchange http;
+  QStringList notices;
+  services::WaitCursorFeedback feedback{[&](const QString& text) { notices << text; }};
+  services::AppServerClient client(http, server.settings(), feedback);
+  Tfakt_online_dlg dialog(client, "DEMO000001", services::DialogFonts{});
+  EXPECT_EQ(server.hits("fakt"), 1);
+  // The time stamp and the invoices, each from going out to the answer.
+  EXPECT_EQ(http.shapes, QList<int>(4, Qt::WaitCursor));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST(InvoiceList, DoubleClickAndButtonOpenTheCurrentRow) {
