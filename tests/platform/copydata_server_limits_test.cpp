@@ -85,8 +85,12 @@ TEST_P(CopyDataServerFlood, KeepsListeningAndTakesALaterPeer) {
   const platform::CopyDataServer::Limits limits{32, 300};
   platform::CopyDataServer server(path, limits);
   QList<QByteArray> received;
-  QObject::connect(&server, &platform::CopyDataServer::copy_data,
-                   [&](quint64, const QByteArray& data) { received.append(data); });
+  // The flood is still connected when the later message arrives.
+  int served_at_delivery = -1;
+  QObject::connect(&server, &platform::CopyDataServer::copy_data, [&](quint64, const QByteArray& data) {
+    received.append(data);
+    served_at_delivery = server.connection_count();
+  });
   ASSERT_TRUE(server.listen());
   const QByteArray payload = platform::utf16le_bytes("Kowalski|Jan");
   const std::string message = frame_bytes(platform::copy_data_frame(1, payload));
@@ -128,6 +132,7 @@ TEST_P(CopyDataServerFlood, KeepsListeningAndTakesALaterPeer) {
   EXPECT_TRUE(server.is_listening());
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_LE(peak, limits.max_connections);
+  EXPECT_LE(served_at_delivery, limits.max_connections);
   if (GetParam().free_descriptors == 0) {
     EXPECT_EQ(peak, limits.max_connections);
   }
