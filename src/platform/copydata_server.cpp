@@ -18,6 +18,9 @@ namespace {
 // How long a socket file is given to answer before it counts as left over.
 constexpr int kProbeMs = 200;
 
+// Acknowledgements a peer may leave unread before it is dropped.
+constexpr qint64 kUnreadAcknowledgementBytes = 64 * 1024;
+
 }  // namespace
 
 bool listen_owner_only(QLocalServer& server, const QString& path) {
@@ -111,6 +114,12 @@ void CopyDataServer::read_from(QLocalSocket* socket) {
     if (!alive || !connections_.contains(socket)) return;
     socket->write(encode_frame(ack_frame()));
     socket->flush();
+    // A peer that sends and never reads its acknowledgements would have them
+    // pile up here without end.
+    if (socket->bytesToWrite() > kUnreadAcknowledgementBytes) {
+      drop(socket);
+      return;
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -174,5 +176,33 @@ TEST(CopyDataServer, DropsAPeerThatNeverFinishesItsFrame) {
     close(fd);
     EXPECT_TRUE(closed);
   }
+  EXPECT_TRUE(server.is_listening());
+}
+
+TEST(CopyDataServer, DropsAPeerThatNeverReadsItsAcknowledgements) {
+  test_support::TempFolder dir;
+  const QString path = dir.file("program.sock");
+  platform::CopyDataServer server(path, platform::CopyDataServer::Limits{32, 30000});
+  int delivered = 0;
+  QObject::connect(&server, &platform::CopyDataServer::copy_data, [&] { ++delivered; });
+  ASSERT_TRUE(server.listen());
+  const std::string native = QFile::encodeName(path).toStdString();
+  // Far more acknowledgements than the socket's own buffer holds.
+  constexpr int kFrames = 60000;
+  std::string burst;
+  for (int i = 0; i < 100; ++i) burst += frame_bytes(platform::copy_data_frame(2, {}));
+
+  std::atomic<bool> done{false};
+  std::atomic<bool> cut_off{false};
+  std::thread peer([&] {
+    const int fd = raw_peer::connect_to(native);
+    for (int sent = 0; fd >= 0 && sent < kFrames && !cut_off; sent += 100) cut_off = !raw_peer::write_all(fd, burst);
+    if (fd >= 0) close(fd);
+    done = true;
+  });
+  test_support::wait_until([&] { return done.load(); }, 60000);
+  peer.join();
+  EXPECT_TRUE(cut_off);
+  EXPECT_LT(delivered, kFrames);
   EXPECT_TRUE(server.is_listening());
 }
