@@ -31,7 +31,8 @@ bool listen_owner_only(QLocalServer& server, const QString& path);
 // A peer gets a bounded share: at most `max_connections` are served at once
 // (further peers wait in the queue until one ends), and a connection whose
 // next frame is not whole within `frame_ms` is dropped, whether it sent
-// nothing, a part, or sits idle after its last message.
+// nothing, a part, or sits idle after its last message; so is one that
+// leaves its acknowledgements unread.
 class CopyDataServer : public QObject {
   Q_OBJECT
  public:
