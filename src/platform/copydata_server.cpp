@@ -4,7 +4,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <unistd.h>
 
+#include "platform/local_listener.h"
 #include "platform/peer_credentials.h"
 
 namespace platform {
@@ -13,6 +17,9 @@ namespace {
 
 // How long a socket file is given to answer before it counts as left over.
 constexpr int kProbeMs = 200;
+
+// Acknowledgements a peer may leave unread before it is dropped.
+constexpr qint64 kUnreadAcknowledgementBytes = 64 * 1024;
 
 }  // namespace
 
@@ -29,75 +36,103 @@ bool listen_owner_only(QLocalServer& server, const QString& path) {
   return server.listen(path);
 }
 
-CopyDataServer::CopyDataServer(QString path, QObject* parent)
-    : QObject(parent), path_(std::move(path)), server_(new QLocalServer(this)) {
-  connect(server_, &QLocalServer::newConnection, this, &CopyDataServer::accept_connections);
+CopyDataServer::CopyDataServer(QString path, QObject* parent) : CopyDataServer(std::move(path), Limits{}, parent) {}
+
+CopyDataServer::CopyDataServer(QString path, Limits limits, QObject* parent)
+    : QObject(parent), path_(std::move(path)), limits_(limits), listener_(new LocalListener(this)) {
+  limits_.max_connections = std::max(1, limits_.max_connections);
+  connect(listener_, &LocalListener::ready, this, &CopyDataServer::accept_connections);
 }
 
 CopyDataServer::~CopyDataServer() { close(); }
 
-bool CopyDataServer::is_listening() const { return server_->isListening(); }
+bool CopyDataServer::is_listening() const { return listener_->is_listening(); }
 
-bool CopyDataServer::listen() { return listen_owner_only(*server_, path_); }
+bool CopyDataServer::listen() { return !path_.isEmpty() && listener_->listen(path_); }
 
 void CopyDataServer::close() {
-  const QList<QLocalSocket*> sockets = readers_.keys();
-  readers_.clear();
-  for (QLocalSocket* s : sockets) {
-    s->disconnect(this);
-    s->abort();
-    s->deleteLater();
-  }
-  if (server_->isListening()) server_->close();
+  const QList<QLocalSocket*> sockets = connections_.keys();
+  for (QLocalSocket* s : sockets) drop(s);
+  listener_->close();
 }
 
 void CopyDataServer::accept_connections() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    if (!peer_is_same_user(socket->socketDescriptor())) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    readers_.insert(socket, FrameReader());
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read_from(socket); });
-    // A peer may send its message and leave without waiting for the answer.
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-      read_from(socket);
-      drop(socket);
-    });
-    if (socket->bytesAvailable() > 0) read_from(socket);
+  while (connection_count() < limits_.max_connections) {
+    const int fd = listener_->take();
+    if (fd < 0) break;
+    adopt(fd);
   }
+  listener_->set_room(connection_count() < limits_.max_connections);
+}
+
+void CopyDataServer::adopt(int fd) {
+  if (!peer_is_same_user(fd)) {
+    ::close(fd);
+    return;
+  }
+  auto* socket = new QLocalSocket(this);
+  if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+    ::close(fd);
+    delete socket;
+    return;
+  }
+  auto* deadline = new QTimer(socket);
+  deadline->setSingleShot(true);
+  deadline->setInterval(limits_.frame_ms);
+  connect(deadline, &QTimer::timeout, socket, [this, socket] { drop(socket); });
+  connections_.insert(socket, Connection{FrameReader(), deadline});
+  deadline->start();
+  connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read_from(socket); });
+  // A peer may send its message and leave without waiting for the answer.
+  connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+    read_from(socket);
+    drop(socket);
+  });
+  if (socket->bytesAvailable() > 0) read_from(socket);
 }
 
 void CopyDataServer::read_from(QLocalSocket* socket) {
   QPointer<QLocalSocket> alive(socket);
-  auto it = readers_.find(socket);
-  if (it == readers_.end()) return;
-  it->append(socket->readAll());
+  auto it = connections_.find(socket);
+  if (it == connections_.end()) return;
+  it->reader.append(socket->readAll());
   for (;;) {
-    it = readers_.find(socket);
-    if (it == readers_.end()) return;
+    it = connections_.find(socket);
+    if (it == connections_.end()) return;
     CopyDataFrame frame;
-    const FrameReader::Result r = it->next(&frame);
+    const FrameReader::Result r = it->reader.next(&frame);
     if (r == FrameReader::Result::NeedMore) return;
     if (r == FrameReader::Result::Broken) {
       drop(socket);
       return;
     }
+    // The next frame has its own time from here.
+    it->deadline->start();
     if (frame.kind != FrameKind::CopyData) continue;  // greetings and stray acknowledgements mean nothing here
     emit copy_data(frame.dw_data, frame.data);
     // A handler may have closed the server (the program is closing).
-    if (!alive || !readers_.contains(socket)) return;
+    if (!alive || !connections_.contains(socket)) return;
     socket->write(encode_frame(ack_frame()));
     socket->flush();
+    // A peer that sends and never reads its acknowledgements would have them
+    // pile up here without end.
+    if (socket->bytesToWrite() > kUnreadAcknowledgementBytes) {
+      drop(socket);
+      return;
+    }
   }
 }
 
 void CopyDataServer::drop(QLocalSocket* socket) {
-  if (readers_.remove(socket) == 0) return;
+  const auto it = connections_.find(socket);
+  if (it == connections_.end()) return;
+  it->deadline->stop();
+  connections_.erase(it);
   socket->disconnect(this);
   socket->abort();
   socket->deleteLater();
+  // A place is free: a peer waiting in the queue may come in.
+  if (listener_->is_listening()) listener_->set_room(connection_count() < limits_.max_connections);
 }
 
 }  // namespace platform

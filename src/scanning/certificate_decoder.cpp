@@ -30,7 +30,7 @@ std::optional<QString> decompressed_text(const QByteArray& code) {
       quint32(bytes[0]) | (quint32(bytes[1]) << 8) | (quint32(bytes[2]) << 16) | (quint32(bytes[3]) << 24);
   if (declared == 0 || declared > quint32(kMaxCertificateTextBytes) || declared % 2 != 0) return std::nullopt;
 
-  std::vector<unsigned char> out(declared);
+  std::vector<unsigned char> out(nrv2e_buffer_size(declared));
   ucl_uint out_len = declared;
   const int result =
       ucl_nrv2e_decompress_safe_8(bytes + 4, static_cast<ucl_uint>(code.size() - 4), out.data(), &out_len, nullptr);
@@ -41,7 +41,7 @@ std::optional<QString> decompressed_text(const QByteArray& code) {
 
   QString text;
   text.reserve(static_cast<qsizetype>(declared / 2));
-  for (std::size_t i = 0; i + 1 < out.size(); i += 2) text.append(QChar(char16_t(out[i] | (out[i + 1] << 8))));
+  for (std::size_t i = 0; i + 1 < declared; i += 2) text.append(QChar(char16_t(out[i] | (out[i + 1] << 8))));
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   while (text.endsWith(QChar(0))) text.chop(1);
   return text;

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
+#include <cstddef>
 
 // The code printed on a Polish vehicle registration certificate, read back
 // into named fields.
@@ -16,6 +18,12 @@ namespace scanning {
 // and the declared length must not let a damaged or hostile code reserve
 // more than this.
 inline constexpr int kMaxCertificateTextBytes = 64 * 1024;
+
+// The decompressor's output buffer for a text of `declared` bytes. The
+// decompressor is told only `declared`, but some builds of it store one byte
+// past the end they were given before they notice the overrun: that byte
+// must land in memory of ours.
+constexpr std::size_t nrv2e_buffer_size(quint32 declared) { return std::size_t(declared) + 1; }
 
 // The certificate's fields as elements "<Name>value</Name>" with "&", "<" and
 // ">" escaped, for xml_field_value. Names: "Posiadacz_Imie",

@@ -54,6 +54,8 @@ class AppServerClient {
   // False when the installation names no server: every call then only says so.
   bool configured() const { return !settings_.host.isEmpty(); }
   const AppServerSettings& settings() const { return settings_; }
+  // Where a caller that finds a reply unusable tells the agent so.
+  CallFeedback& feedback() { return feedback_; }
 
  private:
   QString url(const QString& path, const QueryParams& params = {}) const;

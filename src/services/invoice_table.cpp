@@ -19,8 +19,14 @@ bool fetch_invoices(AppServerClient& server, const QString& customer_nr, MemTabl
   const ServerReply reply = server.wywolaj_serwer(QString::fromLatin1(kFaktMethod), fakt_params(customer_nr),
                                                   QString::fromUtf8(kInvoicesFailureText));
   if (!reply.reachable) return false;
-  const std::optional<store::QueryResult> table = parse_json_table(reply.reply.toUtf8());
-  return table && load_invoice_table(*table, tt);
+  JsonTableRefusal why = JsonTableRefusal::NotATable;
+  const std::optional<store::QueryResult> table = parse_json_table(reply.reply.toUtf8(), &why);
+  if (!table) {
+    // No list could hold it: the call counts as failed, as the agent is told.
+    if (why == JsonTableRefusal::TooLarge) server.feedback().show_failure(QString::fromUtf8(kInvoicesFailureText));
+    return false;
+  }
+  return load_invoice_table(*table, tt);
 }
 
 }  // namespace services

@@ -26,8 +26,9 @@ inline constexpr const char* kInvoiceDocumentColumn = "dok";
 bool load_invoice_table(const store::QueryResult& table, MemTable& tt);
 
 // Asks the server for the agency's invoices ("fakt") and loads them into
-// `tt`. A server that cannot be reached has told the agent so; a reply that
-// is not a table leaves the list empty. Returns true when `tt` got a table.
+// `tt`. A server that cannot be reached has told the agent so, and so has a
+// reply with more cells than a table may have; a reply that is not a table
+// leaves the list empty. Returns true when `tt` got a table.
 bool fetch_invoices(AppServerClient& server, const QString& customer_nr, MemTable& tt);
 
 }  // namespace services

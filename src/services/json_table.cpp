@@ -61,10 +61,20 @@ QVariant cell_of(const Json& value) {
   }
 }
 
-std::optional<store::QueryResult> from_expanded(const Json& array) {
+// Checked before a cell is made: rows times columns within the cap.
+bool cells_within_limit(std::uint64_t rows, std::uint64_t columns) {
+  if (columns == 0 || rows == 0) return true;
+  return rows <= static_cast<std::uint64_t>(kMaxJsonTableCells) / columns;
+}
+
+std::optional<store::QueryResult> from_expanded(const Json& array, bool* too_large) {
   store::QueryResult table;
   if (array.empty()) return table;
   if (!array.front().is_object()) return std::nullopt;
+  if (!cells_within_limit(array.size(), array.front().size())) {
+    *too_large = true;
+    return std::nullopt;
+  }
   for (const auto& [name, value] : array.front().items()) {
     table.columns.push_back({QString::fromStdString(name), {}, {}, store::FieldKind::Text, true});
   }
@@ -81,7 +91,7 @@ std::optional<store::QueryResult> from_expanded(const Json& array) {
   return table;
 }
 
-std::optional<store::QueryResult> from_non_expanded(const Json& object) {
+std::optional<store::QueryResult> from_non_expanded(const Json& object, bool* too_large) {
   const auto count = object.find("fieldCount");
   const auto values = object.find("values");
   if (count == object.end() || !count->is_number_integer() || values == object.end() || !values->is_array()) {
@@ -101,6 +111,10 @@ std::optional<store::QueryResult> from_non_expanded(const Json& object) {
   const auto row_count = object.find("rowCount");
   if (row_count != object.end() && row_count->is_number_integer() && row_count->get<std::int64_t>() >= 0) {
     rows = std::min(rows, static_cast<size_t>(row_count->get<std::int64_t>()));
+  }
+  if (!cells_within_limit(rows, static_cast<std::uint64_t>(field_count))) {
+    *too_large = true;
+    return std::nullopt;
   }
   for (size_t r = 0; r < rows; ++r) {
     QVector<QVariant> row;
@@ -133,16 +147,23 @@ store::FieldKind guess_column_type(const QVector<QVariant>& cells) {
   return store::FieldKind::Text;
 }
 
-std::optional<store::QueryResult> parse_json_table(const QByteArray& json) {
-  if (json.size() > kMaxJsonTableBytes || !nesting_within_limit(json)) return std::nullopt;
+std::optional<store::QueryResult> parse_json_table(const QByteArray& json, JsonTableRefusal* why) {
+  JsonTableRefusal ignored;
+  if (!why) why = &ignored;
+  *why = JsonTableRefusal::TooLarge;
+  if (json.size() > kMaxJsonTableBytes) return std::nullopt;
+  *why = JsonTableRefusal::NotATable;
+  if (!nesting_within_limit(json)) return std::nullopt;
   std::optional<store::QueryResult> table;
+  bool too_large = false;
   try {
     const Json document = Json::parse(json.constBegin(), json.constEnd(), nullptr, false);
-    if (document.is_array()) table = from_expanded(document);
-    else if (document.is_object()) table = from_non_expanded(document);
+    if (document.is_array()) table = from_expanded(document, &too_large);
+    else if (document.is_object()) table = from_non_expanded(document, &too_large);
   } catch (const std::exception&) {
     return std::nullopt;
   }
+  if (too_large) *why = JsonTableRefusal::TooLarge;
   if (!table) return std::nullopt;
 
   for (int c = 0; c < table->columns.size(); ++c) {

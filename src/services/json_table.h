@@ -21,13 +21,24 @@ namespace services {
 // a number; otherwise Text. A column of nulls only is Text.
 store::FieldKind guess_column_type(const QVector<QVariant>& cells);
 
+inline constexpr qsizetype kMaxJsonTableBytes = 64 * 1024 * 1024;
+// Rows times columns a table may have. A short reply can still describe a
+// huge table (a first row of many members, then many empty rows), and every
+// cell costs memory whether it holds a value or not; the agency's invoices
+// stay far below this.
+inline constexpr qint64 kMaxJsonTableCells = 1000000;
+
+// Why a reply gave no table.
+enum class JsonTableRefusal {
+  NotATable,  // not one of the two forms, not JSON, or nested too deep
+  TooLarge,   // more than kMaxJsonTableBytes, or more than kMaxJsonTableCells
+};
+
 // The table in the reply, with the guessed kinds (`known` set) and cells as
 // the stores give them (qint64, double, QString, invalid for null; true/false
 // as 1/0). An empty array is a table without columns. Nothing (nullopt) for a
-// reply that is not one of the two forms, not JSON, nested deeper than a
-// table can be, or larger than kMaxJsonTableBytes.
-std::optional<store::QueryResult> parse_json_table(const QByteArray& json);
-
-inline constexpr qsizetype kMaxJsonTableBytes = 64 * 1024 * 1024;
+// reply that is no table or too large for one; `why`, when given, then says
+// which.
+std::optional<store::QueryResult> parse_json_table(const QByteArray& json, JsonTableRefusal* why = nullptr);
 
 }  // namespace services

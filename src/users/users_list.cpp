@@ -1,7 +1,5 @@
 #include "users/users_list.h"
 
-#include <optional>
-
 #include "data/store/auth.h"
 #include "data/store/record_types.h"
 #include "data/store/store.h"
@@ -42,9 +40,7 @@ int UsersList::remove_builtin_accounts() {
     const QString name = tuser.text(r, u"displayname");
     const QString login = tuser.text(r, u"logonname");
     if (name != login || (name != QLatin1String("User") && name != QLatin1String("Supervisor"))) continue;
-    const std::optional<store::Record> user = db_->retrieve(store::AuthUser(), tuser.integer(r, u"id"));
-    if (!user || user->text(u"PasswordHashHexa") != QLatin1String(store::kUnusablePasswordHash)) continue;
-    if (db_->delete_record(store::AuthUser(), user->id())) ++removed;
+    if (db_->delete_record(store::AuthUser(), tuser.integer(r, u"id"))) ++removed;
   }
   return removed;
 }

@@ -53,10 +53,10 @@ class UsersList {
   qint64 current_id() const;
   bool has_current() const;
 
-  // Removes the rows of the built-in accounts "User" and "Supervisor" that
-  // still hold the password our own store creation gave them (none that
-  // opens them). A real user of that name keeps his row. Returns how many
-  // were removed from the store.
+  // Removes every row whose display name and login are both exactly "User",
+  // or both exactly "Supervisor": the accounts every new store is made with,
+  // whoever made it and whatever password they carry. Returns how many were
+  // removed from the store.
   int remove_builtin_accounts();
 
  private:

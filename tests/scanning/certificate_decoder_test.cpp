@@ -96,6 +96,12 @@ TEST(CertificateDecoder, LineBreaksSeparateFieldsToo) {
   EXPECT_EQ(xml_field_value("A", DecodeValueW(certificate_code(single))), "KR 9A123");
 }
 
+TEST(CertificateDecoder, TheOutputBufferHasOneByteToSpare) {
+  for (const quint32 declared : {2u, 1000u, quint32(scanning::kMaxCertificateTextBytes)}) {
+    EXPECT_EQ(scanning::nrv2e_buffer_size(declared), std::size_t(declared) + 1) << declared;
+  }
+}
+
 TEST(CertificateDecoder, AnythingButACertificateCodeGivesEmptyText) {
   const QByteArray good = certificate_code_bytes(test_support::newer_layout_fields(CertificateSample{}));
   ASSERT_GT(good.size(), 40);

@@ -23,6 +23,15 @@ MemTable load(const QByteArray& json) {
   return t;
 }
 
+// A first row of `keys` members, then empty rows up to `bytes` of reply.
+std::string wide_then_empty(int keys, int bytes) {
+  std::string json = "[{";
+  for (int k = 0; k < keys; ++k) json += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":0";
+  json += "}";
+  while (json.size() + 4 <= static_cast<size_t>(bytes)) json += ",{}";
+  return json + "]";
+}
+
 }  // namespace
 
 struct ColumnKindCase {
@@ -90,7 +99,7 @@ TEST(InvoiceTable, ATableWithoutColumnsLeavesTheListAlone) {
 struct FetchCase {
   const char* name;
   int status;
-  const char* body;
+  std::string body;
   bool loaded;
   int rows;
   int failures;
@@ -124,5 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"EmptyArray", 200, "[]", false, 0, 0},
         FetchCase{"NotJson", 200, "<html><body>Przerwa techniczna</body></html>", false, 0, 0},
         FetchCase{"WithoutDocumentColumn", 200, R"([{"id":1,"numer":"FV/1"}])", true, 1, 0},
-        FetchCase{"ServerError", 500, R"({"errorCode":500})", false, 0, 1}),
+        FetchCase{"ServerError", 500, R"({"errorCode":500})", false, 0, 1},
+        // One mebibyte that would spread into hundreds of millions of cells.
+        FetchCase{"TooManyCells", 200, wide_then_empty(1000, 1024 * 1024), false, 0, 1}),
     [](const ::testing::TestParamInfo<FetchCase>& info) { return std::string(info.param.name); });

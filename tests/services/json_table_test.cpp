@@ -14,6 +14,26 @@ QStringList names(const store::QueryResult& t) {
   return out;
 }
 
+// An expanded table whose first row has `keys` members and whose `rows` - 1
+// further rows are empty objects.
+QByteArray wide_first_row(int keys, qint64 rows) {
+  QByteArray json = "[{";
+  for (int k = 0; k < keys; ++k) json += (k ? ",\"k" : "\"k") + QByteArray::number(k) + "\":0";
+  json += "}";
+  json.reserve(json.size() + 3 * rows + 1);
+  for (qint64 r = 1; r < rows; ++r) json += ",{}";
+  return json + "]";
+}
+
+// A non-expanded table of `columns` columns and `values` cells after the names.
+QByteArray non_expanded(int columns, qint64 values, qint64 row_count) {
+  QByteArray json = "{\"fieldCount\":" + QByteArray::number(columns) + ",\"values\":[";
+  for (int c = 0; c < columns; ++c) json += (c ? ",\"c" : "\"c") + QByteArray::number(c) + "\"";
+  json.reserve(json.size() + 2 * values + 32);
+  for (qint64 v = 0; v < values; ++v) json += ",0";
+  return json + "],\"rowCount\":" + QByteArray::number(row_count) + "}";
+}
+
 }  // namespace
 
 TEST(JsonTable, BothFormsGiveTheSameTable) {
@@ -77,6 +97,45 @@ TEST(JsonTable, ExpandedRowsTakeTheFirstRowsColumns) {
   EXPECT_EQ(names(*t), (QStringList{"a", "b"}));
   EXPECT_FALSE(t->rows[1][0].isValid());
   EXPECT_EQ(t->rows[1][1], QVariant(QString("y")));
+}
+
+TEST(JsonTable, AShortReplyDescribingAHugeTableIsRefusedAsTooLarge) {
+  // One mebibyte: a first row of a thousand members, then empty rows.
+  const qint64 rows = (1024 * 1024 - wide_first_row(1000, 1).size()) / 3;
+  const QByteArray json = wide_first_row(1000, rows);
+  ASSERT_LE(json.size(), 1024 * 1024);
+  services::JsonTableRefusal why = services::JsonTableRefusal::NotATable;
+  EXPECT_FALSE(parse_json_table(json, &why).has_value());
+  EXPECT_EQ(why, services::JsonTableRefusal::TooLarge);
+}
+
+TEST(JsonTable, RowsTimesColumnsUpToTheCellCap) {
+  static_assert(services::kMaxJsonTableCells == 1000000);
+  struct Case {
+    const char* what;
+    QByteArray json;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"expanded at the cap", wide_first_row(1000, 1000), true},
+      {"expanded one row over", wide_first_row(1000, 1001), false},
+      {"non-expanded at the cap", non_expanded(2, 1000000, 500000), true},
+      {"non-expanded one row over", non_expanded(2, 1000002, 500001), false},
+      {"non-expanded over, cut to the cap by its row count", non_expanded(2, 1000002, 500000), true},
+  };
+  for (const Case& c : cases) {
+    services::JsonTableRefusal why = services::JsonTableRefusal::NotATable;
+    const auto t = parse_json_table(c.json, &why);
+    EXPECT_EQ(t.has_value(), c.kept) << c.what;
+    if (t) {
+      EXPECT_EQ(qint64(t->rows.size()) * t->columns.size(), services::kMaxJsonTableCells) << c.what;
+    } else {
+      EXPECT_EQ(why, services::JsonTableRefusal::TooLarge) << c.what;
+    }
+  }
+  services::JsonTableRefusal why = services::JsonTableRefusal::TooLarge;
+  EXPECT_FALSE(parse_json_table("<html>Błąd 500</html>", &why).has_value());
+  EXPECT_EQ(why, services::JsonTableRefusal::NotATable);
 }
 
 TEST(JsonTable, DeepNestingIsRefusedBeforeParsing) {

@@ -25,10 +25,16 @@ inline constexpr const char* kUnusablePasswordHash = "!locked";
 // they differ. False for anything that is not 64 hex digits.
 bool hashes_match(const QString& a, const QString& b);
 
+// The password the user tables' own built-in accounts are made with, the
+// same in every store: known to anyone, so it never signs anyone in.
+inline constexpr const char* kOrmDefaultPassword = "plovrak";
+
 // Signs in on a store with user authentication: the account whose LogonName
 // equals `login` (letter case ignored, by the column's collation) and whose
-// stored hash equals the hash of `password`. On success the store's session
-// holds the user and true is returned; on failure the session is cleared.
+// stored hash equals the hash of `password`. An account whose stored hash is
+// that of kOrmDefaultPassword is refused as a wrong password would be. On
+// success the store's session holds the user and true is returned; on
+// failure the session is cleared.
 bool sign_in(Store& store, const QString& login, const QString& password);
 
 SignedInUser signed_in_user_from_record(const Record& rec);

@@ -135,6 +135,7 @@ void BrowserTabHost::AddTab(int id, const QString& nazwa) {
   Page page = take_browser();
   page.id = id;
   page.endpoint->assign_insurer(id);
+  popup_throttle_.forget(id);
   QWebEngineView* view = page.view.data();
   pages_.push_back(page);
   const int index = tab_bar_->addTab(in_progress_icon_, nazwa);
@@ -271,9 +272,17 @@ void BrowserTabHost::on_popup(int id, const QUrl& target) {
   if (protocol_.FClosing()) return;
   const bool nopopup = hooks_.take_nopopup ? hooks_.take_nopopup(id) : false;
   if (popup_action(nopopup, target) != PopupAction::OpenExternally || !hooks_.open_external) return;
-  if (hooks_.now_ms && !popup_throttle_.allow(id, hooks_.now_ms())) {
-    qCDebug(lcPages) << "pop-up of insurer" << id << "dropped: more than one a second";
-    return;
+  if (hooks_.now_ms) {
+    switch (popup_throttle_.pace(id, hooks_.now_ms())) {
+      case PopupPace::Open:
+        break;
+      case PopupPace::TooSoon:
+        qCDebug(lcPages) << "pop-up of insurer" << id << "dropped: more than one a second";
+        return;
+      case PopupPace::LimitReached:
+        qCDebug(lcPages) << "pop-up of insurer" << id << "dropped: the tab has opened" << PopupThrottle::kMaxPerTab;
+        return;
+    }
   }
   hooks_.open_external(target);
 }

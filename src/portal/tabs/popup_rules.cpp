@@ -11,11 +11,18 @@ PopupAction popup_action(bool nopopup_was_set, const QUrl& target) {
   return PopupAction::Refuse;
 }
 
-bool PopupThrottle::allow(int id, qint64 now_ms) {
-  const auto it = last_opened_.find(id);
-  if (it != last_opened_.end() && now_ms - it->second < kIntervalMs) return false;
-  last_opened_[id] = now_ms;
-  return true;
+PopupPace PopupThrottle::pace(int id, qint64 now_ms) {
+  const auto it = opened_.find(id);
+  if (it != opened_.end()) {
+    if (it->second.count >= kMaxPerTab) return PopupPace::LimitReached;
+    if (now_ms - it->second.last_ms < kIntervalMs) return PopupPace::TooSoon;
+  }
+  Opened& tab = opened_[id];
+  tab.last_ms = now_ms;
+  ++tab.count;
+  return PopupPace::Open;
 }
+
+void PopupThrottle::forget(int id) { opened_.erase(id); }
 
 }  // namespace portal

@@ -16,18 +16,32 @@ enum class PopupAction {
 // the caller; a tab without a slot counts as a flag that is not set.
 PopupAction popup_action(bool nopopup_was_set, const QUrl& target);
 
+enum class PopupPace {
+  Open,          // hand it to the system; it counts as opened
+  TooSoon,       // the tab opened one less than a second ago
+  LimitReached,  // the tab has opened all it may in its life
+};
+
 // A page that calls window.open in a loop must not flood the desktop with
-// browser windows: each tab hands at most one pop-up a second to the system.
+// browser windows: each tab hands at most one pop-up a second to the system,
+// and no more than a handful in all while it lives.
 class PopupThrottle {
  public:
   static constexpr qint64 kIntervalMs = 1000;
+  static constexpr int kMaxPerTab = 5;
 
-  // True when the tab of insurer `id` may open a pop-up at `now_ms` (a
-  // monotonic clock); the pop-up then counts as opened.
-  bool allow(int id, qint64 now_ms);
+  // Whether the tab of insurer `id` may open a pop-up at `now_ms` (a
+  // monotonic clock).
+  PopupPace pace(int id, qint64 now_ms);
+  // A new tab of insurer `id` starts with nothing opened.
+  void forget(int id);
 
  private:
-  std::map<int, qint64> last_opened_;
+  struct Opened {
+    qint64 last_ms = 0;
+    int count = 0;
+  };
+  std::map<int, Opened> opened_;
 };
 
 }  // namespace portal

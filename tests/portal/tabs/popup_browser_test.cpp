@@ -85,6 +85,41 @@ TEST(PopupBrowser, APageOpensAtMostOneWindowASecond) {
   EXPECT_EQ(opened[2], rig.server.url("/po-sekundzie.html"));
 }
 
+// A page that opens a window every second: the tab hands five to the
+// system in its life and drops the rest; the insurer's next tab starts afresh.
+TEST(PopupBrowser, ATabOpensAHandfulOfWindowsInItsLife) {
+  BrowserRig rig;
+  rig.server.route_html("/page.html", "<p>portal</p>");
+  std::vector<QUrl> opened;
+  int requests = 0;
+  qint64 now = 0;
+  rig.host->hooks().now_ms = [&] { return now += 1000; };
+  rig.host->hooks().take_nopopup = [&](int) {
+    ++requests;
+    return false;
+  };
+  rig.host->hooks().open_external = [&](const QUrl& url) { opened.push_back(url); };
+  rig.add_tab(5, "A", rig.server.url("/page.html"), 1);
+  ASSERT_TRUE(rig.wait_for_load(rig.server.url("/page.html")));
+
+  for (int i = 0; i < 8; ++i) {
+    rig.host->run_page_code(5, QStringLiteral("window.open('/okno%1.html');").arg(i));
+    ASSERT_TRUE(test_support::wait_until([&] { return requests == i + 1; }));
+  }
+  ASSERT_EQ(opened.size(), 5u);
+  EXPECT_EQ(opened[4], rig.server.url("/okno4.html"));
+
+  ASSERT_TRUE(rig.host->close_tab_of(5));
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.host->SearchTab_id(5) < 0; }));
+  rig.loads.clear();
+  rig.add_tab(5, "A", rig.server.url("/page.html"), 1);
+  ASSERT_TRUE(rig.wait_for_load(rig.server.url("/page.html")));
+  rig.host->run_page_code(5, "window.open('/nowa-karta.html');");
+  ASSERT_TRUE(test_support::wait_until([&] { return requests == 9; }));
+  ASSERT_EQ(opened.size(), 6u);
+  EXPECT_EQ(opened[5], rig.server.url("/nowa-karta.html"));
+}
+
 TEST(PopupBrowser, EveryTabButDaneHasACloseButtonSayingZamknij) {
   BrowserRig rig;
   rig.add_tab(5, "A", QUrl(), 1);

@@ -24,13 +24,25 @@ TEST(PopupRules, OnlyHttpAndHttpsGoToTheSystemAndNopopupSwallowsAny) {
   }
 }
 
-TEST(PopupThrottle, OnePopupASecondPerTab) {
-  struct Call { int id; qint64 now_ms; bool allowed; };
+TEST(PopupThrottle, OnePopupASecondAndAHandfulInAllPerTab) {
+  using portal::PopupPace;
+  static_assert(portal::PopupThrottle::kMaxPerTab == 5);
+  struct Call { int id; qint64 now_ms; PopupPace pace; };
   const Call calls[] = {
-      {1, 5000, true},  {1, 5000, false}, {1, 5999, false}, {2, 5999, true},  // another tab has its own second
-      {1, 6000, true},  {1, 6500, false}, {2, 6998, false}, {2, 6999, true},
-      {1, 100000, true},
+      {1, 5000, PopupPace::Open},    {1, 5000, PopupPace::TooSoon}, {1, 5999, PopupPace::TooSoon},
+      {2, 5999, PopupPace::Open},  // another tab has its own second and its own count
+      {1, 6000, PopupPace::Open},    {1, 6500, PopupPace::TooSoon}, {2, 6998, PopupPace::TooSoon},
+      {2, 6999, PopupPace::Open},    {1, 100000, PopupPace::Open},  {1, 101000, PopupPace::Open},
+      {1, 102000, PopupPace::Open},  // the fifth of tab 1
+      {1, 103000, PopupPace::LimitReached}, {1, 999999, PopupPace::LimitReached},
+      {2, 200000, PopupPace::Open},
   };
   portal::PopupThrottle throttle;
-  for (const Call& c : calls) EXPECT_EQ(throttle.allow(c.id, c.now_ms), c.allowed) << c.id << " @" << c.now_ms;
+  for (const Call& c : calls) EXPECT_EQ(throttle.pace(c.id, c.now_ms), c.pace) << c.id << " @" << c.now_ms;
+  // A new tab of the same insurer starts afresh; the other tab keeps its count.
+  throttle.forget(1);
+  EXPECT_EQ(throttle.pace(1, 1000000), PopupPace::Open);
+  EXPECT_EQ(throttle.pace(2, 1000000), PopupPace::Open);
+  EXPECT_EQ(throttle.pace(2, 1001000), PopupPace::Open);
+  EXPECT_EQ(throttle.pace(2, 1002000), PopupPace::LimitReached);
 }
