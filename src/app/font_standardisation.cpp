@@ -217,6 +217,26 @@ QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>&
   return {left, top};
 }
 
+QSize client_room(const QRect& work_area, const QMargins& frame) {
+  return {std::max(0, work_area.width() - frame.left() - frame.right()),
+          std::max(0, work_area.height() - frame.top() - frame.bottom())};
+}
+
+QMargins expected_frame_margins(const QWidget* window) {
+  if (!window) return {};
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  if (window->isVisible() && frame != client)
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+  // A caption and thin borders as desktops draw them at 96 dots per inch,
+  // grown with the resolution.
+  const double scale = dpi_of(window) / 96.0;
+  const int border = static_cast<int>(std::lround(8 * scale));
+  const int caption = static_cast<int>(std::lround(31 * scale));
+  return {border, caption + border, border, border};
+}
+
 QString autoscroll_form_warning(const QString& form_name) {
   return QStringLiteral("WARNING: StandardizeFormFont: Form \"") + form_name +
          QStringLiteral(
@@ -348,12 +368,23 @@ void RescaleDialog(QWidget* window, int m, int d) {
   const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
   const WindowPlacement placement = placement_of(window);
   scale_size_limits(window, m, d);
+  // Never beyond its monitor's work area, its frame included: its size
+  // limits are bounded too, so neither Qt's sizing at the first showing nor
+  // a fixed size takes it past the screen's edge.
+  const std::optional<QRect> area = work_area_of(window);
+  const std::optional<QSize> room =
+      area ? std::optional<QSize>(client_room(*area, expected_frame_margins(window))) : std::nullopt;
+  if (room) {
+    window->setMinimumSize(window->minimumSize().boundedTo(*room));
+    // A window free to grow stays free: maximised, it takes the work area.
+    QSize max = window->maximumSize();
+    if (max.width() < QWIDGETSIZE_MAX) max.setWidth(std::min(max.width(), room->width()));
+    if (max.height() < QWIDGETSIZE_MAX) max.setHeight(std::min(max.height(), room->height()));
+    window->setMaximumSize(max);
+  }
   if (sized) {
-    // Grown, but never beyond its monitor's work area (unless its own
-    // minimum size asks for more).
     QSize grown(mul_div(before_client.width(), m, d), mul_div(before_client.height(), m, d));
-    if (const std::optional<QRect> area = work_area_of(window))
-      grown = grown.boundedTo(area->size()).expandedTo(window->minimumSize());
+    if (room) grown = grown.boundedTo(*room);
     window->resize(grown);
   }
   // A centred dialog is centred (and kept on the screen) by Qt when it is

@@ -120,6 +120,16 @@ TEST_F(QuoteGridTest, EnterAndTabSkipHeadingsAndHiddenRows) {
   }
 }
 
+TEST_F(QuoteGridTest, EveryCapitalsFieldKeepsTheCursorAtTheEndOfTheTypedText) {
+  for (const char* column : {"nr_rej", "vin"}) {
+    select_all_and_type(column, QString::fromUtf8("straße1234"));
+    auto* line = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(line, nullptr) << column;
+    EXPECT_EQ(line->text(), QStringLiteral("STRASSE1234")) << column;
+    EXPECT_EQ(line->cursorPosition(), 11) << column;
+  }
+}
+
 TEST_F(QuoteGridTest, TextIsWrittenWhenTheCellIsLeft) {
   select_all_and_type("nr_rej", "wa12345");
   EXPECT_EQ(qobject_cast<QLineEdit*>(editor())->text(), QStringLiteral("WA12345"));
