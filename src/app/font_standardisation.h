@@ -149,6 +149,12 @@ platform::DialogFontRule dialog_font_rule();
 // area (Qt centres the others when they are shown). Nothing happens when d is 0.
 void RescaleDialog(QWidget* window, int m, int d);
 
+// Keeps `window` within its monitor's work area with room for its frame:
+// its size limits and size are bounded, and what scrolls in its layout gives
+// up what the layout would need beyond it. The room, or nothing without a
+// monitor.
+std::optional<QSize> keep_within_work_area(QWidget* window);
+
 // Applies the dialog font to `component` and the widgets it owns.
 void ApplyDialogFontToTree(QWidget* component, const QString& face, int old_size,
                            const QString& old_face, int height);
@@ -160,5 +166,7 @@ std::optional<QFont> FindFontProperty(const QObject* component);
 bool ApplyDialogFont(QFont& font, const QString& face, int old_size, const QString& old_face,
                      int height, double dpi);
 
-// Conversions between QFont and the rules' view of a font.
+// The rules' view of a font: its height as it shows at `dpi`; its size in
+// points as designed (a pixel-sized font counts at 96 dots per inch, where
+// the windows are designed).
 DialogFont dialog_font_of(const QFont& font, double dpi);

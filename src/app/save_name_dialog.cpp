@@ -27,6 +27,7 @@ std::unique_ptr<QInputDialog> make_save_name_dialog(const QString& suggested, QW
   // character to spare), but the dialog never grows past the work area.
   QLineEdit* field = dialog->findChild<QLineEdit*>();
   if (!field) return dialog;
+  field->setObjectName(QStringLiteral("nazwa_edit"));
   const QFontMetrics metrics = field->fontMetrics();
   const int frame = 2 * dialog->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) + 8;
   int wanted = std::max(metrics.horizontalAdvance(suggested) + metrics.averageCharWidth(),

@@ -16,9 +16,16 @@ bool enabled(const QStyleOption* option) { return option->state & QStyle::State_
 // toward the text colour, as far as it takes to stand out from all three.
 QColor mark_colour(const QStyleOption* option, QPalette::ColorRole text_role) {
   const QPalette& p = option->palette;
+  const std::initializer_list<QColor> surfaces{p.color(QPalette::Window), p.color(QPalette::Base),
+                                               p.color(QPalette::Button)};
   const double ratio = enabled(option) ? kIndicatorContrast : kDisabledIndicatorContrast;
-  return standing_out_from({p.color(QPalette::Window), p.color(QPalette::Base), p.color(QPalette::Button)},
-                           p.color(text_role), ratio);
+  const QColor mark = standing_out_from(surfaces, p.color(text_role), ratio);
+  const bool stands_out = std::all_of(surfaces.begin(), surfaces.end(), [&](const QColor& surface) {
+    return contrast_ratio(mark, surface) >= ratio;
+  });
+  if (stands_out) return mark;
+  // A disabled text colour too faint to get there: on toward the active one.
+  return standing_out_from(surfaces, p.color(QPalette::Active, text_role), ratio);
 }
 
 void outline_indicator(QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter) {
