@@ -21,7 +21,7 @@ struct Screen {
 // The tests that read the screen's resolution or size.
 const char* const kResolutionTests =
     "StandardizeFormFont.*:RescaleDialog.*:EveryDialog.*:SaveNameDialog.*:LoginDialog.*:"
-    "InsurerGridText.*:MainWindow.EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow:"
+    "InsurerGridText.*:MainWindow.EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow:MainWindow.TileCaptionsAreShownWhole:"
     "EveryResolution.TheScreenIsTheOneDescribed";
 
 // How the screen is described to the test program, to check it got it.

@@ -321,3 +321,20 @@ TEST(MainWindow, EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow) {
   EXPECT_GE(grid->columnWidth(1), grid->viewport()->width() / 3 - 1);
   f.window->close_program();
 }
+
+// Every line of a tile's caption fits the tile in the program's dialog font.
+TEST(MainWindow, TileCaptionsAreShownWhole) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  const auto tiles = f.window->tiles()->findChildren<QToolButton*>();
+  ASSERT_FALSE(tiles.isEmpty());
+  for (const QToolButton* tile : tiles) {
+    const QFontMetrics metrics(tile->font());
+    // The tiles' style sheet pads the text 4 pixels each side, in a border of 1.
+    const int room = tile->width() - 2 * 4 - 2;
+    for (const QString& line : tile->text().split(u'\n'))
+      EXPECT_LE(metrics.horizontalAdvance(line), room) << tile->objectName().toStdString() << ": " << line.toStdString();
+  }
+  f.window->close_program();
+}
