@@ -10,15 +10,25 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/font_standardisation.h"
+#include "app/skins.h"
 #include "platform/http_client.h"
 #include "platform/decimal_digits.h"
 #include "services/app_server_client.h"
 #include "services/ui/druk_dlg.h"
 #include "services/ui/fakt_online_dlg.h"
 #include "services/ui/wait_cursor_feedback.h"
+#include "render_support.h"
 
 int main(int argc, char** argv) {
+  draw_offscreen_without_display();
   QApplication app(argc, argv);
+  // As in the program: its skin, its dialog font and the font adjustment
+  // the main window sets.
+  register_program_skins();
+  apply_application_skin(app);
+  set_font_height_adjustment(3);
+  const services::DialogFonts fonts{dialog_font_rule(), [](double factor) { set_form_scale(factor); }};
   const QStringList args = app.arguments();
   if (args.size() < 3) {
     std::fprintf(stderr, "usage: velmaro_render_invoices <host:port> <authority.pem> [out folder [row]]\n");
@@ -35,7 +45,7 @@ int main(int argc, char** argv) {
       [](const QString& text) { std::fprintf(stderr, "notice: %s\n", qPrintable(text)); });
   services::AppServerClient server(http, settings, feedback);
 
-  Tfakt_online_dlg list(server, QStringLiteral("DEMO000001"), services::DialogFonts{});
+  Tfakt_online_dlg list(server, QStringLiteral("DEMO000001"), fonts);
   list.show();
   QApplication::processEvents();
   const QString list_file = QDir(out).filePath(QStringLiteral("faktury.png"));
@@ -46,7 +56,7 @@ int main(int argc, char** argv) {
   std::printf("%s: %d invoices\n", qPrintable(list_file), list.tt.is_open() ? list.tt.row_count() : 0);
   if (!list.tt.is_open() || row < 0 || row >= list.tt.row_count()) return 0;
 
-  Tdruk_dlg view(0, list.tt, row, services::DialogFonts{});
+  Tdruk_dlg view(0, list.tt, row, fonts);
   view.show();
   QApplication::processEvents();
   const QString view_file = QDir(out).filePath(QStringLiteral("faktura.png"));

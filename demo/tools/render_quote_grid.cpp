@@ -10,15 +10,25 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include <QVBoxLayout>
+
+#include "app/font_standardisation.h"
+#include "app/skins.h"
 #include "data/memtable/memtable.h"
 #include "data/store/store.h"
 #include "quote/ui/quote_grid.h"
 #include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
+#include "platform/ui/dialog_font.h"
+#include "render_support.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  draw_offscreen_without_display();
   QApplication app(argc, argv);
+  // As in the program: its skin and font adjustment.
+  register_program_skins();
+  apply_application_skin(app);
+  set_font_height_adjustment(3);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/quote_grid.png");
 
   QTemporaryDir dir;
@@ -57,12 +67,19 @@ int main(int argc, char** argv) {
   tt.set_value(r, u"kier_prawa", true);
   tt.set_value(r, u"data_badan", QDate(2025, 2, 28));
 
-  QuoteGrid grid(&tt);
-  grid.resize(520, 700);
-  grid.show();
-  grid.focus_row(argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 13);
+  // The grid sits on the main window, which takes the program's dialog font.
+  QWidget window;
+  window.setFont(platform::designed_window_font());
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* grid = new QuoteGrid(&tt, &window);
+  layout->addWidget(grid);
+  window.resize(520, 700);
+  StandardizeFormFont(&window);
+  window.show();
+  grid->focus_row(argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 13);
   QApplication::processEvents();
-  if (!grid.grab().save(out)) {
+  if (!window.grab().save(out)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
     return 1;
   }

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -33,6 +34,11 @@ constexpr int kToolbarHeightStep = 3;
 // The longest face name a logical font description can carry.
 constexpr int kMaxFaceLength = 31;
 constexpr int kClassicDialogPoints = 8;
+// The resolution the windows are designed at. A font sized in pixels is
+// compared with sizes in points as it was designed, at this resolution, so
+// that an 11-pixel window font is the classic 8 points beside a control of
+// its own at 8 points on any screen; its height is what it shows.
+constexpr double kDesignDpi = 96.0;
 
 double dpi_of(const QWidget* widget) {
   const int dpi = widget ? widget->logicalDpiY() : 0;
@@ -112,6 +118,42 @@ std::optional<QRect> work_area_of(const QWidget* window) {
 }
 
 void write_debug_line(const QString& line) { qWarning("%s", qUtf8Printable(line)); }
+
+// What a window laid out by its layout needs at least: all of its layout's
+// wish when the layout fixes the window's size, else its minimum.
+QSize layout_need(QLayout* layout) {
+  layout->activate();
+  return layout->sizeConstraint() == QLayout::SetFixedSize ? layout->totalSizeHint() : layout->totalMinimumSize();
+}
+
+// A window whose layout needs more than `room` gives the difference up from
+// what scrolls (a text view, a list): those show the rest on scrolling,
+// where any other control would be cut. Each keeps a few lines.
+void fit_layout_into(QWidget* window, const QSize& room) {
+  QLayout* layout = window->layout();
+  if (!layout) return;
+  QSize over = layout_need(layout) - room;
+  if (over.width() <= 0 && over.height() <= 0) return;
+  const int floor = 4 * window->fontMetrics().height();
+  for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+    if (area->isHidden() && area->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+    const auto give = [floor](int over, int current, int minimum) {
+      return std::clamp(over, 0, std::max(0, std::max(current, minimum) - floor));
+    };
+    const QSize current = area->sizeHint().expandedTo(area->minimumSize());
+    const int dw = give(over.width(), current.width(), area->minimumWidth());
+    const int dh = give(over.height(), current.height(), area->minimumHeight());
+    if (dw == 0 && dh == 0) continue;
+    const QSize wanted = current - QSize(dw, dh);
+    area->setMinimumSize(area->minimumSize().boundedTo(wanted));
+    area->setMaximumSize(area->maximumSize().boundedTo(
+        QSize(area->maximumWidth() < QWIDGETSIZE_MAX ? wanted.width() : QWIDGETSIZE_MAX,
+              area->maximumHeight() < QWIDGETSIZE_MAX ? wanted.height() : QWIDGETSIZE_MAX)));
+    over -= QSize(dw, dh);
+    if (over.width() <= 0 && over.height() <= 0) break;
+  }
+  layout->invalidate();
+}
 
 }  // namespace
 
@@ -217,6 +259,26 @@ QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>&
   return {left, top};
 }
 
+QSize client_room(const QRect& work_area, const QMargins& frame) {
+  return {std::max(0, work_area.width() - frame.left() - frame.right()),
+          std::max(0, work_area.height() - frame.top() - frame.bottom())};
+}
+
+QMargins expected_frame_margins(const QWidget* window) {
+  if (!window) return {};
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  if (window->isVisible() && frame != client)
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+  // A caption and thin borders as desktops draw them at 96 dots per inch,
+  // grown with the resolution.
+  const double scale = dpi_of(window) / 96.0;
+  const int border = static_cast<int>(std::lround(8 * scale));
+  const int caption = static_cast<int>(std::lround(31 * scale));
+  return {border, caption + border, border, border};
+}
+
 QString autoscroll_form_warning(const QString& form_name) {
   return QStringLiteral("WARNING: StandardizeFormFont: Form \"") + form_name +
          QStringLiteral(
@@ -231,7 +293,7 @@ DialogFont dialog_font_of(const QFont& font, double dpi) {
   out.face = font.family();
   if (font.pixelSize() > 0) {
     out.height = -font.pixelSize();
-    out.points = points_from_pixel_height(out.height, dpi);
+    out.points = points_from_pixel_height(out.height, kDesignDpi);
   } else {
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 0.0;
     out.points = static_cast<int>(std::lround(points));
@@ -317,6 +379,21 @@ void ApplyDialogFontToTree(QWidget* component, const QString& face, int old_size
   if (component) apply_dialog_font_to_tree(component, std::nullopt, face, old_size, old_face, height);
 }
 
+std::optional<QSize> keep_within_work_area(QWidget* window) {
+  const std::optional<QRect> area = work_area_of(window);
+  if (!area) return std::nullopt;
+  const QSize room = client_room(*area, expected_frame_margins(window));
+  fit_layout_into(window, room);
+  window->setMinimumSize(window->minimumSize().boundedTo(room));
+  // A window free to grow stays free: maximised, it takes the work area.
+  QSize max = window->maximumSize();
+  if (max.width() < QWIDGETSIZE_MAX) max.setWidth(std::min(max.width(), room.width()));
+  if (max.height() < QWIDGETSIZE_MAX) max.setHeight(std::min(max.height(), room.height()));
+  window->setMaximumSize(max);
+  if (window->width() > room.width() || window->height() > room.height()) window->resize(window->size().boundedTo(room));
+  return room;
+}
+
 void RescaleDialog(QWidget* window, int m, int d) {
   if (!window || d == 0) return;  // nothing to scale from (also when both are 0)
 
@@ -348,12 +425,13 @@ void RescaleDialog(QWidget* window, int m, int d) {
   const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
   const WindowPlacement placement = placement_of(window);
   scale_size_limits(window, m, d);
+  // Never beyond its monitor's work area, its frame included: its size
+  // limits are bounded too, so neither Qt's sizing at the first showing nor
+  // a fixed size takes it past the screen's edge.
+  const std::optional<QSize> room = keep_within_work_area(window);
   if (sized) {
-    // Grown, but never beyond its monitor's work area (unless its own
-    // minimum size asks for more).
     QSize grown(mul_div(before_client.width(), m, d), mul_div(before_client.height(), m, d));
-    if (const std::optional<QRect> area = work_area_of(window))
-      grown = grown.boundedTo(area->size()).expandedTo(window->minimumSize());
+    if (room) grown = grown.boundedTo(*room);
     window->resize(grown);
   }
   // A centred dialog is centred (and kept on the screen) by Qt when it is
@@ -379,6 +457,8 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height) {
   RescaleDialog(window, new_height, old_height);
   const DialogFont scaled = dialog_font_of(window->font(), dpi);
   ApplyDialogFontToTree(window, face, scaled.points, scaled.face, new_height);
+  // The controls' new fonts may ask for more room than the rescale gave.
+  keep_within_work_area(window);
   return scale_factor(new_height, old_height);
 }
 

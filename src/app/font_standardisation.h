@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -105,6 +106,15 @@ QPoint recentred_position(const QRect& before, const QRect& after, WindowPlaceme
 // (no monitor) the position is only made non-negative.
 QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>& work_area);
 
+// The room a window's client area has on `work_area` when its frame (title
+// bar and borders) takes `frame` around it.
+QSize client_room(const QRect& work_area, const QMargins& frame);
+
+// The frame the window system puts around `window`: the one it has once it
+// is shown, or before that what a title bar and borders usually take at the
+// window's resolution (Qt learns the frame only when the window is mapped).
+QMargins expected_frame_margins(const QWidget* window);
+
 // The debug line for a scrolling window, whose designed size the rescaling
 // cannot vouch for. (Qt has no per-window scaling switch to warn about.)
 QString autoscroll_form_warning(const QString& form_name);
@@ -132,11 +142,18 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height);
 // layers below; the one rule every standardised dialog of the program gets.
 platform::DialogFontRule dialog_font_rule();
 
-// Scales the window's fonts, its size (never beyond its monitor's work area),
+// Scales the window's fonts, its size (never beyond its monitor's work area,
+// frame included),
 // its controls' designed size limits and its hand-placed geometry by m/d; a
 // window placed as designed keeps its centre and stays on its monitor's work
 // area (Qt centres the others when they are shown). Nothing happens when d is 0.
 void RescaleDialog(QWidget* window, int m, int d);
+
+// Keeps `window` within its monitor's work area with room for its frame:
+// its size limits and size are bounded, and what scrolls in its layout gives
+// up what the layout would need beyond it. The room, or nothing without a
+// monitor.
+std::optional<QSize> keep_within_work_area(QWidget* window);
 
 // Applies the dialog font to `component` and the widgets it owns.
 void ApplyDialogFontToTree(QWidget* component, const QString& face, int old_size,
@@ -149,5 +166,7 @@ std::optional<QFont> FindFontProperty(const QObject* component);
 bool ApplyDialogFont(QFont& font, const QString& face, int old_size, const QString& old_face,
                      int height, double dpi);
 
-// Conversions between QFont and the rules' view of a font.
+// The rules' view of a font: its height as it shows at `dpi`; its size in
+// points as designed (a pixel-sized font counts at 96 dots per inch, where
+// the windows are designed).
 DialogFont dialog_font_of(const QFont& font, double dpi);

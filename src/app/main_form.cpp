@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +43,7 @@
 #include "data/store/auth.h"
 #include "data/store/store_set.h"
 #include "app/remote_help.h"
+#include "app/save_name_dialog.h"
 #include "data/text_routines.h"
 #include "app/tile_page.h"
 #include "app/toast.h"
@@ -100,13 +100,7 @@ TMainForm::TMainForm(std::unique_ptr<store::StoreSet> stores, QWidget* parent)
   show_warning = [this](const QString& text) {
     QMessageBox::warning(isVisible() ? this : nullptr, QStringLiteral("Velmaro"), text);
   };
-  ask_save_name = [this](const QString& suggested) -> std::optional<QString> {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Podaj nazwę"), QStringLiteral("Nazwa"),
-                                               QLineEdit::Normal, suggested, &ok);
-    if (!ok) return std::nullopt;
-    return name;
-  };
+  ask_save_name = [this](const QString& suggested) { return ask_save_name_in_dialog(suggested, this); };
   stores_->set_warning([this](const QString& text) { show_warning(text); });
   stores_->set_failure_notice([this](const QString& text) { report_store_failure(text); });
   build_layout();
@@ -479,7 +473,7 @@ void TMainForm::btn_refrClick() {
 // The save button takes no focus either: the grid's open editor is written
 // first, so the saved quote holds what the agent typed last.
 void TMainForm::btn_saveClick() {
-  cxDBVerticalGrid1->commit_editor();
+  if (!cxDBVerticalGrid1->commit_editor()) return;  // the agent has been told what is wrong
   if (!quote::quote_ready(tt)) return;
   const std::optional<QString> name = ask_save_name(quote::default_save_name(tt));
   if (!name) return;

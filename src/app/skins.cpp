@@ -1,5 +1,7 @@
 #include "app/skins.h"
 
+#include "app/skin_style.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QStyle>
@@ -60,7 +62,7 @@ std::optional<ResolvedSkin> resolve(const QString& skin_name, const QString& pal
 }
 
 bool wear(QWidget* widget, const ResolvedSkin& resolved) {
-  QStyle* style = QStyleFactory::create(resolved.skin->style_name);
+  QStyle* style = create_skin_style(resolved.skin->style_name);
   if (!style) return false;
   style->setParent(widget);  // a widget's style is not owned by it otherwise
   widget->setStyle(style);
@@ -189,7 +191,7 @@ bool apply_application_skin(QApplication& app, const QString& skin_name,
                             const QString& palette_name) {
   const auto resolved = resolve(skin_name, palette_name);
   if (!resolved) return false;
-  QStyle* style = QStyleFactory::create(resolved->skin->style_name);
+  QStyle* style = create_skin_style(resolved->skin->style_name);
   if (!style) return false;
   QApplication::setStyle(style);  // the application owns it from here
   QApplication::setPalette(resolved->palette);

@@ -20,7 +20,7 @@ QToolButton* make_tile(QWidget* parent, const QString& name, const QString& text
   tile->setCursor(Qt::PointingHandCursor);
   tile->setStyleSheet(QStringLiteral("QToolButton { color: white; border: 1px solid %1;"
                                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                     " stop:0 %1, stop:1 %2); padding: 6px 12px; }"
+                                     " stop:0 %1, stop:1 %2); padding: 6px 4px; }"
                                      "QToolButton:hover { border: 2px solid white; }")
                           .arg(QLatin1String(border), QLatin1String(gradient_end)));
   return tile;
@@ -45,8 +45,9 @@ TilePage::TilePage(QWidget* parent) : QWidget(parent) {
   dx_wersja->setToolButtonStyle(Qt::ToolButtonTextOnly);
   dx_wersja->setStyleSheet(QStringLiteral("QToolButton { text-align: right; padding: 8px; }"));
 
-  // Tile texts wrap: a QToolButton does not, so the long captions get line breaks.
-  dxTileControl1Item1->setText(QStringLiteral("Hasła dostępu do portali\nTowarzystw\nUbezpieczeniowych"));
+  // Tile texts wrap: a QToolButton does not, so the long captions get line
+  // breaks, short enough lines for a large desktop font.
+  dxTileControl1Item1->setText(QStringLiteral("Hasła dostępu\ndo portali\nTowarzystw\nUbezpieczeniowych"));
   dxTileControl1Item1->setAccessibleName(QStringLiteral("Hasła dostępu do portali Towarzystw Ubezpieczeniowych"));
   dx_users->setText(QStringLiteral("Zarządzanie użytkownikami"));
 

@@ -9,9 +9,11 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 
 #include "app/font_standardisation.h"
 #include "app/main_form.h"
+#include "app/save_name_dialog.h"
 #include "app/signin/logowanie_dlg.h"
 #include "app/skins.h"
 #include "data/memtable/memtable.h"
@@ -52,6 +55,11 @@
 
 namespace {
 
+// A name as long as the save dialog suggests for a long surname and given
+// names, with the plate.
+const QString kLongSuggestedName =
+    QStringLiteral("Wiśniewska-Konopnicka Małgorzata Aleksandra; WPI 12345AB");
+
 // A window of the program with everything it was given, freed after it.
 struct Opened {
   std::vector<std::shared_ptr<void>> needs;
@@ -69,10 +77,14 @@ using Open = std::function<Opened(QWidget* owner)>;
 
 enum class Placement { CentredOnOwner, CentredOnScreen, LeftToWindowManager };
 
+// The font a window wears: the desktop's by the program's rule, the one it
+// was designed in, or the application's (the system's standard dialogs).
+enum class Font { Standardised, Designed, Application };
+
 struct Row {
   const char* dialog;
   Open open;
-  bool standardised;
+  Font font;
   QSize designed_size;     // empty: sized by its contents only
   const char* control;     // a control that follows the window's font
   Placement placement;
@@ -115,7 +127,7 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::make_unique<Tlogowanie_dlg>(dir->file("opcje.ini"));
          return o;
        },
-       true, {252, 138}, "BitBtn2", Placement::CentredOnScreen},
+       Font::Standardised, {252, 138}, "BitBtn2", Placement::CentredOnScreen},
       {"TMainForm",
        [](QWidget*) {
          Opened o;
@@ -125,7 +137,7 @@ std::vector<Row> every_window_of_the_program() {
              dir->path(), test_support::store_keys("tajne"), [](const QString&) {}));
          return o;
        },
-       true, {1103, 704}, "pg1", Placement::LeftToWindowManager, {"toast2"}},
+       Font::Standardised, {1103, 704}, "pg1", Placement::LeftToWindowManager, {"toast2"}},
       {"Tusers_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -134,7 +146,7 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::make_unique<users::Tusers_dlg>(&store->db(), users_env(*prompts), owner);
          return o;
        },
-       true, {425, 455}, "BitBtn2", Placement::CentredOnOwner},
+       Font::Standardised, {425, 455}, "BitBtn2", Placement::CentredOnOwner},
       {"Tuser_edit_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -144,7 +156,7 @@ std::vector<Row> every_window_of_the_program() {
                                                             users_env(*prompts), owner);
          return o;
        },
-       true, {509, 159}, "BitBtn2", Placement::CentredOnOwner},
+       Font::Standardised, {509, 159}, "BitBtn2", Placement::CentredOnOwner},
       {"Topc_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -156,7 +168,7 @@ std::vector<Row> every_window_of_the_program() {
                                                       users_env(*prompts), owner);
          return o;
        },
-       true, {626, 398}, "BitBtn2", Placement::CentredOnOwner},
+       Font::Standardised, {626, 398}, "BitBtn2", Placement::CentredOnOwner},
       {"Taztec_dlg",
        [](QWidget* owner) {
          struct Scan {
@@ -175,7 +187,7 @@ std::vector<Row> every_window_of_the_program() {
                                                  &scan->timer, owner);
          return o;
        },
-       true, {}, "BitBtn2", Placement::CentredOnOwner, {"cxLabel2"}},
+       Font::Standardised, {}, "BitBtn2", Placement::CentredOnOwner, {"cxLabel2"}},
       {"Taztec_skaner_umowa_dlg",
        [](QWidget* owner) {
          struct SignUp {
@@ -192,7 +204,7 @@ std::vector<Row> every_window_of_the_program() {
              QStringLiteral("regulaminy.example"), owner);
          return o;
        },
-       false, {}, "BitBtn2", Placement::CentredOnOwner},
+       Font::Designed, {}, "BitBtn2", Placement::CentredOnOwner},
       {"Taztec_skaner_id_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -202,7 +214,7 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::make_unique<Taztec_skaner_id_dlg>(*opc, dialog_font_rule(), owner);
          return o;
        },
-       true, {}, "BitBtn2", Placement::CentredOnOwner},
+       Font::Standardised, {}, "BitBtn2", Placement::CentredOnOwner},
       {"Tfakt_online_dlg",
        [](QWidget* owner) {
          struct Server {
@@ -221,7 +233,7 @@ std::vector<Row> every_window_of_the_program() {
                                                        services::DialogFonts{dialog_font_rule(), {}}, owner);
          return o;
        },
-       true, {560, 420}, "BitBtn2", Placement::CentredOnOwner},
+       Font::Standardised, {560, 420}, "BitBtn2", Placement::CentredOnOwner},
       {"Tdruk_dlg",
        [](QWidget* owner) {
          Opened o;
@@ -229,14 +241,14 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::make_unique<Tdruk_dlg>(0, *invoices, 0, services::DialogFonts{dialog_font_rule(), {}}, owner);
          return o;
        },
-       true, {}, "BitBtn2", Placement::CentredOnOwner},
+       Font::Standardised, Tdruk_dlg::kDesignedSize, "BitBtn2", Placement::CentredOnOwner},
       {"Tupd_dlg",
        [](QWidget* owner) {
          Opened o;
          o.window = std::make_unique<Tupd_dlg>(dialog_font_rule(), owner);
          return o;
        },
-       true, {}, "BitBtn1", Placement::CentredOnOwner},
+       Font::Standardised, {}, "BitBtn1", Placement::CentredOnOwner},
       {"Takt_download_dlg",
        [](QWidget* owner) {
          struct Download {
@@ -250,7 +262,14 @@ std::vector<Row> every_window_of_the_program() {
          o.window = std::move(dialog);
          return o;
        },
-       false, {}, "progress_bar", Placement::CentredOnOwner},
+       Font::Designed, {}, "progress_bar", Placement::CentredOnOwner},
+      {"save_name_dlg",
+       [](QWidget* owner) {
+         Opened o;
+         o.window = make_save_name_dialog(kLongSuggestedName, owner);
+         return o;
+       },
+       Font::Application, {}, "nazwa_edit", Placement::CentredOnOwner},
   };
 }
 
@@ -304,14 +323,16 @@ struct Desktop {
   int height;        // negative pixels
 };
 
-TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontAndIsPlacedByItsMode) {
+TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsPlacedByItsMode) {
   ProgramSkins skins;
   ASSERT_TRUE(skins.applied());
   const SystemDialogFont platform_font = ReadSystemDialogFont();
   const Desktop desktops[] = {{"DejaVu Serif", -12}, {"DejaVu Sans", -20}, {"", 0}};
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
   const QFont designed = platform::designed_window_font();
   const int saved_adjustment = font_height_adjustment();
+  EXPECT_EQ(every_window_of_the_program().size(), 13u);
 
   for (const Desktop& desktop : desktops) {
     const bool own_font = *desktop.face == 0;
@@ -323,18 +344,26 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontAndIsPlacedByItsMod
     set_font_height_adjustment(adjustment);
     for (const Row& row : every_window_of_the_program()) {
       SCOPED_TRACE(std::string(row.dialog) + " on a desktop font of " + desktop_face.toStdString() + " " +
-                   std::to_string(desktop_pixels) + " px");
+                   std::to_string(desktop_pixels) + " px, " + std::to_string(area.width()) + "x" +
+                   std::to_string(area.height()) + " at " + std::to_string(qRound(dpi)) + " dpi");
       QWidget owner;
       owner.setGeometry(area.x() + 40, area.y() + 30, 640, 460);
       owner.show();
 
       Opened opened = row.open(&owner);
       QWidget& window = *opened.window;
+      // What a desktop's title bar and borders will take, known before showing.
+      const QMargins frame = expected_frame_margins(&window);
 
       // Font: the desktop's face at its height less the adjustment, down to
-      // the controls; or the designed font as it was.
-      const QString face = row.standardised ? desktop_face : designed.family();
-      const int pixels = row.standardised ? desktop_pixels + adjustment : designed.pixelSize();
+      // the controls; or the designed font as it was; or the application's.
+      const QFont application = QApplication::font(&window);
+      const QString face = row.font == Font::Standardised ? desktop_face
+                           : row.font == Font::Designed   ? designed.family()
+                                                          : application.family();
+      const int pixels = row.font == Font::Standardised ? desktop_pixels + adjustment
+                         : row.font == Font::Designed   ? designed.pixelSize()
+                                                        : pixel_height(application);
       EXPECT_EQ(window.font().family(), face);
       EXPECT_EQ(pixel_height(window.font()), pixels);
       const QWidget* control = window.findChild<QWidget*>(QString::fromLatin1(row.control));
@@ -342,13 +371,17 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontAndIsPlacedByItsMod
       EXPECT_EQ(control->font().family(), face);
       EXPECT_EQ(pixel_height(control->font()), pixels);
       expect_controls_in(window, face, pixels, row.own_fonts);
+      // The scan dialog's hint: 2 points smaller, at this screen's resolution.
+      if (const QWidget* hint = window.findChild<QWidget*>(QStringLiteral("cxLabel2")))
+        EXPECT_EQ(pixel_height(hint->font()), pixels - qRound(2 * dpi / 72.0));
 
       // Size: the designed size grown by the new height over the designed
-      // one, as far as the work area allows.
+      // one, as far as the work area allows with the frame around it.
+      const QSize room = client_room(area, frame);
       if (row.designed_size.isValid()) {
         const double factor = static_cast<double>(pixels) / designed.pixelSize();
         const QSize grown = QSize(qRound(row.designed_size.width() * factor), qRound(row.designed_size.height() * factor))
-                                .boundedTo(area.size());
+                                .boundedTo(room);
         EXPECT_GE(window.width(), grown.width() - 1);
         EXPECT_GE(window.height(), grown.height() - 1);
         EXPECT_LE(window.width(), std::max(grown.width(), window.minimumWidth()));
@@ -357,15 +390,53 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontAndIsPlacedByItsMod
       // Placement: the standardisation gave no position of its own; Qt
       // centres a dialog when it is shown.
       EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
-      if (row.placement == Placement::LeftToWindowManager) continue;
-      window.show();
-      const QRect over = row.placement == Placement::CentredOnOwner ? owner.geometry() : area;
-      const QPoint expected = centred_top_left(over, window.frameGeometry().size(), area);
-      const QPoint offset = window.frameGeometry().topLeft() - expected;
-      EXPECT_LE(offset.manhattanLength(), 2) << "at " << window.x() << "," << window.y() << " instead of "
-                                             << expected.x() << "," << expected.y();
+      if (row.placement == Placement::LeftToWindowManager) {
+        window.showMaximized();
+      } else {
+        window.show();
+      }
+      QApplication::processEvents();
+
+      // It fits the work area, frame included: the frame it has here, and
+      // the one a desktop's window manager gives it.
+      EXPECT_TRUE(area.contains(window.frameGeometry()))
+          << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+          << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " on " << area.width() << "x"
+          << area.height();
+      if (row.placement != Placement::LeftToWindowManager) {  // a maximised window takes the area
+        EXPECT_LE(window.width(), room.width());
+        EXPECT_LE(window.height(), room.height());
+      }
+
+      if (row.placement != Placement::LeftToWindowManager) {
+        const QRect over = row.placement == Placement::CentredOnOwner ? owner.geometry() : area;
+        const QPoint expected = centred_top_left(over, window.frameGeometry().size(), area);
+        const QPoint offset = window.frameGeometry().topLeft() - expected;
+        EXPECT_LE(offset.manhattanLength(), 2) << "at " << window.x() << "," << window.y() << " instead of "
+                                               << expected.x() << "," << expected.y();
+      }
       window.hide();
     }
   }
   set_font_height_adjustment(saved_adjustment);
+}
+
+// The name of a quote to save is read whole: the field is wide enough for
+// the suggested name.
+TEST(SaveNameDialog, ShowsTheWholeSuggestedName) {
+  QWidget owner;
+  owner.show();
+  const std::unique_ptr<QInputDialog> dialog = make_save_name_dialog(kLongSuggestedName, &owner);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Podaj nazwę"));
+  EXPECT_EQ(dialog->labelText(), QStringLiteral("Nazwa"));
+  dialog->show();
+  QApplication::processEvents();
+  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("nazwa_edit"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), kLongSuggestedName);
+  // The text area: the field less its frame and the two pixels of margin
+  // each side that a line edit keeps.
+  const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+  EXPECT_GE(field->width() - 2 * frame - 4, field->fontMetrics().horizontalAdvance(kLongSuggestedName));
+  EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
 }

@@ -331,7 +331,19 @@ TEST(RescaleDialog, AWindowNeverGrowsBeyondTheWorkArea) {
 
   RescaleDialog(&window, -15, -11);
 
-  EXPECT_EQ(window.size(), area.size());
+  // Its frame too: the title bar and borders a desktop puts around it.
+  const QMargins frame = expected_frame_margins(&window);
+  EXPECT_GT(frame.top(), frame.bottom());  // a caption
+  EXPECT_EQ(window.size(), client_room(area, frame));
+  EXPECT_LE(window.height() + frame.top() + frame.bottom(), area.height());
+
+  // A fixed size is bounded the same way.
+  QWidget fixed;
+  fixed.setFixedSize(area.width() * 9 / 10, area.height() * 9 / 10);
+  RescaleDialog(&fixed, -15, -11);
+  EXPECT_EQ(fixed.size(), client_room(area, expected_frame_margins(&fixed)));
+  EXPECT_EQ(fixed.minimumSize(), fixed.size());
+  EXPECT_EQ(fixed.maximumSize(), fixed.size());
 }
 
 TEST(RescaleDialog, UnplacedDialogIsLeftForQtToSizeAndCentre) {

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -290,5 +293,48 @@ TEST(MainWindow, WidthSplitRunsOnTheMaximisedSize) {
   ASSERT_TRUE(test_support::wait_until([&] { return f.window->width_split_page_width() > 0; }, 5000));
   EXPECT_NE(f.window->size(), before);
   EXPECT_EQ(f.window->width_split_page_width(), f.window->findChild<QWidget*>("tab_www")->width());
+  f.window->close_program();
+}
+
+// With a large desktop font the quote grid's caption column still shows its
+// longest captions whole ("Data następnych badań technicznych").
+TEST(MainWindow, EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow) {
+  // Screens from 1366 pixels wide up: the test runs again on those at every
+  // resolution (every_resolution_test.cpp).
+  if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1366)
+    GTEST_SKIP() << "a screen narrower than the program is made for";
+  WindowFixture f;
+  f.window->showMaximized();
+  ASSERT_TRUE(test_support::wait_until([&] { return f.window->width_split_page_width() > 0; }, 5000));
+  QApplication::processEvents();
+  QuoteGrid* grid = f.window->quote_grid();
+  const QFontMetrics metrics(grid->font());
+  // The delegate's text margins, each side.
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+  const int text_width = grid->columnWidth(0) - 2 * margin;
+  for (int r = 0; r < quote::kQuoteGridRowCount; ++r) {
+    const quote::QuoteGridRow& row = quote::kQuoteGridRows[static_cast<size_t>(r)];
+    if (row.hidden || row.is_category()) continue;
+    EXPECT_GE(text_width, metrics.horizontalAdvance(row.caption_text())) << row.caption;
+  }
+  // The values keep room of their own.
+  EXPECT_GE(grid->columnWidth(1), grid->viewport()->width() / 3 - 1);
+  f.window->close_program();
+}
+
+// Every line of a tile's caption fits the tile in the program's dialog font.
+TEST(MainWindow, TileCaptionsAreShownWhole) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::processEvents();
+  const auto tiles = f.window->tiles()->findChildren<QToolButton*>();
+  ASSERT_FALSE(tiles.isEmpty());
+  for (const QToolButton* tile : tiles) {
+    const QFontMetrics metrics(tile->font());
+    // The tiles' style sheet pads the text 4 pixels each side, in a border of 1.
+    const int room = tile->width() - 2 * 4 - 2;
+    for (const QString& line : tile->text().split(u'\n'))
+      EXPECT_LE(metrics.horizontalAdvance(line), room) << tile->objectName().toStdString() << ": " << line.toStdString();
+  }
   f.window->close_program();
 }

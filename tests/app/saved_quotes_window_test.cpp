@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -100,6 +102,18 @@ TEST_F(SavedQuotesWindow, SaveTakesWhatIsStillInTheEditorUnderTheGivenName) {
   EXPECT_TRUE(window_->toast()->text().isEmpty());
 }
 
+TEST_F(SavedQuotesWindow, SaveStopsLikeStartWhenTheOpenEditorsValueCannotBeWritten) {
+  type_into("data_od", "31.02.2024");
+  answer_ = QStringLiteral("Nie zapisane");
+  window_->findChild<QToolButton*>("btn_save")->click();
+  EXPECT_EQ(warnings_, QStringList{"Wprowadzona wartość nie jest poprawna"});
+  EXPECT_TRUE(suggested_.isEmpty()) << "no name asked for";
+  EXPECT_EQ(window_->saved_quotes().row_count(), 0);
+  EXPECT_NE(window_->toast()->text(), QString::fromUtf8(quote::kSavedText));
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(editor()->text(), "31.02.2024") << "the agent's text stays to be corrected";
+}
+
 TEST_F(SavedQuotesWindow, OpenReplacesTheQuoteAndReopensTheEditorOnTheNewValues) {
   type_into("nazwisko", "Nowak");
   answer_ = QStringLiteral("a");
@@ -143,6 +157,22 @@ TEST_F(SavedQuotesWindow, DeleteAndSearchWorkOnTheListShown) {
             "Data");
   EXPECT_TRUE(window_->saved_quotes_page()->v_dane->isColumnHidden(window_->saved_quotes().column_index(u"id")));
   EXPECT_EQ(window_->saved_quotes_page()->search_edit->placeholderText(), "Szukaj ...");
+
+  // "Data" in the program's own form; the search finds what is shown.
+  const int data_column = window_->saved_quotes().column_index(u"data_wpr");
+  const QString shown = window_->saved_quotes_page()->v_dane->model()->index(0, data_column).data().toString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$")).match(shown).hasMatch())
+      << shown.toStdString();
+  window_->saved_quotes_page()->search_edit->setText(shown.left(10));
+  window_->saved_quotes_page()->apply_search();
+  EXPECT_EQ(shown_rows(), 2) << "found by the date as shown";
+  window_->saved_quotes_page()->search_edit->setText(shown);
+  window_->saved_quotes_page()->apply_search();
+  EXPECT_GE(shown_rows(), 1) << "found by the date and time as shown";
+  const QString stored_form = QDate::fromString(shown.left(10), QStringLiteral("dd.MM.yyyy")).toString(Qt::ISODate);
+  window_->saved_quotes_page()->search_edit->setText(stored_form);
+  window_->saved_quotes_page()->apply_search();
+  EXPECT_EQ(shown_rows(), 0) << "the stored form is not what the agent sees";
 
   window_->saved_quotes_page()->search_edit->setText("kowal");
   window_->saved_quotes_page()->apply_search();  // what the pause after typing does

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "app/skin_style.h"
 #include "app/skins.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
@@ -81,7 +82,9 @@ TEST_F(Skins, ApplicationWearsTheBezierInGloomGloom) {
   EXPECT_EQ(qApp->styleSheet(), skin_registry().find("TheBezier")->style_sheet);
   // With a style sheet on, Qt wraps the style; without it the base shows.
   qApp->setStyleSheet(QString());
-  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+  auto* skin_style = qobject_cast<SkinStyle*>(QApplication::style());
+  ASSERT_NE(skin_style, nullptr);
+  EXPECT_EQ(skin_style->baseStyle()->name().toLower(), "fusion");
 }
 
 TEST_F(Skins, UnknownSkinOrPaletteChangesNothing) {

@@ -46,8 +46,10 @@ QString MemTableModel::display_text(const Column& column, const Cell& cell) {
       const double serial = v.toDouble();
       const QDateTime dt = datetime_from_serial(serial);
       if (!dt.isValid()) return {};
-      if (serial == std::floor(serial)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-      return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+      // The program's own short form, as an agent writes a date in Polish:
+      // day first, the time to the minute when there is one.
+      if (serial == std::floor(serial)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+      return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     }
   }
   return {};

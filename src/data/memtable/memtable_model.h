@@ -9,9 +9,10 @@
 // views as one reset.
 //
 // Roles: DisplayRole gives a text for showing (floats in Polish notation,
-// dates as "yyyy-MM-dd" with the time when there is one, Booleans nothing);
-// EditRole and kRawValueRole give the stored value (invalid for null, date-
-// times as day serials); Booleans also answer CheckStateRole.
+// dates as "dd.MM.yyyy" with the time as "hh:mm" when there is one,
+// Booleans nothing); EditRole and kRawValueRole give the stored value
+// (invalid for null, date-times as day serials); Booleans also answer
+// CheckStateRole.
 class MemTableModel : public QAbstractTableModel, private memtable::Observer {
   Q_OBJECT
  public:

@@ -1,6 +1,8 @@
 #include "platform/ui/dialog_font.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -17,6 +19,16 @@ void hand_font_down(QWidget* parent) {
 }
 
 }  // namespace
+
+QFont font_changed_by_points(QFont font, int points, double dpi) {
+  if (dpi <= 0) dpi = 96.0;
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, font.pixelSize() + static_cast<int>(std::lround(points * dpi / 72.0))));
+  }
+  return font;
+}
 
 void use_designed_font(QWidget* window) {
   if (!window) return;

@@ -20,6 +20,11 @@ inline double standardize_dialog_font(const DialogFontRule& rule, QWidget* dialo
 // A length designed at factor 1 (a column width, a fixed size), at `factor`.
 inline int scaled_length(int designed, double factor) { return qRound(designed * factor); }
 
+// `font` made `points` points larger (smaller when negative). A font sized
+// in pixels changes by what those points measure at `dpi` dots per inch (a
+// point is 1/72 inch); never below 1.
+QFont font_changed_by_points(QFont font, int points, double dpi);
+
 // The font the program's windows are designed in, at 96 dots per inch:
 // "Segoe UI", 11 pixels high. Where that face is not installed, the font
 // machinery draws its substitute at the same height.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include "data/memtable/memtable.h"
 #include "quote/ui/quote_grid_delegate.h"
@@ -103,13 +104,29 @@ void QuoteGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void QuoteGrid::set_header_width(int width) {
-  header()->resizeSection(QuoteGridModel::kCaptionColumn, qMax(0, width));
+  header()->resizeSection(QuoteGridModel::kCaptionColumn, caption_width(qMax(0, width)));
 }
 
 void QuoteGrid::resizeEvent(QResizeEvent* event) {
   QTreeView::resizeEvent(event);
   // The caption column follows the grid at half its width.
-  header()->resizeSection(QuoteGridModel::kCaptionColumn, viewport()->width() / 2);
+  header()->resizeSection(QuoteGridModel::kCaptionColumn, caption_width(viewport()->width() / 2));
+}
+
+// With a large desktop font half the grid may be too narrow for the longest
+// captions: the column is then as wide as they are, as long as the values
+// keep a third of the grid.
+int QuoteGrid::caption_width(int wanted) const {
+  const QFontMetrics metrics(font());
+  // The item's text margins (the focus frame's and one pixel, each side).
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+  int widest = 0;
+  for (int r = 0; r < quote::kQuoteGridRowCount; ++r) {
+    const quote::QuoteGridRow& row = quote::kQuoteGridRows[static_cast<size_t>(r)];
+    if (row.hidden || row.is_category()) continue;
+    widest = qMax(widest, metrics.horizontalAdvance(row.caption_text()) + margins);
+  }
+  return qMax(wanted, qMin(widest, viewport()->width() * 2 / 3));
 }
 
 int QuoteGrid::next_editable_row(int from, int step) const {

@@ -60,6 +60,7 @@ class QuoteGrid : public QTreeView {
  private:
   void power_edited(quote::PowerColumn changed);
   int next_editable_row(int from, int step) const;
+  int caption_width(int wanted) const;
   void apply_row_layout();
   void restore_current();
   // The open editor may be left: its text makes a value (else the agent is told).

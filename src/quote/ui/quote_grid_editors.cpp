@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "data/text_routines.h"
+#include "platform/ui/upper_case_as_typed.h"
 
 namespace {
 
@@ -184,12 +185,4 @@ void DecimalEdit::set_number(std::optional<double> value) {
   setText(value ? format(*value) : QString());
 }
 
-void make_upper_case(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int pos = edit->cursorPosition();
-    edit->setText(upper);
-    edit->setCursorPosition(qMin(pos, static_cast<int>(upper.size())));
-  });
-}
+void make_upper_case(QLineEdit* edit) { platform::upper_case_as_typed(edit); }

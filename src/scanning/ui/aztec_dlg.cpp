@@ -104,12 +104,7 @@ void Taztec_dlg::FormCreate(const platform::DialogFontRule& standardise_font) {
   platform::standardize_dialog_font(standardise_font, this);
   ok = false;
   session_->FormCreate();
-  QFont smaller = cxLabel2->font();
-  if (smaller.pointSizeF() > 0)
-    smaller.setPointSizeF(qMax(1.0, smaller.pointSizeF() - 2));
-  else if (smaller.pixelSize() > 0)
-    smaller.setPixelSize(qMax(1, smaller.pixelSize() - 3));
-  cxLabel2->setFont(smaller);
+  cxLabel2->setFont(platform::font_changed_by_points(cxLabel2->font(), -2, cxLabel2->logicalDpiY()));
 }
 
 void Taztec_dlg::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ok_cancel_buttons.h"
+#include "platform/ui/upper_case_as_typed.h"
 
 Taztec_skaner_id_dlg::Taztec_skaner_id_dlg(Options& opc, const platform::DialogFontRule& standardise_font,
                                            QWidget* parent)
@@ -37,7 +38,7 @@ void Taztec_skaner_id_dlg::build_widgets() {
     edits[slot - 1] = edit;
     error_icons_[slot - 1] = icon;
     form->addRow(QStringLiteral("Id. %1:").arg(slot), edit);
-    connect(edit, &QLineEdit::textEdited, this, [this, edit] { to_upper_case(edit); });
+    platform::upper_case_as_typed(edit);
     connect(edit, &QLineEdit::textChanged, this, [this, slot] { ed1PropertiesValidate(slot); });
   }
   layout->addWidget(group);
@@ -68,15 +69,6 @@ void Taztec_skaner_id_dlg::BitBtn1Click() {
   for (int i = 0; i < scanning::kDeviceSlots; ++i) ids[i] = edits[i]->text();
   scanning::store_device_identifiers(opc_, ids);
   accept();
-}
-
-// Capitals as the agent types, with the cursor where it was.
-void Taztec_skaner_id_dlg::to_upper_case(QLineEdit* edit) {
-  const QString upper = edit->text().toUpper();
-  if (upper == edit->text()) return;
-  const int cursor = edit->cursorPosition();
-  edit->setText(upper);
-  edit->setCursorPosition(qMin(cursor, static_cast<int>(upper.size())));
 }
 
 void Taztec_skaner_id_dlg::ed1PropertiesValidate(int slot) {

@@ -37,7 +37,6 @@ class Taztec_skaner_id_dlg : public QDialog {
   void build_widgets();
   void FormCreate(const platform::DialogFontRule& standardise_font);
   void BitBtn1Click();
-  void to_upper_case(QLineEdit* edit);
   void ed1PropertiesValidate(int slot);
 
   Options& opc_;

@@ -1,13 +1,11 @@
 #include "services/ui/druk_dlg.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -69,6 +67,11 @@ Tdruk_dlg::Tdruk_dlg(int typ_, MemTable& tf_, int row_, const services::DialogFo
   };
   show_warning = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Faktura"), text); };
 
+  // Designed at 96 dots per inch: the A4 page at the view's zoom, the
+  // buttons beside it. The standardisation grows it with the font (and keeps
+  // it on the screen); nothing else scales it again.
+  setFixedSize(kDesignedSize);
+
   FormCreate(fonts);
 }
 
@@ -87,15 +90,10 @@ void Tdruk_dlg::FormCreate(const services::DialogFonts& fonts) {
 
   zoom_ = services::invoice_zoom(factor);
   wp->setZoomMode(QPrintPreviewWidget::CustomZoom);
-  wp->setZoomFactor(zoom_ / 100.0);
-
-  // Wide enough for the page at its zoom, as tall as the screen allows.
-  const int page_width = qRound(210.0 / 25.4 * logicalDpiX() * zoom_ / 100.0);
-  int height = 1000;
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    height = std::min(height, screen->availableGeometry().height() - 60);
-  }
-  setFixedSize(page_width + 130, std::max(height, 400));
+  // The zoom counts from the page as the designed window shows it, at 96
+  // dots per inch; the preview counts from the screen's resolution.
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : kDesignDpi;
+  wp->setZoomFactor(zoom_ / 100.0 * kDesignDpi / dpi);
 }
 
 void Tdruk_dlg::btn_pisma_print1Click() {

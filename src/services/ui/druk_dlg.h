@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QSize>
 #include <QPrinter>
 #include <functional>
 
@@ -18,6 +19,11 @@ class Tdruk_dlg : public QDialog {
   // `tf` and `row`: the invoice table and the row to show; `typ` is the kind
   // of document, always 0.
   Tdruk_dlg(int typ, MemTable& tf, int row, const services::DialogFonts& fonts, QWidget* parent = nullptr);
+
+  // The resolution the view is designed at, and its size there: the A4
+  // page (210 mm) at 85 % beside 130 pixels of margins, 1000 pixels high.
+  static constexpr int kDesignDpi = 96;
+  static constexpr QSize kDesignedSize{805, 1000};
   ~Tdruk_dlg() override;
 
   int typ = 0;

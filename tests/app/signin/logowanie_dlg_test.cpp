@@ -3,11 +3,14 @@
 // proportion, with the emblem's designed left edge half outside the dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/signin/logowanie_dlg.h"
+#include "app/skins.h"
+#include "support/application_look_guard.h"
 #include "support/desktop_font.h"
 #include "support/temp_folder.h"
 
@@ -25,14 +28,28 @@ int vertical_centre(const QWidget* w) { return w->y() + w->height() / 2; }
 
 }  // namespace
 
-TEST(LoginDialog, ThePasswordShowsAsStars) {
-  test_support::TempFolder dir;
-  Tlogowanie_dlg dialog(dir.file("opcje.ini"));
-  dialog.cx_pass->setText(QStringLiteral("tajne"));
-  EXPECT_EQ(dialog.cx_pass->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(dialog.cx_pass->displayText(), QStringLiteral("*****"));
-  EXPECT_EQ(dialog.cx_pass->text(), QStringLiteral("tajne"));
-  EXPECT_EQ(dialog.cx_user->echoMode(), QLineEdit::Normal);
+TEST(LoginDialog, ThePasswordShowsAsStarsInTheProgramsSkin) {
+  // The skin is on the application before the dialog is made, as at start.
+  test_support::ApplicationLookGuard look;
+  register_program_skins();
+  ASSERT_TRUE(apply_application_skin(*qApp));
+  {
+    test_support::TempFolder dir;
+    Tlogowanie_dlg dialog(dir.file("opcje.ini"));
+    dialog.cx_pass->setText(QStringLiteral("tajne"));
+    EXPECT_EQ(dialog.cx_pass->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.cx_pass->displayText(), QStringLiteral("*****"));
+    dialog.show();  // polished in the skin
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.cx_pass->displayText(), QStringLiteral("*****"));
+    EXPECT_EQ(dialog.cx_pass->text(), QStringLiteral("tajne"));
+    EXPECT_EQ(dialog.cx_user->echoMode(), QLineEdit::Normal);
+    // The same once the skin's style sheet is set again with the dialog open.
+    qApp->setStyleSheet(qApp->styleSheet() + QStringLiteral("\n"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.cx_pass->displayText(), QStringLiteral("*****"));
+  }
+  unregister_program_skins();
 }
 
 TEST(LoginDialog, HandPlacedControlsKeepTheirPlacesInProportionAfterTheRescale) {

@@ -142,10 +142,13 @@ TEST(MemTableModel, ShowsBooleansAsChecksAndDatesAsText) {
   MemTableModel model(&t);
   model.set_editable(true);
   const int r = t.append_row();
+  // The Polish short form: day first, the time to the minute.
   t.set_value(r, u"data_wpr", 45293.5);
-  EXPECT_EQ(model.index(r, 5).data().toString(), QStringLiteral("2024-01-02 12:00:00"));
+  EXPECT_EQ(model.index(r, 5).data().toString(), QStringLiteral("02.01.2024 12:00"));
+  t.set_value(r, u"data_wpr", 46357.0 + (10 * 3600 + 20 * 60 + 30) / 86400.0);
+  EXPECT_EQ(model.index(r, 5).data().toString(), QStringLiteral("01.12.2026 10:20"));
   t.set_value(r, u"data_wpr", 45293.0);
-  EXPECT_EQ(model.index(r, 5).data().toString(), QStringLiteral("2024-01-02"));
+  EXPECT_EQ(model.index(r, 5).data().toString(), QStringLiteral("02.01.2024"));
   EXPECT_EQ(model.index(r, 3).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
   EXPECT_TRUE(model.setData(model.index(r, 3), Qt::Checked, Qt::CheckStateRole));
   EXPECT_TRUE(t.boolean(r, u"tak"));

@@ -120,6 +120,16 @@ TEST_F(QuoteGridTest, EnterAndTabSkipHeadingsAndHiddenRows) {
   }
 }
 
+TEST_F(QuoteGridTest, EveryCapitalsFieldKeepsTheCursorAtTheEndOfTheTypedText) {
+  for (const char* column : {"nr_rej", "vin"}) {
+    select_all_and_type(column, QString::fromUtf8("straße1234"));
+    auto* line = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(line, nullptr) << column;
+    EXPECT_EQ(line->text(), QStringLiteral("STRASSE1234")) << column;
+    EXPECT_EQ(line->cursorPosition(), 11) << column;
+  }
+}
+
 TEST_F(QuoteGridTest, TextIsWrittenWhenTheCellIsLeft) {
   select_all_and_type("nr_rej", "wa12345");
   EXPECT_EQ(qobject_cast<QLineEdit*>(editor())->text(), QStringLiteral("WA12345"));
@@ -180,8 +190,16 @@ TEST_F(QuoteGridTest, CaptionColumnIsHalfTheWidth) {
   grid_->resize(600, 700);
   QApplication::processEvents();
   EXPECT_EQ(grid_->columnWidth(0), grid_->viewport()->width() / 2);
-  grid_->set_header_width(150);
-  EXPECT_EQ(grid_->columnWidth(0), 150);
+  grid_->set_header_width(320);
+  EXPECT_EQ(grid_->columnWidth(0), 320);
+  // Never so narrow that a caption is cut, while the values keep a third.
+  grid_->set_header_width(60);
+  const QFontMetrics metrics(grid_->font());
+  EXPECT_GT(grid_->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Data następnych badań technicznych")));
+  EXPECT_LE(grid_->columnWidth(0), grid_->viewport()->width() * 2 / 3);
+  grid_->resize(260, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(grid_->columnWidth(0), grid_->viewport()->width() * 2 / 3);
 }
 
 TEST_F(QuoteGridTest, TypedTextThatMakesNoValueKeepsItsEditorAndIsNeverDroppedSilently) {

@@ -173,6 +173,17 @@ TEST(DeviceIdentifiersDialog, TurnsTypingIntoCapitalsAndMarksBadIdentifiers) {
   EXPECT_EQ(d.edits[4]->text(), "AXB");
   EXPECT_EQ(d.edits[4]->cursorPosition(), 2);
 
+  // Capitals longer than the typed letters: the cursor follows the text, in
+  // every identifier field.
+  for (QLineEdit* edit : d.edits) {
+    const QString before = edit->text();
+    edit->clear();
+    type_text(edit, QString::fromUtf8("straße1234"));
+    EXPECT_EQ(edit->text(), "STRASSE1234") << edit->objectName().toStdString();
+    EXPECT_EQ(edit->cursorPosition(), 11) << edit->objectName().toStdString();
+    edit->setText(before);
+  }
+
   d.BitBtn1->click();
   EXPECT_TRUE(d.ok);
   EXPECT_EQ(store.stored("aztec1_"), "AB12CD34EF");

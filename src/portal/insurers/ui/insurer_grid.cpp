@@ -15,6 +15,7 @@
 #include "data/memtable/memtable_model.h"
 #include "portal/insurers/insurer_grid_sort.h"
 #include "portal/insurers/insurer_list.h"
+#include "platform/ui/dialog_font.h"
 
 namespace portal {
 
@@ -78,28 +79,20 @@ int speed_at(int x, const QRect& slider) {
 
 namespace {
 
-// `points` more (or fewer) points; a font sized in pixels changes by the
-// same length in pixels (a point is 1/72 inch, the screen 96 pixels an inch).
-QFont resized_by_points(QFont font, int points) {
-  if (font.pointSizeF() > 0) {
-    font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
-  } else if (font.pixelSize() > 0) {
-    font.setPixelSize(std::max(1, font.pixelSize() + static_cast<int>(std::lround(points * 96.0 / 72.0))));
-  }
-  return font;
-}
+// The resolution the grid is drawn at.
+double dpi_of(const QWidget* widget) { return widget ? widget->logicalDpiY() : 96.0; }
 
 QRect result_area(const QRect& cell) { return cell.adjusted(2, 0, -2, 0); }
 
 }  // namespace
 
-QFont premium_font(const QFont& grid_font) {
-  QFont font = resized_by_points(grid_font, 2);
+QFont premium_font(const QFont& grid_font, double dpi) {
+  QFont font = platform::font_changed_by_points(grid_font, 2, dpi);
   font.setBold(true);
   return font;
 }
 
-QFont vehicle_font(const QFont& grid_font) { return resized_by_points(grid_font, -2); }
+QFont vehicle_font(const QFont& grid_font, double dpi) { return platform::font_changed_by_points(grid_font, -2, dpi); }
 
 InsurerGridDelegate::InsurerGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -110,7 +103,7 @@ QSize InsurerGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
       option.rect.width() > 4) {
     const QString pojazd = row_value(index, QStringLiteral("pojazd")).toString();
     if (!pojazd.isEmpty()) {
-      const QFontMetrics metrics(vehicle_font(option.font));
+      const QFontMetrics metrics(vehicle_font(option.font, dpi_of(option.widget)));
       const QRect text = metrics.boundingRect(QRect(0, 0, result_area(option.rect).width(), 1 << 20),
                                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, pojazd);
       height = std::max(height, kPremiumHeight + 1 + text.height() + 4);
@@ -182,9 +175,10 @@ void InsurerGridDelegate::paint_result(QPainter* painter, const QStyleOptionView
   const QRect premium(cell.left(), cell.top(), cell.width(), kPremiumHeight);
   const QRect vehicle(cell.left(), premium.bottom() + 1, cell.width(), cell.bottom() - premium.bottom() - 1);
   painter->setPen(option.palette.color(QPalette::Text));
-  painter->setFont(premium_font(option.font));
+  const double dpi = dpi_of(option.widget);
+  painter->setFont(premium_font(option.font, dpi));
   painter->drawText(premium, Qt::AlignCenter, premium_text(row_value(index, kResultColumn)));
-  painter->setFont(vehicle_font(option.font));
+  painter->setFont(vehicle_font(option.font, dpi));
   painter->drawText(vehicle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                     row_value(index, QStringLiteral("pojazd")).toString());
 }

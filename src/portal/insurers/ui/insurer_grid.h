@@ -36,9 +36,10 @@ QRect logo_rect(const QRect& cell);
 int speed_at(int x, const QRect& slider);
 
 // The fonts of the result band, from the grid's own font: the premium bold
-// and 2 points larger, the vehicle description 2 points smaller.
-QFont premium_font(const QFont& grid_font);
-QFont vehicle_font(const QFont& grid_font);
+// and 2 points larger, the vehicle description 2 points smaller. A font sized
+// in pixels changes by what 2 points are at the screen's `dpi`.
+QFont premium_font(const QFont& grid_font, double dpi);
+QFont vehicle_font(const QFont& grid_font, double dpi);
 // The premium's place at the top of the result cell, and the vehicle
 // description's below it.
 inline constexpr int kPremiumHeight = 34;

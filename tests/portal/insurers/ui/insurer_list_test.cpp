@@ -394,15 +394,22 @@ TEST(InsurerGridClick, ClickTicksTheRowAndTheSliderSetsTheSpeed) {
 TEST(InsurerGridText, PremiumAndVehicleFontsAreTheGridFontPlusAndMinusTwoPoints) {
   QFont points(QStringLiteral("DejaVu Sans"));
   points.setPointSizeF(9);
-  EXPECT_DOUBLE_EQ(premium_font(points).pointSizeF(), 11.0);
-  EXPECT_TRUE(premium_font(points).bold());
-  EXPECT_DOUBLE_EQ(vehicle_font(points).pointSizeF(), 7.0);
-  EXPECT_FALSE(vehicle_font(points).bold());
-  // A font sized in pixels changes by two points' worth of pixels.
+  EXPECT_DOUBLE_EQ(premium_font(points, 96).pointSizeF(), 11.0);
+  EXPECT_TRUE(premium_font(points, 96).bold());
+  EXPECT_DOUBLE_EQ(vehicle_font(points, 144).pointSizeF(), 7.0);
+  EXPECT_FALSE(vehicle_font(points, 96).bold());
+  // A font sized in pixels changes by two points' worth of pixels at the
+  // screen's resolution.
   QFont pixels(QStringLiteral("DejaVu Sans"));
   pixels.setPixelSize(15);
-  EXPECT_EQ(premium_font(pixels).pixelSize(), 18);
-  EXPECT_EQ(vehicle_font(pixels).pixelSize(), 12);
+  struct Case {
+    double dpi;
+    int premium, vehicle;
+  };
+  for (const Case& c : {Case{96, 18, 12}, Case{120, 18, 12}, Case{144, 19, 11}}) {
+    EXPECT_EQ(premium_font(pixels, c.dpi).pixelSize(), c.premium) << c.dpi;
+    EXPECT_EQ(vehicle_font(pixels, c.dpi).pixelSize(), c.vehicle) << c.dpi;
+  }
 }
 
 TEST(InsurerGridRows, ARowGrowsWithALongVehicleDescription) {
@@ -436,7 +443,7 @@ TEST(InsurerGridRows, ARowGrowsWithALongVehicleDescription) {
   const int tall = grid.rowHeight(grid.table_row_at(0) == 0 ? 0 : 1);
   EXPECT_GT(tall, kInsurerRowHeight);
   // The whole description fits below the premium.
-  const QFontMetrics metrics(vehicle_font(grid.font()));
+  const QFontMetrics metrics(vehicle_font(grid.font(), grid.logicalDpiY()));
   EXPECT_GE(tall, kPremiumHeight + 3 * metrics.height());
   // Narrower, it wraps into more lines and the row grows further.
   grid.resize(260, 600);

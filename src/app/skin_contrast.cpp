@@ -1,0 +1,44 @@
+#include "app/skin_contrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double channel(double value) {
+  return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+QColor mixed(const QColor& from, const QColor& to, double share) {
+  const auto mix = [share](double a, double b) { return a + (b - a) * share; };
+  return QColor::fromRgbF(static_cast<float>(mix(from.redF(), to.redF())),
+                          static_cast<float>(mix(from.greenF(), to.greenF())),
+                          static_cast<float>(mix(from.blueF(), to.blueF())));
+}
+
+}  // namespace
+
+double relative_luminance(const QColor& colour) {
+  const QColor c = colour.toRgb();
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+  const double la = relative_luminance(a);
+  const double lb = relative_luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor standing_out_from(std::initializer_list<QColor> backgrounds, const QColor& toward, double ratio) {
+  if (backgrounds.size() == 0) return toward;
+  const QColor from = *backgrounds.begin();
+  // Twenty steps are fine enough for the eye and keep the rule simple.
+  for (int step = 1; step <= 20; ++step) {
+    const QColor candidate = mixed(from, toward, step / 20.0);
+    const bool stands_out = std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
+      return contrast_ratio(candidate, background) >= ratio;
+    });
+    if (stands_out) return candidate;
+  }
+  return toward;
+}

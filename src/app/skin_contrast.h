@@ -1,0 +1,14 @@
+#pragma once
+#include <QColor>
+#include <initializer_list>
+
+// How far a colour stands out from another, as readers of a screen see it:
+// the ratio of their relative luminances (each plus 0.05), from 1 (the same)
+// to 21 (black on white).
+double relative_luminance(const QColor& colour);
+double contrast_ratio(const QColor& a, const QColor& b);
+
+// The colour nearest to the first of `backgrounds`, on the way from it to
+// `toward`, that stands out from every one of them by at least `ratio`;
+// `toward` itself when none on the way does.
+QColor standing_out_from(std::initializer_list<QColor> backgrounds, const QColor& toward, double ratio);

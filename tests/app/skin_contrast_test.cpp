@@ -1,0 +1,244 @@
+// Every check indicator and arrow of the program's skins stands out from what
+// it is drawn on by at least 3:1, ticked and unticked: drawn in each skin as
+// the program draws it (the insurer grid's ticks, the scanner sign-up's check
+// boxes, the invoice list's navigator, and the style's other arrows), then
+// measured pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QToolButton>
+#include <memory>
+
+#include "app/skin_contrast.h"
+#include "app/skins.h"
+#include "data/memtable/memtable.h"
+#include "data/options/options.h"
+#include "platform/http_client.h"
+#include "portal/insurers/ui/insurer_grid.h"
+#include "scanning/ui/aztec_skaner_umowa_dlg.h"
+#include "services/app_server_client.h"
+#include "services/ui/fakt_online_dlg.h"
+#include "services/ui/wait_cursor_feedback.h"
+#include "support/application_look_guard.h"
+#include "support/fake_agreement_server.h"
+#include "support/fake_app_server.h"
+#include "support/memory_options_store.h"
+
+namespace {
+
+constexpr double kRequired = 3.0;
+
+// Pixels of `area` that stand out from `background` by the required contrast.
+int standing_out(const QImage& image, const QRect& area, const QColor& background) {
+  int count = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (contrast_ratio(image.pixelColor(x, y), background) >= kRequired) ++count;
+  return count;
+}
+
+QImage picture_of(QWidget& widget) {
+  widget.show();
+  QApplication::processEvents();
+  return widget.grab().toImage();
+}
+
+// A mark is seen when as many of its pixels stand out as make half of a box's
+// outline, or a small arrow.
+int outline_pixels(const QRect& box) { return box.width() + box.height(); }
+constexpr int kArrowPixels = 8;
+
+QRect indicator_of(const QCheckBox& box) {
+  QStyleOptionButton option;
+  option.initFrom(&box);
+  return box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+}
+
+// What is behind a check box's indicator: the pixel between it and its text.
+QColor beside(const QImage& image, const QRect& indicator) {
+  return image.pixelColor(indicator.right() + 2, indicator.center().y());
+}
+
+MemTable insurer_rows() {
+  MemTable ttu;
+  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
+                   memtable::text_column("nazwa"),
+                   {"tak", memtable::ColumnType::Boolean, 0},
+                   {"logo", memtable::ColumnType::Blob, 0},
+                   {"oc", memtable::ColumnType::Float, 0},
+                   memtable::text_column("pojazd"),
+                   {"wait2", memtable::ColumnType::Integer, 0}});
+  ttu.open();
+  for (const char* name : {"Balcia", "Compensa"}) {
+    const int r = ttu.append_row();
+    ttu.set_value(r, u"id", r + 1);
+    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
+    ttu.set_value(r, u"tak", r == 0);
+    ttu.set_value(r, u"oc", 0.0);
+    ttu.set_value(r, u"wait2", 8);
+  }
+  return ttu;
+}
+
+const char* kThreeInvoices =
+    R"([{"id":1,"numer":"FV/1/2024","data_sprze":"2024-01-02","data_platnosci":"2024-01-16","brutto":100,"zapl":"TAK","dok":""},
+        {"id":2,"numer":"FV/2/2024","data_sprze":"2024-02-01","data_platnosci":"2024-02-15","brutto":200,"zapl":"NIE","dok":""},
+        {"id":3,"numer":"FV/3/2024","data_sprze":"2024-03-01","data_platnosci":"2024-03-15","brutto":300,"zapl":"NIE","dok":""}])";
+
+class SkinMarks : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    register_program_skins();
+    ASSERT_TRUE(apply_application_skin(*qApp, QString::fromStdString(GetParam()), QString()));
+  }
+  void TearDown() override { unregister_program_skins(); }
+
+ private:
+  test_support::ApplicationLookGuard look_;
+};
+
+std::string skin_name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+}  // namespace
+
+TEST_P(SkinMarks, CheckBoxesStandOutTickedAndUnticked) {
+  for (const bool ticked : {false, true}) {
+    QWidget host;
+    host.setAutoFillBackground(true);
+    auto* box = new QCheckBox(QStringLiteral("x"), &host);
+    box->setChecked(ticked);
+    box->move(4, 4);
+    host.resize(60, 30);
+    const QImage image = picture_of(host);
+    const QRect indicator = indicator_of(*box).translated(box->pos());
+    EXPECT_GE(standing_out(image, indicator, beside(image, indicator)), outline_pixels(indicator))
+        << (ticked ? "ticked" : "unticked");
+  }
+}
+
+TEST_P(SkinMarks, InsurerTicksStandOutFromTheirRows) {
+  MemTable ttu = insurer_rows();
+  portal::InsurerGrid grid(&ttu);
+  grid.resize(360, 300);
+  const QImage image = picture_of(grid);
+  for (int row = 0; row < 2; ++row) {
+    int tick_column = -1;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+      if (grid.model()->headerData(c, Qt::Horizontal).toString() == "tak") tick_column = c;
+    ASSERT_GE(tick_column, 0);
+    const QRect cell = grid.visualRect(grid.model()->index(row, tick_column))
+                           .translated(grid.viewport()->pos())
+                           .adjusted(0, 0, 0, -1);  // without the row separator
+    const QColor row_colour = image.pixelColor(cell.left() + 1, cell.top() + 1);
+    const bool ticked = grid.model()->index(row, tick_column).data(Qt::UserRole + 1).toBool();
+    EXPECT_GE(standing_out(image, cell, row_colour), 20) << (ticked ? "ticked" : "unticked");
+  }
+}
+
+TEST_P(SkinMarks, ScannerSignUpCheckBoxesStandOut) {
+  test_support::MemoryOptionsStore store;
+  test_support::FakeAgreementServer server;
+  Options opc;
+  store.load(opc);
+  Taztec_skaner_umowa_dlg dialog(opc, server, scanning::SignUpIdentity{{"Agencja Demo", "ul. Przykładowa 1", "00-001 Warszawa"}, "Jan Nowak"},
+                                 QStringLiteral("regulaminy.example"));
+  dialog.cx_akc2->setChecked(true);
+  const QImage image = picture_of(dialog);
+  for (QCheckBox* box : {dialog.cx_akc1, dialog.cx_akc2}) {
+    const QRect indicator = indicator_of(*box).translated(box->mapTo(&dialog, QPoint(0, 0)));
+    EXPECT_GE(standing_out(image, indicator, beside(image, indicator)), outline_pixels(indicator))
+        << box->text().toStdString() << (box->isChecked() ? " ticked" : " unticked");
+  }
+}
+
+TEST_P(SkinMarks, InvoiceNavigatorArrowsStandOut) {
+  test_support::FakeAppServer server;
+  ASSERT_TRUE(server.ok());
+  server.answer("fakt", 200, kThreeInvoices);
+  platform::CurlHttpClient http;
+  services::WaitCursorFeedback feedback{[](const QString&) {}};
+  services::AppServerClient client(http, server.settings(), feedback);
+  Tfakt_online_dlg dialog(client, "DEMO000001", services::DialogFonts{});
+  // On the first row the way back is disabled, the way on enabled: both show.
+  const QImage image = picture_of(dialog);
+  int arrows = 0;
+  for (QToolButton* button : dialog.findChildren<QToolButton*>()) {
+    if (button->arrowType() == Qt::NoArrow) continue;
+    ++arrows;
+    const QRect area(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+    const QColor behind = image.pixelColor(area.left() + 1, area.top() + 1);
+    EXPECT_GE(standing_out(image, area, behind), kArrowPixels)
+        << button->toolTip().toStdString() << (button->isEnabled() ? "" : " (disabled)");
+  }
+  EXPECT_EQ(arrows, 2);
+}
+
+TEST_P(SkinMarks, TheStylesOtherArrowsStandOut) {
+  QWidget host;
+  host.setAutoFillBackground(true);
+  host.resize(260, 60);
+  auto* combo = new QComboBox(&host);
+  combo->addItems({QStringLiteral("benzyna"), QStringLiteral("diesel")});
+  combo->setGeometry(4, 4, 120, 26);
+  auto* spin = new QSpinBox(&host);
+  spin->setRange(0, 10);
+  spin->setValue(5);
+  spin->setGeometry(130, 4, 60, 26);
+  std::vector<QToolButton*> tools;
+  int x = 4;
+  for (Qt::ArrowType arrow : {Qt::UpArrow, Qt::DownArrow, Qt::LeftArrow, Qt::RightArrow}) {
+    auto* b = new QToolButton(&host);
+    b->setArrowType(arrow);
+    b->setGeometry(x, 32, 24, 24);
+    x += 28;
+    tools.push_back(b);
+  }
+  const QImage image = picture_of(host);
+
+  QStyleOptionComboBox combo_option;
+  combo_option.initFrom(combo);
+  combo_option.subControls = QStyle::SC_All;
+  const QRect combo_arrow = combo->style()
+                                ->subControlRect(QStyle::CC_ComboBox, &combo_option, QStyle::SC_ComboBoxArrow, combo)
+                                .translated(combo->pos());
+  EXPECT_GE(standing_out(image, combo_arrow, image.pixelColor(combo_arrow.left() + 2, combo_arrow.top() + 3)), kArrowPixels)
+      << "drop-down arrow";
+
+  QStyleOptionSpinBox spin_option;
+  spin_option.initFrom(spin);
+  spin_option.subControls = QStyle::SC_All;
+  spin_option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  spin_option.frame = true;
+  for (QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+    const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &spin_option, part, spin).translated(spin->pos());
+    EXPECT_GE(standing_out(image, r, image.pixelColor(r.left() + 2, r.center().y())), kArrowPixels)
+        << (part == QStyle::SC_SpinBoxUp ? "spin up" : "spin down");
+  }
+  for (QToolButton* b : tools) {
+    const QRect r = b->geometry();
+    EXPECT_GE(standing_out(image, r, image.pixelColor(r.left() + 3, r.top() + 3)), kArrowPixels)
+        << "tool button arrow " << b->arrowType();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySkin, SkinMarks,
+                         ::testing::Values(kApplicationSkin.toStdString(), kSidePagesSkin.toStdString(),
+                                           kBriskoSkin.toStdString(), kBriskoClassicSkin.toStdString()),
+                         skin_name);
+
+TEST(ContrastRatio, FollowsTheLuminanceOfBothColours) {
+  EXPECT_NEAR(contrast_ratio(Qt::black, Qt::white), 21.0, 1e-6);
+  EXPECT_NEAR(contrast_ratio(Qt::white, Qt::white), 1.0, 1e-9);
+  EXPECT_NEAR(contrast_ratio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+  const QColor dark(0x1f, 0x21, 0x24);
+  const QColor mark = standing_out_from({dark, QColor(0x2d, 0x2f, 0x33)}, QColor(0xe6, 0xe6, 0xe6), 4.5);
+  EXPECT_GE(contrast_ratio(mark, dark), 4.5);
+  EXPECT_LT(contrast_ratio(mark, dark), contrast_ratio(QColor(0xe6, 0xe6, 0xe6), dark));  // no brighter than needed
+}
