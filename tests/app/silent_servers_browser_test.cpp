@@ -1,0 +1,173 @@
+// The built program as a whole process on a display of its own, against
+// servers it did not call on the agent's behalf: an update site that takes
+// the connection and never answers, and a scanner service that never
+// answers or floods every reply with a mebibyte of separators. The window
+// must stay alive throughout: a window manager's ping, sent every 20 ms from
+// outside, is answered within 100 ms (a window that waits for such a server
+// stays silent for seconds). Closing the window then ends the process at
+// once, abandoning what is still on its way.
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "platform/installation.h"
+#include "support/event_loop_wait.h"
+#include "support/fixture_http_server.h"
+#include "support/temp_folder.h"
+#include "support/virtual_display.h"
+#include "support/virtual_display_program.h"
+
+namespace {
+
+using test_support::VirtualDisplay;
+
+const QString kPassword = QStringLiteral("admin");
+const QString kDevice = QStringLiteral("AB12CD34EF");
+// The longest the interface thread may stay silent.
+constexpr qint64 kLongestGapMs = 100;
+
+// Holds a server's handlers until the test is over, so that they never
+// answer while it runs and the server can still stop at its end.
+struct Silence {
+  std::atomic<bool> released{false};
+  ~Silence() { released = true; }
+  void hold() const {
+    for (int i = 0; i < 1200 && !released; ++i) QThread::msleep(50);
+  }
+};
+
+QString key(const char* name) { return QString::fromLatin1(name); }
+
+void report(const char* what, const test_support::PingGaps& gaps) {
+  std::printf("[ figures  ] %s: longest gap %lld ms over %d answered pings%s\n", what,
+              static_cast<long long>(gaps.longest_ms), gaps.answered, gaps.gave_up ? " (a ping went unanswered)" : "");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+TEST(SilentServers, AnUpdateSiteThatNeverAnswersDoesNotHoldTheWindow) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  test_support::FixtureHttpServer site;
+  Silence silence;
+  site.route_handler("/news_velmaro.php", [&](const httplib::Request&, httplib::Response& res) {
+    silence.hold();
+    res.set_content("0|", "text/plain");
+  });
+
+  test_support::TempFolder dir;
+  const QString program_path = test_support::prepare_program_folder(
+      dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword, {{key(platform::kUpdateSiteHostKey), site.host_and_port()}});
+  ASSERT_FALSE(program_path.isEmpty());
+  test_support::ProgramOnDisplay program;
+  ASSERT_TRUE(program.start(display, dir.path(), program_path));
+  const std::optional<unsigned long> main = program.sign_in(display, kPassword);
+  ASSERT_TRUE(main) << program.output().toStdString();
+
+  // The check asks right after the first showing; from then on the site is silent.
+  ASSERT_TRUE(test_support::wait_until([&] { return site.hits("/news_velmaro.php") == 1; }, 30000))
+      << program.output().toStdString();
+  const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, *main, 3000);
+  report("update site that never answers, after the first showing", gaps);
+  EXPECT_FALSE(gaps.gave_up);
+  EXPECT_LT(gaps.longest_ms, kLongestGapMs);
+  EXPECT_GT(gaps.answered, 20);
+
+  ASSERT_TRUE(display.request_close(*main));
+  ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
+  EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
+}
+
+namespace {
+
+enum class Service { Silent, Flooding };
+
+struct ScanCase {
+  const char* name;
+  Service service;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+class ScanDialogServer : public ::testing::TestWithParam<ScanCase> {};
+
+}  // namespace
+
+TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
+  const ScanCase& c = GetParam();
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  test_support::FixtureHttpServer service;
+  Silence silence;
+  const std::string flood(1024 * 1024, '|');
+  for (const char* path : {"/aztec/aztec_login.php", "/aztec/aztec3.php"}) {
+    service.route_handler(path, [&](const httplib::Request&, httplib::Response& res) {
+      if (c.service == Service::Silent) silence.hold();
+      res.set_content(flood, "text/html");
+    });
+  }
+
+  test_support::TempFolder dir;
+  const QString program_path = test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
+                                                                     {{key(platform::kScannerServiceHostKey), service.host_and_port()},
+                                                                      {key(platform::kScanRequestMaskKey), "0xC0"},
+                                                                      {key(platform::kScanReplyMaskKey), "0xD1"}});
+  ASSERT_FALSE(program_path.isEmpty());
+  // The agent has signed up and named a phone: the dialog logs in and polls.
+  ASSERT_TRUE(test_support::set_program_options(dir.path(), {{"aztec_skaner_reg", 1}, {"aztec1_", kDevice}}));
+  test_support::ProgramOnDisplay program;
+  ASSERT_TRUE(program.start(display, dir.path(), program_path));
+  const std::optional<unsigned long> main = program.sign_in(display, kPassword);
+  ASSERT_TRUE(main) << program.output().toStdString();
+
+  // The scan button, found on the screen once the window has drawn it.
+  std::optional<QPoint> button;
+  QImage screen;
+  test_support::wait_until(
+      [&] {
+        screen = display.grab();
+        button = test_support::side_panel_button(screen, QRect(QPoint(0, 0), display.window_size(*main)), 4);
+        return button.has_value();
+      },
+      30000);
+  if (!button) screen.save(dir.file("ekran.png"));
+  ASSERT_TRUE(button) << "no scan button on the screen; see " << dir.file("ekran.png").toStdString();
+  ASSERT_TRUE(display.xdotool({"mousemove", "--sync", QString::number(button->x()), QString::number(button->y())}));
+  ASSERT_TRUE(display.xdotool({"click", "1"}));
+  std::vector<unsigned long> dialog;
+  const bool opened = test_support::wait_until(
+      [&] { return !(dialog = display.windows(QStringLiteral("^Odczyt kodu aztec"))).empty(); }, 30000);
+  if (!opened) display.grab().save(dir.file("ekran.png"));
+  ASSERT_TRUE(opened) << "the scan dialog did not open; see " << dir.file("ekran.png").toStdString();
+
+  // The login reaches the service; a flooded dialog goes on to poll it.
+  ASSERT_TRUE(test_support::wait_until([&] { return service.hits("/aztec/aztec_login.php") == 1; }, 30000));
+  const int duration = c.service == Service::Flooding ? 5000 : 3000;
+  const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, dialog.front(), duration);
+  report(c.service == Service::Flooding ? "scan dialog, service answering 1 MiB of '|'"
+                                        : "scan dialog, service that never answers",
+         gaps);
+  EXPECT_FALSE(gaps.gave_up);
+  EXPECT_LT(gaps.longest_ms, kLongestGapMs);
+  if (c.service == Service::Flooding) {
+    EXPECT_GE(service.hits("/aztec/aztec3.php"), 2) << "the dialog polled while it was measured";
+  }
+
+  // The dialog and then the window close at once; the process ends.
+  ASSERT_TRUE(display.request_close(dialog.front()));
+  ASSERT_TRUE(test_support::wait_until([&] { return display.windows(QStringLiteral("^Odczyt kodu aztec")).empty(); },
+                                       10000));
+  ASSERT_TRUE(display.request_close(*main));
+  ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
+  EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, ScanDialogServer,
+                         ::testing::Values(ScanCase{"NeverAnswering", Service::Silent},
+                                           ScanCase{"AnsweringAMebibyteOfSeparators", Service::Flooding}),
+                         [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
