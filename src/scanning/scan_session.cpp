@@ -130,6 +130,8 @@ void ScanSession::read_serwer() {
           return read;
         }
         for (const QueueEntry& entry : parse_queue_reply(reply)) {
+          // An empty payload decodes to nothing: no certificate to look for.
+          if (entry.payload.isEmpty()) continue;
           QString fields = DecodeValueW(client.decode_payload(entry.payload));
           // Not a certificate: it stays in the queue.
           if (!fields.isEmpty()) read.certificates.push_back({entry.id, std::move(fields)});

@@ -101,9 +101,10 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
   const ScanCase& c = GetParam();
   VirtualDisplay display;
   ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  // The flood outlives the server's handlers; the silence ends first.
+  const std::string flood(1024 * 1024, '|');
   test_support::FixtureHttpServer service;
   Silence silence;
-  const std::string flood(1024 * 1024, '|');
   for (const char* path : {"/aztec/aztec_login.php", "/aztec/aztec3.php"}) {
     service.route_handler(path, [&](const httplib::Request&, httplib::Response& res) {
       if (c.service == Service::Silent) silence.hold();
