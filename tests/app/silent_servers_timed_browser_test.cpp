@@ -1,7 +1,8 @@
 // The built program as a whole process on a display of its own, against
 // servers it did not call on the agent's behalf: an update site that takes
-// the connection and never answers, and a scanner service that never
-// answers or floods every reply with a mebibyte of separators. The window
+// the connection and never answers, a scanner service that never answers or
+// floods every reply with a mebibyte of separators, and an application
+// server that never answers while a scanner acceptance waits to be re-sent. The window
 // must stay alive throughout: a window manager's ping, sent every 20 ms from
 // outside, is answered within 100 ms (a window that waits for such a server
 // stays silent for seconds). Closing the window then ends the process at
@@ -16,6 +17,7 @@
 #include "support/event_loop_wait.h"
 #include "support/fixture_http_server.h"
 #include "support/temp_folder.h"
+#include "support/test_certificates.h"
 #include "support/virtual_display.h"
 #include "support/virtual_display_program.h"
 
@@ -84,11 +86,14 @@ TEST(SilentServers, AnUpdateSiteThatNeverAnswersDoesNotHoldTheWindow) {
 
 namespace {
 
-enum class Service { Silent, Flooding };
+enum class Service { Silent, Flooding, Answering };
 
 struct ScanCase {
   const char* name;
   Service service;
+  // The application server takes the connection and never answers, and an
+  // acceptance of the scanner terms waits to be sent to it again.
+  bool app_server_hangs = false;
 };
 
 void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
@@ -108,18 +113,36 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
   for (const char* path : {"/aztec/aztec_login.php", "/aztec/aztec3.php"}) {
     service.route_handler(path, [&](const httplib::Request&, httplib::Response& res) {
       if (c.service == Service::Silent) silence.hold();
-      res.set_content(flood, "text/html");
+      res.set_content(c.service == Service::Flooding ? flood : std::string(), "text/html");
     });
   }
+  const test_support::TestCertificates& certificates = test_support::test_certificates();
+  ASSERT_TRUE(certificates.ok);
+  test_support::FixtureHttpServer app_server(certificates.server);
+  Silence app_server_silence;
+  app_server.route_handler("/root/Timestamp", [&](const httplib::Request&, httplib::Response& res) {
+    app_server_silence.hold();
+    res.set_content("135769057280", "text/plain");
+  });
 
   test_support::TempFolder dir;
   const QString program_path = test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
                                                                      {{key(platform::kScannerServiceHostKey), service.host_and_port()},
                                                                       {key(platform::kScanRequestMaskKey), "0xC0"},
-                                                                      {key(platform::kScanReplyMaskKey), "0xD1"}});
+                                                                      {key(platform::kScanReplyMaskKey), "0xD1"},
+                                                                      {key(platform::kAppServerHostKey), app_server.host_and_port()},
+                                                                      {key(platform::kAppServerCaFileKey), certificates.ca_file}});
   ASSERT_FALSE(program_path.isEmpty());
   // The agent has signed up and named a phone: the dialog logs in and polls.
-  ASSERT_TRUE(test_support::set_program_options(dir.path(), {{"aztec_skaner_reg", 1}, {"aztec1_", kDevice}}));
+  QMap<QString, QVariant> options{{"aztec_skaner_reg", 1}, {"aztec1_", kDevice}};
+  // Accepted earlier, but the server never confirmed it.
+  if (c.app_server_hangs) {
+    options.insert("aztec_skaner_umo", 1);
+    options.insert("aztec_skaner_dat", "2031-07-15");
+    options.insert("aztec_skaner_ema", "rodo@agencja.pl");
+    options.insert("aztec_skaner_wys", 0);
+  }
+  ASSERT_TRUE(test_support::set_program_options(dir.path(), options));
   test_support::ProgramOnDisplay program;
   ASSERT_TRUE(program.start(display, dir.path(), program_path));
   const std::optional<unsigned long> main = program.sign_in(display, kPassword);
@@ -144,13 +167,18 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
       [&] { return !(dialog = display.windows(QStringLiteral("^Odczyt kodu aztec"))).empty(); }, 30000);
   if (!opened) display.grab().save(dir.file("ekran.png"));
   ASSERT_TRUE(opened) << "the scan dialog did not open; see " << dir.file("ekran.png").toStdString();
+  if (c.app_server_hangs) {
+    ASSERT_TRUE(test_support::wait_until([&] { return app_server.hits("/root/Timestamp") == 1; }, 30000))
+        << "the acceptance was not sent again";
+  }
 
   // The login reaches the service; a flooded dialog goes on to poll it.
   ASSERT_TRUE(test_support::wait_until([&] { return service.hits("/aztec/aztec_login.php") == 1; }, 30000));
   const int duration = c.service == Service::Flooding ? 5000 : 3000;
   const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, dialog.front(), duration);
-  report(c.service == Service::Flooding ? "scan dialog, service answering 1 MiB of '|'"
-                                        : "scan dialog, service that never answers",
+  report(c.app_server_hangs                ? "scan dialog, application server that never answers the re-send"
+         : c.service == Service::Flooding ? "scan dialog, service answering 1 MiB of '|'"
+                                          : "scan dialog, service that never answers",
          gaps);
   EXPECT_FALSE(gaps.gave_up);
   EXPECT_LT(gaps.longest_ms, kLongestGapMs);
@@ -170,5 +198,6 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Services, ScanDialogServer,
                          ::testing::Values(ScanCase{"NeverAnswering", Service::Silent},
-                                           ScanCase{"AnsweringAMebibyteOfSeparators", Service::Flooding}),
+                                           ScanCase{"AnsweringAMebibyteOfSeparators", Service::Flooding},
+                                           ScanCase{"WithTheApplicationServerNeverAnswering", Service::Answering, true}),
                          [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
