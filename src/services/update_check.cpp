@@ -24,14 +24,11 @@ UpdateCheck::UpdateCheck(std::shared_ptr<platform::HttpClient> http, UpdateSetti
       dialogs_(dialogs),
       launcher_(launcher),
       program_dir_(std::move(program_dir)),
-      own_version_(std::move(own_version)),
-      cancel_(std::make_shared<std::atomic<bool>>(false)) {}
-
-UpdateCheck::~UpdateCheck() { cancel_->store(true); }
+      own_version_(std::move(own_version)) {}
 
 void UpdateCheck::abandon() {
   abandoned_ = true;
-  cancel_->store(true);
+  cancel_.flag->store(true);
 }
 
 void UpdateCheck::aktualizacja() {
@@ -42,7 +39,7 @@ void UpdateCheck::aktualizacja() {
   }
   const int current = current_major(own_version_);
   platform::HttpWorker::start<Pages>(
-      this, cancel_,
+      this, cancel_.flag,
       [http = http_, settings = settings_, current](const platform::CancelFlag& cancel,
                                                     const platform::HttpWorker::Report&) {
         UpdateSite site(*http, settings, cancel);
@@ -84,7 +81,7 @@ bool UpdateCheck::download_and_start(const VersionPage& offered) {
     qCWarning(lcUpdate) << "no usable update_public_key: the installer is not fetched";
     return false;
   }
-  InstallerDownload download(http_, settings_, cancel_);
+  InstallerDownload download(http_, settings_, cancel_.flag);
   dialogs_.run_download(download, offered.link, installer);
   if (abandoned_) {
     QFile::remove(installer);

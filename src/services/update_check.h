@@ -40,7 +40,6 @@ class UpdateCheck : public QObject {
  public:
   UpdateCheck(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings, UpdateDialogs& dialogs,
               InstallerLauncher& launcher, QString program_dir, QString own_version, QObject* parent = nullptr);
-  ~UpdateCheck() override;
 
   // Starts the whole check and returns at once. Without an update site it
   // does nothing.
@@ -72,7 +71,12 @@ class UpdateCheck : public QObject {
   InstallerLauncher& launcher_;
   QString program_dir_;
   QString own_version_;
-  platform::CancelFlag cancel_;
+  // Raised when the check goes, so that nothing of it runs on.
+  struct CancelOnExit {
+    platform::CancelFlag flag = std::make_shared<std::atomic<bool>>(false);
+    ~CancelOnExit() { flag->store(true); }
+  };
+  CancelOnExit cancel_;
   bool abandoned_ = false;
 };
 
