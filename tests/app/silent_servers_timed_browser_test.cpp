@@ -14,7 +14,9 @@
 #include <httplib.h>
 
 #include "platform/installation.h"
+#include "support/ed25519_test_key.h"
 #include "support/event_loop_wait.h"
+#include "support/fake_update_site.h"
 #include "support/fixture_http_server.h"
 #include "support/temp_folder.h"
 #include "support/test_certificates.h"
@@ -40,7 +42,7 @@ struct Silence {
   }
 };
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString key_name(const char* name) { return QString::fromLatin1(name); }
 
 void report(const char* what, const test_support::PingGaps& gaps) {
   std::printf("[ figures  ] %s: longest gap %lld ms over %d answered pings%s\n", what,
@@ -50,39 +52,110 @@ void report(const char* what, const test_support::PingGaps& gaps) {
 
 }  // namespace
 
-TEST(SilentServers, AnUpdateSiteThatNeverAnswersDoesNotHoldTheWindow) {
+namespace {
+
+// Where the update site falls silent: at once, on the change list of a newer
+// version, or in the middle of the installer's download.
+enum class Stage { VersionPage, ChangeList, Download };
+
+struct UpdateCase {
+  const char* name;
+  Stage stage;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentUpdateSite : public ::testing::TestWithParam<UpdateCase> {};
+
+}  // namespace
+
+TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
+  const UpdateCase& c = GetParam();
   VirtualDisplay display;
   ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
   test_support::FixtureHttpServer site;
   Silence silence;
-  site.route_handler("/news_velmaro.php", [&](const httplib::Request&, httplib::Response& res) {
-    silence.hold();
-    res.set_content("0|", "text/plain");
+  const std::string installer = site.url(test_support::FakeUpdateSite::kInstallerPath).toString().toStdString();
+  site.route_handler("/news_velmaro.php", [&, installer](const httplib::Request&, httplib::Response& res) {
+    if (c.stage == Stage::VersionPage) silence.hold();
+    res.set_content("9.0.0.0|" + installer, "text/plain");
   });
+  site.route_handler("/news_velmaro_opis.php", [&](const httplib::Request&, httplib::Response& res) {
+    if (c.stage == Stage::ChangeList) silence.hold();
+    res.set_content("<p>Zmiany</p>", "text/html");
+  });
+  // A quarter of a declared length, then nothing more.
+  site.route_handler(test_support::FakeUpdateSite::kInstallerPath, [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000000, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset >= 250000) {
+        silence.hold();
+        return false;
+      }
+      const std::string quarter(250000, 'x');
+      sink.write(quarter.data(), quarter.size());
+      return true;
+    });
+  });
+  test_support::Ed25519TestKey key;
 
   test_support::TempFolder dir;
-  const QString program_path = test_support::prepare_program_folder(
-      dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword, {{key(platform::kUpdateSiteHostKey), site.host_and_port()}});
+  const QString program_path =
+      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
+                                           {{key_name(platform::kUpdateSiteHostKey), site.host_and_port()},
+                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
+                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
   ASSERT_FALSE(program_path.isEmpty());
   test_support::ProgramOnDisplay program;
   ASSERT_TRUE(program.start(display, dir.path(), program_path));
   const std::optional<unsigned long> main = program.sign_in(display, kPassword);
   ASSERT_TRUE(main) << program.output().toStdString();
 
-  // The check asks right after the first showing; from then on the site is silent.
-  ASSERT_TRUE(test_support::wait_until([&] { return site.hits("/news_velmaro.php") == 1; }, 30000))
+  // The check asks right after the first showing; from the silent step on,
+  // the window is measured.
+  unsigned long measured = *main;
+  const char* silent_path = c.stage == Stage::VersionPage ? "/news_velmaro.php"
+                            : c.stage == Stage::ChangeList ? "/news_velmaro_opis.php"
+                                                           : test_support::FakeUpdateSite::kInstallerPath;
+  if (c.stage == Stage::Download) {
+    // The agent reads the notice and presses Enter; the download dialog comes.
+    std::vector<unsigned long> notice;
+    ASSERT_TRUE(test_support::wait_until(
+        [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000))
+        << program.output().toStdString();
+    ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}));
+    ASSERT_TRUE(display.xdotool({"key", "Return"}));
+    std::vector<unsigned long> download;
+    ASSERT_TRUE(test_support::wait_until(
+        [&] { return !(download = display.windows(QStringLiteral("^Pobieranie aktualizacji$"))).empty(); }, 30000));
+    measured = download.front();
+  }
+  ASSERT_TRUE(test_support::wait_until([&] { return site.hits(silent_path) == 1; }, 30000))
       << program.output().toStdString();
-  const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, *main, 3000);
-  report("update site that never answers, after the first showing", gaps);
+  const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, measured, 3000);
+  const std::string what = std::string("update site silent on ") + c.name;
+  report(what.c_str(), gaps);
   EXPECT_FALSE(gaps.gave_up);
   EXPECT_LT(gaps.longest_ms, kLongestGapMs);
   EXPECT_GT(gaps.answered, 20);
+  // Nothing was shown over a page that never came.
+  if (c.stage != Stage::Download) {
+    EXPECT_TRUE(display.windows(QStringLiteral("^Aktualizacja$")).empty());
+  }
 
+  // Closing the window abandons the check; the download dialog, which the
+  // agent cannot close, holds the window until the download gives up.
+  if (c.stage == Stage::Download) return;
   ASSERT_TRUE(display.request_close(*main));
   ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
   EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, SilentUpdateSite,
+                         ::testing::Values(UpdateCase{"VersionPage", Stage::VersionPage},
+                                           UpdateCase{"ChangeList", Stage::ChangeList},
+                                           UpdateCase{"Download", Stage::Download}),
+                         [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -127,11 +200,11 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
 
   test_support::TempFolder dir;
   const QString program_path = test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                                                     {{key(platform::kScannerServiceHostKey), service.host_and_port()},
-                                                                      {key(platform::kScanRequestMaskKey), "0xC0"},
-                                                                      {key(platform::kScanReplyMaskKey), "0xD1"},
-                                                                      {key(platform::kAppServerHostKey), app_server.host_and_port()},
-                                                                      {key(platform::kAppServerCaFileKey), certificates.ca_file}});
+                                                                     {{key_name(platform::kScannerServiceHostKey), service.host_and_port()},
+                                                                      {key_name(platform::kScanRequestMaskKey), "0xC0"},
+                                                                      {key_name(platform::kScanReplyMaskKey), "0xD1"},
+                                                                      {key_name(platform::kAppServerHostKey), app_server.host_and_port()},
+                                                                      {key_name(platform::kAppServerCaFileKey), certificates.ca_file}});
   ASSERT_FALSE(program_path.isEmpty());
   // The agent has signed up and named a phone: the dialog logs in and polls.
   QMap<QString, QVariant> options{{"aztec_skaner_reg", 1}, {"aztec1_", kDevice}};
