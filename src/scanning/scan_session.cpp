@@ -1,6 +1,8 @@
 #include "scanning/scan_session.h"
 
 #include <QPointer>
+#include <condition_variable>
+#include <mutex>
 
 #include "data/options/options.h"
 #include "platform/http_worker.h"
@@ -16,6 +18,38 @@ namespace {
 bool failed(const QString& reply) { return reply == QLatin1String(kFailureMarker); }
 }  // namespace
 
+// Tickets handed out on the interface thread in the order the exchanges are
+// asked for; each worker waits for its ticket's turn and passes the turn on
+// when its exchange is over (cut off or not).
+class ScanSession::ServiceLine {
+ public:
+  unsigned long take_ticket() { return next_ticket_++; }
+
+  class Turn {
+   public:
+    Turn(ServiceLine& line, unsigned long ticket) : line_(line) {
+      std::unique_lock<std::mutex> lock(line_.mutex_);
+      line_.turn_changed_.wait(lock, [&] { return line_.serving_ == ticket; });
+    }
+    ~Turn() {
+      {
+        const std::lock_guard<std::mutex> lock(line_.mutex_);
+        ++line_.serving_;
+      }
+      line_.turn_changed_.notify_all();
+    }
+
+   private:
+    ServiceLine& line_;
+  };
+
+ private:
+  unsigned long next_ticket_ = 0;  // the interface thread's alone
+  std::mutex mutex_;
+  std::condition_variable turn_changed_;
+  unsigned long serving_ = 0;
+};
+
 // What a worker makes of a queue read: the failure marker, or the entries
 // whose payload the decoder took for a certificate, in queue order.
 struct ScanSession::QueueRead {
@@ -28,7 +62,12 @@ struct ScanSession::QueueRead {
 };
 
 ScanSession::ScanSession(ScannerServiceClient client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent)
-    : QObject(parent), client_(std::move(client)), cancel_(platform::cancel_on_destroy(this)), opc_(opc), tt_(tt),
+    : QObject(parent),
+      client_(std::move(client)),
+      cancel_(platform::cancel_on_destroy(this)),
+      service_line_(std::make_shared<ServiceLine>()),
+      opc_(opc),
+      tt_(tt),
       timer_(timer) {
   connect(&timer_, &PollTimer::tick, this, &ScanSession::Timer_skanerTimer);
 }
@@ -70,8 +109,10 @@ void ScanSession::send(const char* path, const QString& command, bool abandon_wi
   ++in_flight_;
   platform::HttpWorker::start<QString>(
       this, abandon_with_session ? cancel_ : platform::CancelFlag{},
-      [client = client_, path = QString::fromLatin1(path), command](const platform::CancelFlag& cancel,
-                                                                    const platform::HttpWorker::Report&) {
+      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+       path = QString::fromLatin1(path), command](const platform::CancelFlag& cancel,
+                                                  const platform::HttpWorker::Report&) {
+        const ServiceLine::Turn in_turn(*line, ticket);
         return client.send_command(path, command, cancel);
       },
       [this, done = std::move(done)](QString reply) {
@@ -121,10 +162,14 @@ void ScanSession::read_serwer() {
   ++in_flight_;
   platform::HttpWorker::start<QueueRead>(
       this, cancel_,
-      [client = client_, command = read_command(id_devs_)](const platform::CancelFlag& cancel,
-                                                           const platform::HttpWorker::Report&) {
+      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+       command = read_command(id_devs_)](const platform::CancelFlag& cancel, const platform::HttpWorker::Report&) {
         QueueRead read;
-        const QString reply = client.send_command(QString::fromLatin1(kReadPath), command, cancel);
+        QString reply;
+        {
+          const ServiceLine::Turn in_turn(*line, ticket);
+          reply = client.send_command(QString::fromLatin1(kReadPath), command, cancel);
+        }
         if (failed(reply)) {
           read.failed = true;
           return read;
@@ -187,8 +232,9 @@ void ScanSession::FormClose() {
   // Sent whether or not anyone is left to hear the answer.
   platform::HttpWorker::start<bool>(
       this, {},
-      [client = client_, command = logout_command(id_devs_)](const platform::CancelFlag&,
-                                                             const platform::HttpWorker::Report&) {
+      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+       command = logout_command(id_devs_)](const platform::CancelFlag&, const platform::HttpWorker::Report&) {
+        const ServiceLine::Turn in_turn(*line, ticket);
         client.send_command(QString::fromLatin1(kLoginPath), command);
         return true;
       },

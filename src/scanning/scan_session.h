@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "data/memtable/memtable_fwd.h"
 #include "platform/http_client.h"
@@ -36,8 +37,9 @@ inline constexpr int kMaxTicks = 60;
 // to the interface thread by a queued call: a silent or flooding service
 // never holds the dialog. A queue read is parsed and its payloads decoded on
 // the worker too; only the quote is written here. A read in flight keeps
-// `czytam_z_serwera`, so ticks meanwhile start none. Freeing the session
-// abandons its login and read; a delete and the logout still go out.
+// `czytam_z_serwera`, so ticks meanwhile start none. The exchanges go one at a
+// time, in order. Freeing the session abandons its login and read; a delete
+// and the logout still go out.
 //
 // The timer is always stopped before a message goes out, so no tick runs
 // while a message box is open; a message handler may free the session,
@@ -104,6 +106,10 @@ class ScanSession : public QObject {
 
   ScannerServiceClient client_;
   platform::CancelFlag cancel_;
+  // One exchange with the service at a time, in the order they were asked
+  // for, as the service expects: the logout never overtakes the last read.
+  class ServiceLine;
+  std::shared_ptr<ServiceLine> service_line_;
   int in_flight_ = 0;
   Options& opc_;
   MemTable& tt_;
