@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
     ok &= save(dialog, out.filePath(QStringLiteral("login.png")));
   }
   {
-    platform::CurlHttpClient http;
-    scanning::ScannerServiceClient client(http, {});  // sends nothing
+    scanning::ScannerServiceClient client(std::make_shared<platform::CurlHttpClient>(), {});  // sends nothing
     Options opc;
     OptionsStoreAccess access;
     access.find_opc = [] { return std::optional<OptionsRow>(OptionsRow{1, QStringLiteral("opc"), QStringLiteral("{}")}); };

@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
     ok &= save_picture(notice, out.filePath(QStringLiteral("update_notice.png")));
   }
   {
-    platform::CurlHttpClient http;
-    services::InstallerDownload download(http, {});
+    services::InstallerDownload download(std::make_shared<platform::CurlHttpClient>(), {});
     Takt_download_dlg dialog(download);
     dialog.Timer1->blockSignals(true);  // drawn only: nothing is fetched
     dialog.progress_bar->setValue(25);

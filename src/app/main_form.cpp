@@ -277,6 +277,7 @@ QString TMainForm::portal_address(int id) const { return portal::catalogue_addre
 // the run stop, and so does the update check's timer.
 void TMainForm::stop_scripts() {
   timer_spr_akt->stop();
+  abandon_update_check();
   if (quote_run_) quote_run_->stop_all();
 }
 

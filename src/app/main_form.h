@@ -150,10 +150,16 @@ class TMainForm : public QMainWindow {
   // The invoice list behind the invoices tile; a missing application server
   // is said in a toast instead.
   void open_invoices_dialog();
-  // Looks for a newer version once, after the first showing.
+  // Looks for a newer version once, after the first showing, on workers;
+  // returns at once.
   void run_update_check();
+  // The window closes: the check stops wherever it is, without waiting.
+  void abandon_update_check();
   // The scan dialog, shown modally; it fills the quote from a scanned certificate.
   void open_scan_dialog();
+  // Sends an acceptance of the scanner terms the server has not confirmed
+  // yet, on a worker; the outcome is only recorded.
+  void resend_acceptance_in_background(const QString& agent);
 
   // The tab host: page 0 is the data page, every further page an insurer's portal.
   portal::BrowserTabHost* PageControl1 = nullptr;
@@ -200,6 +206,13 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<QuoteRunWindow> quote_run_window_;
   std::unique_ptr<portal::QuoteRunAssembly> quote_run_;
   std::unique_ptr<quote::SiblingLink> sibling_;
+  struct UpdateRun;
+  struct UpdateRunDeleter {
+    void operator()(UpdateRun* run) const;
+  };
+  std::unique_ptr<UpdateRun, UpdateRunDeleter> update_run_;
+  // An acceptance re-send is on its way to the application server.
+  bool acceptance_resend_running_ = false;
   Options opc_;
   QString save_folder_;
   bool first_show_done_ = false;

@@ -1,4 +1,5 @@
-// The main window's update check: once, right after the first showing.
+// The main window's update check: once, right after the first showing. It
+// runs on workers; the window only shows its dialogs.
 #include "app/font_standardisation.h"
 #include "app/main_form.h"
 #include "data/text_routines.h"
@@ -9,14 +10,31 @@
 #include "services/ui/qt_update_dialogs.h"
 #include "services/update_check.h"
 
-void TMainForm::run_update_check() {
-  platform::CurlHttpClient http;
-  services::QtUpdateDialogs dialogs(this, dialog_font_rule(), [this](const QString& text) { show_warning(text); });
+// Everything one check needs, kept for as long as the window: the check may
+// still be waiting for the site when the agent closes the window.
+struct TMainForm::UpdateRun {
+  services::QtUpdateDialogs dialogs;
   services::ProcessInstallerLauncher launcher;
-  services::UpdateCheck check(http, services::UpdateSettings::from_installation(platform::installation()), dialogs,
-                              launcher, platform::program_dir(), get_own_version());
+  services::UpdateCheck check;
+
+  explicit UpdateRun(TMainForm* window)
+      : dialogs(window, dialog_font_rule(), [window](const QString& text) { window->show_warning(text); }),
+        check(std::make_shared<platform::CurlHttpClient>(),
+              services::UpdateSettings::from_installation(platform::installation()), dialogs, launcher,
+              platform::program_dir(), get_own_version()) {}
+};
+
+void TMainForm::UpdateRunDeleter::operator()(UpdateRun* run) const { delete run; }
+
+void TMainForm::run_update_check() {
+  if (update_run_ || closed_) return;
+  update_run_.reset(new UpdateRun(this));
   // The installer replaces the program's files: the program ends through the
   // window's normal closing.
-  connect(&check, &services::UpdateCheck::close_requested, this, &QWidget::close);
-  check.aktualizacja();
+  connect(&update_run_->check, &services::UpdateCheck::close_requested, this, &QWidget::close);
+  update_run_->check.aktualizacja();
+}
+
+void TMainForm::abandon_update_check() {
+  if (update_run_) update_run_->check.abandon();
 }

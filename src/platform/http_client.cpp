@@ -14,7 +14,13 @@ struct Transfer {
   const HttpRequest* request = nullptr;
   QByteArray body;
   bool sink_failed = false;
+  bool too_large = false;
 };
+
+// How often a waiting exchange looks at its cancel flag.
+constexpr int kCancelPollMs = 20;
+
+bool cancelled(const HttpRequest& request) { return request.cancel && request.cancel->load(); }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -25,6 +31,10 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
       return 0;  // makes curl stop with a write error
     }
   } else {
+    if (static_cast<qint64>(transfer->body.size()) + static_cast<qint64>(bytes) > transfer->request->max_body_bytes) {
+      transfer->too_large = true;
+      return 0;
+    }
     transfer->body.append(data, static_cast<qsizetype>(bytes));
   }
   return bytes;
@@ -32,8 +42,38 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 
 int on_progress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
   auto* transfer = static_cast<Transfer*>(user);
+  if (cancelled(*transfer->request)) return 1;
   if (!transfer->request->progress) return 0;
   return transfer->request->progress(static_cast<qint64>(received), static_cast<qint64>(total)) ? 0 : 1;
+}
+
+// Runs the transfer on a multi handle so that a raised cancel flag is seen
+// within kCancelPollMs even while the peer stays silent (the progress
+// callback alone may wait a second between calls).
+CURLcode perform(CURL* curl, const HttpRequest& request) {
+  if (!request.cancel) return curl_easy_perform(curl);
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi, curl);
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  while (!cancelled(request)) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      result = CURLE_FAILED_INIT;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) result = message->data.result;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return result;
 }
 
 void global_init_once() {
@@ -71,6 +111,10 @@ HttpReply CurlHttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // Never a proxy: http_proxy, https_proxy, ALL_PROXY and the like in the
+  // environment would otherwise route the agency's data through a stranger.
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout_ms));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout_ms));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -94,7 +138,7 @@ HttpReply CurlHttpClient::send(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.constData());
   }
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = perform(curl, request);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_slist_free_all(headers);
@@ -102,8 +146,15 @@ HttpReply CurlHttpClient::send(const HttpRequest& request) {
 
   reply.status = static_cast<int>(status);
   if (code != CURLE_OK) {
-    reply.error = transfer.sink_failed ? QStringLiteral("the received data could not be written")
-                                       : QString::fromUtf8(curl_easy_strerror(code));
+    reply.too_large = transfer.too_large;
+    if (transfer.too_large)
+      reply.error = QStringLiteral("the reply is longer than %1 bytes").arg(request.max_body_bytes);
+    else if (transfer.sink_failed)
+      reply.error = QStringLiteral("the received data could not be written");
+    else if (cancelled(request))
+      reply.error = QStringLiteral("abandoned");
+    else
+      reply.error = QString::fromUtf8(curl_easy_strerror(code));
     return reply;
   }
   reply.completed = true;

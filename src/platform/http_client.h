@@ -3,16 +3,25 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QIODevice;
 
 namespace platform {
 
-// One blocking HTTP(S) exchange. The program's network calls are synchronous
-// by design (the agent waits for them), so the client runs no event loop and
-// starts no thread; a caller that wants the window to stay alive shows a
-// cursor or a progress dialog and is called back through `progress`.
+// Set by whoever may give up on an exchange (a closing window); the exchange
+// then ends within a fraction of a second as a failure.
+using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+
+// The largest body kept in memory when the caller names no limit of its own.
+inline constexpr qint64 kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+
+// One blocking HTTP(S) exchange. The client runs no event loop and starts no
+// thread: a call the agent asked for may run where it is asked, behind the
+// hourglass; one the agent did not ask for runs on a worker (http_worker.h).
+// No exchange ever goes through a proxy, whatever the environment says.
 struct HttpRequest {
   QByteArray method = "GET";
   QString url;
@@ -27,6 +36,12 @@ struct HttpRequest {
   QIODevice* sink = nullptr;
   // Called as bytes arrive; returning false cuts the exchange short.
   std::function<bool(qint64 received, qint64 total)> progress;
+  // A body kept in memory that grows past this is cut off and the exchange
+  // fails (`too_large`): nothing unbounded ever reaches a parser. A sink
+  // takes any length.
+  qint64 max_body_bytes = kDefaultMaxBodyBytes;
+  // When set and raised, the exchange is abandoned.
+  CancelFlag cancel;
 };
 
 struct HttpReply {
@@ -36,6 +51,7 @@ struct HttpReply {
   int status = 0;
   QByteArray body;  // empty when the request had a sink
   QString error;    // why the exchange did not complete, for logs and tests
+  bool too_large = false;  // the body passed the request's max_body_bytes
 
   bool ok() const { return completed && status == 200; }
 };

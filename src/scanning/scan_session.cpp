@@ -1,14 +1,16 @@
 #include "scanning/scan_session.h"
 
 #include <QPointer>
+#include <condition_variable>
+#include <mutex>
 
 #include "data/options/options.h"
+#include "platform/http_worker.h"
 #include "scanning/certificate_decoder.h"
 #include "scanning/certificate_mapping.h"
 #include "scanning/poll_timer.h"
 #include "scanning/queue_reply.h"
 #include "scanning/scan_commands.h"
-#include "scanning/scanner_service_client.h"
 
 namespace scanning {
 
@@ -16,8 +18,57 @@ namespace {
 bool failed(const QString& reply) { return reply == QLatin1String(kFailureMarker); }
 }  // namespace
 
-ScanSession::ScanSession(ScannerServiceClient& client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent)
-    : QObject(parent), client_(client), opc_(opc), tt_(tt), timer_(timer) {
+// Tickets handed out on the interface thread in the order the exchanges are
+// asked for; each worker waits for its ticket's turn and passes the turn on
+// when its exchange is over (cut off or not).
+class ScanSession::ServiceLine {
+ public:
+  unsigned long take_ticket() { return next_ticket_++; }
+
+  class Turn {
+   public:
+    Turn(ServiceLine& line, unsigned long ticket) : line_(line) {
+      std::unique_lock<std::mutex> lock(line_.mutex_);
+      line_.turn_changed_.wait(lock, [&] { return line_.serving_ == ticket; });
+    }
+    ~Turn() {
+      {
+        const std::lock_guard<std::mutex> lock(line_.mutex_);
+        ++line_.serving_;
+      }
+      line_.turn_changed_.notify_all();
+    }
+
+   private:
+    ServiceLine& line_;
+  };
+
+ private:
+  unsigned long next_ticket_ = 0;  // the interface thread's alone
+  std::mutex mutex_;
+  std::condition_variable turn_changed_;
+  unsigned long serving_ = 0;
+};
+
+// What a worker makes of a queue read: the failure marker, or the entries
+// whose payload the decoder took for a certificate, in queue order.
+struct ScanSession::QueueRead {
+  bool failed = false;
+  struct Certificate {
+    QString id;
+    QString fields;
+  };
+  std::vector<Certificate> certificates;
+};
+
+ScanSession::ScanSession(ScannerServiceClient client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent)
+    : QObject(parent),
+      client_(std::move(client)),
+      cancel_(platform::cancel_on_destroy(this)),
+      service_line_(std::make_shared<ServiceLine>()),
+      opc_(opc),
+      tt_(tt),
+      timer_(timer) {
   connect(&timer_, &PollTimer::tick, this, &ScanSession::Timer_skanerTimer);
 }
 
@@ -33,9 +84,11 @@ void ScanSession::FormCreate() {
 void ScanSession::FormShow() {
   if (!terms_accepted()) return;
   // The waiting indication only when polling really started.
-  if (!loguj()) return;
-  emit waiting_dots_running(true);
-  emit waiting_label_shown(true);
+  loguj([this](bool started) {
+    if (!started) return;
+    emit waiting_dots_running(true);
+    emit waiting_label_shown(true);
+  });
 }
 
 void ScanSession::build_id_devs() { id_devs_ = scanning::build_id_devs(opc_); }
@@ -51,24 +104,42 @@ void ScanSession::stop_after_failure() {
   timer_.set_interval(kStoppedInterval);
 }
 
-bool ScanSession::loguj() {
+void ScanSession::send(const char* path, const QString& command, bool abandon_with_session,
+                       std::function<void(const QString&)> done) {
+  ++in_flight_;
+  platform::HttpWorker::start<QString>(
+      this, abandon_with_session ? cancel_ : platform::CancelFlag{},
+      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+       path = QString::fromLatin1(path), command](const platform::CancelFlag& cancel,
+                                                  const platform::HttpWorker::Report&) {
+        const ServiceLine::Turn in_turn(*line, ticket);
+        return client.send_command(path, command, cancel);
+      },
+      [this, done = std::move(done)](QString reply) {
+        --in_flight_;
+        if (done) done(reply);
+      });
+}
+
+void ScanSession::loguj(std::function<void(bool)> then) {
   if (!client_.configured()) {
     stop_after_failure();
     emit waiting_dots_running(false);
     emit waiting_label_shown(false);
-    tell(kServiceNotConfiguredText);
-    return false;
+    if (tell(kServiceNotConfiguredText) && then) then(false);
+    return;
   }
-  const QString reply = client_.send_command(QString::fromLatin1(kLoginPath), login_command(id_devs_));
-  if (failed(reply)) {
-    stop_after_failure();
-    emit waiting_dots_running(false);
-    emit waiting_label_shown(false);
-    tell(kConnectionProblemText);
-    return false;
-  }
-  timer_.set_enabled(true);
-  return true;
+  send(kLoginPath, login_command(id_devs_), true, [this, then = std::move(then)](const QString& reply) {
+    if (failed(reply)) {
+      stop_after_failure();
+      emit waiting_dots_running(false);
+      emit waiting_label_shown(false);
+      if (tell(kConnectionProblemText) && then) then(false);
+      return;
+    }
+    timer_.set_enabled(true);
+    if (then) then(true);
+  });
 }
 
 void ScanSession::Timer_skanerTimer() {
@@ -88,47 +159,86 @@ void ScanSession::Timer_skanerTimer() {
 
 void ScanSession::read_serwer() {
   czytam_z_serwera_ = true;
-  const QString reply = client_.send_command(QString::fromLatin1(kReadPath), read_command(id_devs_));
-  if (failed(reply)) {
+  ++in_flight_;
+  platform::HttpWorker::start<QueueRead>(
+      this, cancel_,
+      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+       command = read_command(id_devs_)](const platform::CancelFlag& cancel, const platform::HttpWorker::Report&) {
+        QueueRead read;
+        QString reply;
+        {
+          const ServiceLine::Turn in_turn(*line, ticket);
+          reply = client.send_command(QString::fromLatin1(kReadPath), command, cancel);
+        }
+        if (failed(reply)) {
+          read.failed = true;
+          return read;
+        }
+        for (const QueueEntry& entry : parse_queue_reply(reply)) {
+          // An empty payload decodes to nothing: no certificate to look for.
+          if (entry.payload.isEmpty()) continue;
+          QString fields = DecodeValueW(client.decode_payload(entry.payload));
+          // Not a certificate: it stays in the queue.
+          if (!fields.isEmpty()) read.certificates.push_back({entry.id, std::move(fields)});
+        }
+        return read;
+      },
+      [this](QueueRead read) {
+        --in_flight_;
+        take_in(read);
+      });
+}
+
+void ScanSession::take_in(const QueueRead& read) {
+  if (read.failed) {
     stop_after_failure();
     czytam_z_serwera_ = false;
     tell(kConnectionProblemText);
     return;
   }
-  bool taken = false;
-  for (const QueueEntry& entry : parse_queue_reply(reply)) {
-    const QString fields = DecodeValueW(client_.decode_payload(entry.payload));
-    // Not a certificate: it stays in the queue.
-    if (fields.isEmpty()) continue;
-    if (!write_certificate_into_quote(fields, tt_, today())) continue;
-    client_.send_command(QString::fromLatin1(kDeletePath), delete_command(entry.id));
-    taken = true;
+  for (const QueueRead::Certificate& certificate : read.certificates) {
+    if (!write_certificate_into_quote(certificate.fields, tt_, today())) continue;
     // One certificate per quote: later scans stay queued for the next one.
-    break;
+    // The dialog ends once the service has let go of this one, so that the
+    // logout never overtakes the delete.
+    send(kDeletePath, delete_command(certificate.id), false, [this](const QString&) {
+      czytam_z_serwera_ = false;
+      emit close_requested();
+    });
+    return;
   }
   czytam_z_serwera_ = false;
-  if (taken) emit close_requested();
 }
 
 void ScanSession::stop_polling() { timer_.set_enabled(false); }
 
 void ScanSession::restart_with_identifiers() {
   build_id_devs();
-  QPointer<ScanSession> alive(this);
-  loguj();
   // After a failed login polling starts all the same and retries at the
   // first tick; without a configured service there is nothing to retry.
-  if (!alive || !client_.configured() || id_devs_.isEmpty()) return;
-  tag_ = 1;
-  timer_.set_enabled(true);
-  emit waiting_label_shown(true);
-  emit waiting_dots_running(true);
+  loguj([this](bool) {
+    if (!client_.configured() || id_devs_.isEmpty()) return;
+    tag_ = 1;
+    timer_.set_enabled(true);
+    emit waiting_label_shown(true);
+    emit waiting_dots_running(true);
+  });
 }
 
 void ScanSession::FormClose() {
   timer_.set_enabled(false);
   emit waiting_dots_running(false);
-  client_.send_command(QString::fromLatin1(kLoginPath), logout_command(id_devs_));
+  if (!client_.configured()) return;
+  // Sent whether or not anyone is left to hear the answer.
+  platform::HttpWorker::start<bool>(
+      this, {},
+      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+       command = logout_command(id_devs_)](const platform::CancelFlag&, const platform::HttpWorker::Report&) {
+        const ServiceLine::Turn in_turn(*line, ticket);
+        client.send_command(QString::fromLatin1(kLoginPath), command);
+        return true;
+      },
+      [](bool) {});
 }
 
 }  // namespace scanning

@@ -3,15 +3,17 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "data/memtable/memtable_fwd.h"
+#include "platform/http_client.h"
+#include "scanning/scanner_service_client.h"
 
 class Options;
 
 namespace scanning {
 
 class PollTimer;
-class ScannerServiceClient;
 
 inline constexpr char kConnectionProblemText[] =
     "Wystąpił problem z połączeniem z serwerem. Sprawdź połączenie z internetem i kliknij przycisk \"Odśwież\"";
@@ -31,13 +33,21 @@ inline constexpr int kMaxTicks = 60;
 // the queue on the timer, takes a scanned certificate into the quote and
 // deletes it from the queue, logs the phones out at the end.
 //
+// Every exchange with the service runs on a worker and its reply comes back
+// to the interface thread by a queued call: a silent or flooding service
+// never holds the dialog. A queue read is parsed and its payloads decoded on
+// the worker too; only the quote is written here. A read in flight keeps
+// `czytam_z_serwera`, so ticks meanwhile start none. The exchanges go one at a
+// time, in order. Freeing the session abandons its login and read; a delete
+// and the logout still go out.
+//
 // The timer is always stopped before a message goes out, so no tick runs
 // while a message box is open; a message handler may free the session,
 // which the session notices before it goes on.
 class ScanSession : public QObject {
   Q_OBJECT
  public:
-  ScanSession(ScannerServiceClient& client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent = nullptr);
+  ScanSession(ScannerServiceClient client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent = nullptr);
 
   // The date a fresh quote takes its production year from; tests fix it.
   std::function<QDate()> today = [] { return QDate::currentDate(); };
@@ -54,8 +64,9 @@ class ScanSession : public QObject {
   // The device filter from the options "aztec1_" to "aztec6_".
   void build_id_devs();
   // Device login; on success the timer runs (interval and tick count kept),
-  // on failure it stops at 199 ms with the waiting indication hidden.
-  bool loguj();
+  // on failure it stops at 199 ms with the waiting indication hidden. `then`
+  // hears the outcome once the reply is in.
+  void loguj(std::function<void(bool)> then = {});
   void Timer_skanerTimer();
   // One queue read; the first entry the decoder accepts goes into the quote
   // and is deleted from the queue, the others stay for a later read.
@@ -68,6 +79,8 @@ class ScanSession : public QObject {
   void FormClose();
 
   const QString& id_devs() const { return id_devs_; }
+  // No exchange of this session is waiting for its reply.
+  bool idle() const { return in_flight_ == 0; }
   int tag() const { return tag_; }
   bool czytam_z_serwera() const { return czytam_z_serwera_; }
 
@@ -82,8 +95,22 @@ class ScanSession : public QObject {
   void stop_after_failure();
   // Emits `information`; false when a handler freed this session meanwhile.
   bool tell(const char* text);
+  // Sends one command on a worker; `done` gets the reply here, unless the
+  // session is gone by then. `abandon_with_session`: the exchange itself is
+  // cut off when the session goes.
+  void send(const char* path, const QString& command, bool abandon_with_session,
+            std::function<void(const QString&)> done);
+  // The reply of a queue read, taken in.
+  struct QueueRead;
+  void take_in(const QueueRead& read);
 
-  ScannerServiceClient& client_;
+  ScannerServiceClient client_;
+  platform::CancelFlag cancel_;
+  // One exchange with the service at a time, in the order they were asked
+  // for, as the service expects: the logout never overtakes the last read.
+  class ServiceLine;
+  std::shared_ptr<ServiceLine> service_line_;
+  int in_flight_ = 0;
   Options& opc_;
   MemTable& tt_;
   PollTimer& timer_;

@@ -7,11 +7,12 @@
 
 namespace scanning {
 
-ScannerServiceClient::ScannerServiceClient(platform::HttpClient& http, ScannerServiceSettings settings)
+ScannerServiceClient::ScannerServiceClient(std::shared_ptr<platform::HttpClient> http, ScannerServiceSettings settings)
     : http_(http), settings_(std::move(settings)) {}
 
-QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QByteArray& body) {
-  if (!configured()) return QByteArray(kFailureMarker);
+QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QByteArray& body,
+                                                   const platform::CancelFlag& cancel) const {
+  if (!configured() || !http_) return QByteArray(kFailureMarker);
   platform::HttpRequest request;
   request.method = "POST";
   request.url = platform::service_url(QStringLiteral("http"), settings_.host, path);
@@ -19,15 +20,18 @@ QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QB
   request.body = body;
   request.connect_timeout_ms = settings_.connect_timeout_ms;
   request.total_timeout_ms = settings_.total_timeout_ms;
-  const platform::HttpReply reply = http_.send(request);
+  request.max_body_bytes = settings_.max_reply_bytes;
+  request.cancel = cancel;
+  const platform::HttpReply reply = http_->send(request);
   if (!reply.completed) return QByteArray(kFailureMarker);
   return reply.body;
 }
 
-QString ScannerServiceClient::send_command(const QString& path, const QString& command) {
+QString ScannerServiceClient::send_command(const QString& path, const QString& command,
+                                           const platform::CancelFlag& cancel) const {
   if (!configured()) return QString::fromLatin1(kFailureMarker);
   const QByteArray body = encode_scan_command(text_to_cp1250(command), *settings_.request_mask);
-  return stream_to_text(post_scan_command(path, body));
+  return stream_to_text(post_scan_command(path, body, cancel));
 }
 
 QString ScannerServiceClient::decode_payload(const QString& payload) const {

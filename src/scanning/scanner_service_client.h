@@ -1,40 +1,40 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
+#include "platform/http_client.h"
 #include "scanning/scanner_service_settings.h"
-
-namespace platform {
-class HttpClient;
-}
 
 namespace scanning {
 
 // The program's side of the phone scanner service: plain-HTTP POSTs of
-// encoded commands. Each call blocks until the service answers or the
-// time-out passes. Payloads hold owners' personal data: nothing here logs
-// a request or a reply.
+// encoded commands. Each call blocks until the service answers, the time-out
+// passes or `cancel` is raised; the scan dialog makes its calls on workers
+// (a copy of the client each, sharing the HTTP client). Payloads hold
+// owners' personal data: nothing here logs a request or a reply.
 class ScannerServiceClient {
  public:
-  ScannerServiceClient(platform::HttpClient& http, ScannerServiceSettings settings);
+  ScannerServiceClient(std::shared_ptr<platform::HttpClient> http, ScannerServiceSettings settings);
 
   // Host and both masks are set; without them no request is ever sent.
   bool configured() const { return settings_.complete(); }
 
   // Posts `body` as it is (no field name, no URL encoding) to `path` and
   // returns the response body, whatever the status; "!" when no HTTP
-  // exchange took place or the service is not configured.
-  QByteArray post_scan_command(const QString& path, const QByteArray& body);
+  // exchange took place, the reply passed the settings' length limit or the
+  // service is not configured.
+  QByteArray post_scan_command(const QString& path, const QByteArray& body, const platform::CancelFlag& cancel = {}) const;
 
   // One command: the text in Windows-1250, encoded, posted to `path`; the
   // reply body read as Windows-1250 text ("!" as above).
-  QString send_command(const QString& path, const QString& command);
+  QString send_command(const QString& path, const QString& command, const platform::CancelFlag& cancel = {}) const;
 
   // A queue entry's payload back to the scanned code text.
   QString decode_payload(const QString& payload) const;
 
  private:
-  platform::HttpClient& http_;
+  std::shared_ptr<platform::HttpClient> http_;
   ScannerServiceSettings settings_;
 };
 

@@ -19,6 +19,9 @@ struct ScannerServiceSettings {
   // at most this long.
   int connect_timeout_ms = 90000;
   int total_timeout_ms = 90000;
+  // A reply longer than this is no reply of the service (a queue of a few
+  // scans is some kilobytes) and reads as a failed exchange.
+  qint64 max_reply_bytes = 2 * 1024 * 1024;
 
   bool complete() const { return !host.trimmed().isEmpty() && request_mask && reply_mask; }
 };

@@ -11,9 +11,7 @@ namespace {
 QString option(const char* name) { return QString::fromLatin1(name); }
 
 void mark_reported(Options& opc, const ScannerAgreementServer::Answer& answer) {
-  if (!answer.answered) return;
-  opc.set_opc_int(option(kAcceptanceReportedOption), 1);
-  opc.zapisz_opc();
+  if (answer.answered) mark_acceptance_reported(opc);
 }
 
 }  // namespace
@@ -70,16 +68,30 @@ void ScannerSignUp::wyslij_agent_fakt(const QString& address) {
   mark_reported(opc_, server_.aztec_umowa(today_, address, agent));
 }
 
+std::optional<AcceptanceReport> unreported_acceptance(const Options& opc, const QString& current_user,
+                                                      const QDate& today) {
+  if (opc.get_opc_int(option(kTermsAcceptedOption), 0) != 1) return std::nullopt;
+  if (opc.get_opc_int(option(kAcceptanceReportedOption), 0) == 1) return std::nullopt;
+  AcceptanceReport report;
+  report.day =
+      QDate::fromString(opc.get_opc_str(option(kAcceptanceDateOption), QString()), QStringLiteral("yyyy-MM-dd"));
+  if (!report.day.isValid()) report.day = today;
+  report.user = opc.get_opc_str(option(kAcceptedByOption), QString());
+  if (report.user.isEmpty()) report.user = current_user;
+  report.email = opc.get_opc_str(option(kControllerEmailOption), QString());
+  return report;
+}
+
+void mark_acceptance_reported(Options& opc) {
+  opc.set_opc_int(option(kAcceptanceReportedOption), 1);
+  opc.zapisz_opc();
+}
+
 void resend_unreported_acceptance(Options& opc, ScannerAgreementServer& server, const QString& current_user,
                                   const QDate& today) {
-  if (opc.get_opc_int(option(kTermsAcceptedOption), 0) != 1) return;
-  if (opc.get_opc_int(option(kAcceptanceReportedOption), 0) == 1) return;
-  QDate day =
-      QDate::fromString(opc.get_opc_str(option(kAcceptanceDateOption), QString()), QStringLiteral("yyyy-MM-dd"));
-  if (!day.isValid()) day = today;
-  QString user = opc.get_opc_str(option(kAcceptedByOption), QString());
-  if (user.isEmpty()) user = current_user;
-  mark_reported(opc, server.aztec_umowa(day, opc.get_opc_str(option(kControllerEmailOption), QString()), user));
+  const std::optional<AcceptanceReport> report = unreported_acceptance(opc, current_user, today);
+  if (!report) return;
+  if (server.aztec_umowa(report->day, report->email, report->user).answered) mark_acceptance_reported(opc);
 }
 
 }  // namespace scanning

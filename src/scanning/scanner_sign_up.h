@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 
 class Options;
 
@@ -61,9 +62,23 @@ class ScannerSignUp {
   QDate today_;
 };
 
-// Each time the scanner is opened: an acceptance stored here that the server
+// An acceptance as it goes to the server ("aztec_umowa").
+struct AcceptanceReport {
+  QDate day;
+  QString email;
+  QString user;
+};
+
+// Each time the scanner is opened, an acceptance stored here that the server
 // has not confirmed yet is sent again, with its own date, address and user
-// (`current_user` when the acceptance names none).
+// (`current_user` when the acceptance names none): this is that report, or
+// nothing when there is none to send.
+std::optional<AcceptanceReport> unreported_acceptance(const Options& opc, const QString& current_user,
+                                                      const QDate& today);
+// The server has taken the acceptance: it is not sent again.
+void mark_acceptance_reported(Options& opc);
+
+// The report above sent and marked, in one blocking step.
 void resend_unreported_acceptance(Options& opc, ScannerAgreementServer& server, const QString& current_user,
                                   const QDate& today);
 

@@ -29,6 +29,7 @@ ServerReply AppServerClient::wywolaj_serwer(const QString& method, const QueryPa
   request.extra_ca_file = settings_.ca_file;
   request.connect_timeout_ms = settings_.connect_timeout_ms;
   request.total_timeout_ms = settings_.total_timeout_ms;
+  request.cancel = cancel_;
 
   bool answered = false;
   platform::HttpReply reply;
@@ -36,9 +37,11 @@ ServerReply AppServerClient::wywolaj_serwer(const QString& method, const QueryPa
     const BusyScope busy(feedback_);
     // The time stamp only proves that the server is there; its value is not used.
     request.url = url(QStringLiteral("/root/Timestamp"));
+    request.max_body_bytes = settings_.max_timestamp_bytes;
     const platform::HttpReply stamp = http_.send(request);
     if (stamp.ok() && !stamp.body.isEmpty()) {
       request.url = url(QStringLiteral("/root/") + method, params);
+      request.max_body_bytes = settings_.max_reply_bytes;
       reply = http_.send(request);
       answered = reply.ok();
     }

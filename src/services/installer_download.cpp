@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "platform/http_client.h"
+#include "platform/http_worker.h"
 #include "services/update_version.h"
 
 namespace services {
@@ -11,24 +11,10 @@ namespace services {
 namespace {
 
 // A signature is 64 bytes; anything much larger is not one.
-constexpr qsizetype kMaxSignatureSize = 4096;
+constexpr qint64 kMaxSignatureSize = 4096;
 
-}  // namespace
-
-InstallerDownload::InstallerDownload(platform::HttpClient& http, UpdateSettings settings, QObject* parent)
-    : QObject(parent), http_(http), settings_(std::move(settings)) {}
-
-bool InstallerDownload::run(const QString& link, const QString& file_name) {
-  signature_.clear();
-  if (!fetch_installer(link, file_name)) {
-    QFile::remove(file_name);
-    return false;
-  }
-  fetch_signature(link);
-  return true;
-}
-
-bool InstallerDownload::fetch_installer(const QString& link, const QString& file_name) {
+bool fetch_installer(platform::HttpClient& http, const UpdateSettings& settings, const platform::CancelFlag& cancel,
+                     const QString& link, const QString& file_name, const std::function<void(int)>& report) {
   QFile::remove(file_name);
   QFile file(file_name);
   // NewOnly: never write through a link someone left under the installer's name.
@@ -36,9 +22,10 @@ bool InstallerDownload::fetch_installer(const QString& link, const QString& file
 
   platform::HttpRequest request;
   request.url = link;
-  request.connect_timeout_ms = settings_.download_connect_timeout_ms;
-  request.total_timeout_ms = settings_.download_timeout_ms;
+  request.connect_timeout_ms = settings.download_connect_timeout_ms;
+  request.total_timeout_ms = settings.download_timeout_ms;
   request.sink = &file;
+  request.cancel = cancel;
   QElapsedTimer since_last_byte;
   since_last_byte.start();
   qint64 last_received = 0;
@@ -49,29 +36,74 @@ bool InstallerDownload::fetch_installer(const QString& link, const QString& file
     if (received != last_received) {
       last_received = received;
       since_last_byte.restart();
-    } else if (since_last_byte.hasExpired(settings_.download_stall_timeout_ms)) {
+    } else if (since_last_byte.hasExpired(settings.download_stall_timeout_ms)) {
       return false;
     }
     const std::optional<int> percent = progress_percent(total, received);
     if (percent && *percent != last_percent) {
       last_percent = *percent;
-      emit progress_changed(*percent);
+      if (report) report(*percent);
     }
     return true;
   };
-  const platform::HttpReply reply = http_.send(request);
+  const platform::HttpReply reply = http.send(request);
   const bool flushed = file.flush();
   file.close();
   return reply.completed && reply.status == 200 && flushed;
 }
 
-void InstallerDownload::fetch_signature(const QString& link) {
+QByteArray fetch_signature(platform::HttpClient& http, const UpdateSettings& settings,
+                           const platform::CancelFlag& cancel, const QString& link) {
   platform::HttpRequest request;
   request.url = link + QString::fromLatin1(kSignatureSuffix);
-  request.connect_timeout_ms = settings_.page_connect_timeout_ms;
-  request.total_timeout_ms = settings_.page_timeout_ms;
-  const platform::HttpReply reply = http_.send(request);
-  if (reply.ok() && reply.body.size() <= kMaxSignatureSize) signature_ = reply.body;
+  request.connect_timeout_ms = settings.page_connect_timeout_ms;
+  request.total_timeout_ms = settings.page_timeout_ms;
+  request.max_body_bytes = kMaxSignatureSize;
+  request.cancel = cancel;
+  const platform::HttpReply reply = http.send(request);
+  return reply.ok() ? reply.body : QByteArray();
+}
+
+}  // namespace
+
+InstallerDownload::InstallerDownload(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings,
+                                     platform::CancelFlag cancel, QObject* parent)
+    : QObject(parent), http_(std::move(http)), settings_(std::move(settings)), cancel_(std::move(cancel)) {}
+
+InstallerDownload::Outcome InstallerDownload::fetch(platform::HttpClient& http, const UpdateSettings& settings,
+                                                    const platform::CancelFlag& cancel, const QString& link,
+                                                    const QString& file_name,
+                                                    const std::function<void(int)>& report) {
+  Outcome outcome;
+  if (!fetch_installer(http, settings, cancel, link, file_name, report)) {
+    QFile::remove(file_name);
+    return outcome;
+  }
+  outcome.complete = true;
+  outcome.signature = fetch_signature(http, settings, cancel, link);
+  return outcome;
+}
+
+bool InstallerDownload::run(const QString& link, const QString& file_name) {
+  const Outcome outcome =
+      fetch(*http_, settings_, cancel_, link, file_name, [this](int percent) { emit progress_changed(percent); });
+  signature_ = outcome.signature;
+  return outcome.complete;
+}
+
+void InstallerDownload::start(const QString& link, const QString& file_name) {
+  signature_.clear();
+  platform::HttpWorker::start<Outcome>(
+      this, cancel_,
+      [http = http_, settings = settings_, link, file_name](const platform::CancelFlag& cancel,
+                                                           const platform::HttpWorker::Report& report) {
+        return fetch(*http, settings, cancel, link, file_name, report);
+      },
+      [this](Outcome outcome) {
+        signature_ = outcome.signature;
+        emit finished(outcome.complete);
+      },
+      [this](int percent) { emit progress_changed(percent); });
 }
 
 }  // namespace services

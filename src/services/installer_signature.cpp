@@ -6,6 +6,8 @@
 #include <QFile>
 #include <memory>
 
+#include "data/text_routines.h"
+
 namespace services {
 
 namespace {
@@ -39,23 +41,27 @@ PkeyPtr public_key(const QString& public_key_base64) {
 
 bool is_usable_public_key(const QString& public_key_base64) { return public_key(public_key_base64) != nullptr; }
 
+QByteArray signed_message(const QByteArray& installer, const QString& offered_version) {
+  return installer + '\n' + text_to_cp1250(offered_version);
+}
+
 bool verify_installer_signature(const QString& file_name, const QByteArray& signature,
-                                const QString& public_key_base64) {
+                                const QString& public_key_base64, const QString& offered_version) {
   if (signature.size() != kSignatureSize) return false;
   const PkeyPtr key = public_key(public_key_base64);
   if (!key) return false;
   QFile file(file_name);
   if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return false;
-  // Ed25519 signs the message in one piece; mapping spares a copy of a large installer.
-  const uchar* content = file.map(0, file.size());
-  if (!content) return false;
+  // Ed25519 signs the message in one piece: the file and the version go
+  // into one buffer.
+  const QByteArray message = signed_message(file.readAll(), offered_version);
+  if (message.size() <= file.size()) return false;
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-  const bool valid =
-      ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-                       static_cast<size_t>(signature.size()), content, static_cast<size_t>(file.size())) == 1;
-  file.unmap(const_cast<uchar*>(content));
-  return valid;
+  return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+         EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                          static_cast<size_t>(signature.size()),
+                          reinterpret_cast<const unsigned char*>(message.constData()),
+                          static_cast<size_t>(message.size())) == 1;
 }
 
 }  // namespace services

@@ -4,11 +4,11 @@
 #include <QLoggingCategory>
 
 #include "platform/app_paths.h"
+#include "platform/http_worker.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
 #include "services/installer_signature.h"
 #include "services/update_site.h"
-#include "services/update_version.h"
 
 namespace services {
 
@@ -16,35 +16,63 @@ namespace {
 Q_LOGGING_CATEGORY(lcUpdate, "velmaro.update")
 }
 
-UpdateCheck::UpdateCheck(platform::HttpClient& http, UpdateSettings settings, UpdateDialogs& dialogs,
+UpdateCheck::UpdateCheck(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings, UpdateDialogs& dialogs,
                          InstallerLauncher& launcher, QString program_dir, QString own_version, QObject* parent)
     : QObject(parent),
-      http_(http),
+      http_(std::move(http)),
       settings_(std::move(settings)),
       dialogs_(dialogs),
       launcher_(launcher),
       program_dir_(std::move(program_dir)),
       own_version_(std::move(own_version)) {}
 
+void UpdateCheck::abandon() {
+  abandoned_ = true;
+  cancel_.flag->store(true);
+}
+
 void UpdateCheck::aktualizacja() {
   if (settings_.site_host.isEmpty()) {
     qCInfo(lcUpdate) << "no update site set: the check is skipped";
+    finish();
     return;
   }
   const int current = current_major(own_version_);
-  UpdateSite site(http_, settings_);
-  const VersionPage page = site.fetch_version_page(current);
-  if (!should_update(current, offered_major(page.offered))) return;
-
-  dialogs_.show_notice(site.pobierz_opis_aktualizacji(current));
-  if (download_and_start(page.link)) {
-    emit close_requested();
-    return;
-  }
-  dialogs_.show_warning(update_failed_text(settings_.product_web_site));
+  platform::HttpWorker::start<Pages>(
+      this, cancel_.flag,
+      [http = http_, settings = settings_, current](const platform::CancelFlag& cancel,
+                                                    const platform::HttpWorker::Report&) {
+        UpdateSite site(*http, settings, cancel);
+        Pages pages;
+        pages.version = site.fetch_version_page(current);
+        pages.newer = should_update(current, offered_major(pages.version.offered));
+        if (pages.newer) pages.change_list = site.pobierz_opis_aktualizacji(current);
+        return pages;
+      },
+      [this](Pages pages) { on_pages(pages); });
 }
 
-bool UpdateCheck::download_and_start(const QString& link) {
+void UpdateCheck::on_pages(const Pages& pages) {
+  if (abandoned_) return;
+  if (!pages.newer) {
+    finish();
+    return;
+  }
+  dialogs_.show_notice(pages.change_list);
+  if (abandoned_) return;
+  if (download_and_start(pages.version)) {
+    emit close_requested();
+  } else if (!abandoned_) {
+    dialogs_.show_warning(update_failed_text(settings_.product_web_site));
+  }
+  finish();
+}
+
+void UpdateCheck::finish() {
+  if (!abandoned_) emit finished();
+}
+
+bool UpdateCheck::download_and_start(const VersionPage& offered) {
   const QString installer = platform::join_path(program_dir_, QString::fromLatin1(kInstallerFileName));
   QFile::remove(installer);
   // Downloaded code never runs unchecked: without a key nothing could be
@@ -53,14 +81,21 @@ bool UpdateCheck::download_and_start(const QString& link) {
     qCWarning(lcUpdate) << "no usable update_public_key: the installer is not fetched";
     return false;
   }
-  InstallerDownload download(http_, settings_);
-  dialogs_.run_download(download, link, installer);
+  InstallerDownload download(http_, settings_, cancel_.flag);
+  dialogs_.run_download(download, offered.link, installer);
+  if (abandoned_) {
+    QFile::remove(installer);
+    return false;
+  }
   if (!QFile::exists(installer)) {
     qCWarning(lcUpdate) << "the installer could not be downloaded";
     return false;
   }
-  if (!verify_installer_signature(installer, download.signature(), settings_.public_key_base64)) {
-    qCWarning(lcUpdate) << "the installer's signature is missing or does not verify: it is deleted";
+  // The signature names the version it was released as: an older installer
+  // offered as a newer version does not verify.
+  if (!verify_installer_signature(installer, download.signature(), settings_.public_key_base64, offered.offered)) {
+    qCWarning(lcUpdate) << "the installer's signature is missing or does not verify for the offered version: it is "
+                           "deleted";
     QFile::remove(installer);
     return false;
   }

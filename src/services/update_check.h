@@ -1,12 +1,11 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <memory>
 
+#include "platform/http_client.h"
 #include "services/update_settings.h"
-
-namespace platform {
-class HttpClient;
-}
+#include "services/update_version.h"
 
 namespace services {
 
@@ -21,7 +20,7 @@ class UpdateDialogs {
   // The notice of a new version with its change list; returns once the agent
   // has closed it, whichever way.
   virtual void show_notice(const QString& change_list) = 0;
-  // The download dialog: runs `download` for `link` into `file_name` and
+  // The download dialog: has `download` fetch `link` into `file_name` and
   // returns when the download has ended, whatever its outcome.
   virtual void run_download(InstallerDownload& download, const QString& link, const QString& file_name) = 0;
   virtual void show_warning(const QString& text) = 0;
@@ -31,29 +30,54 @@ class UpdateDialogs {
 // it offers a higher major version the change list, the download, the
 // signature check and the installer, after which the program must end so
 // that the installer can replace its files.
+//
+// The agent did not ask for it, so its exchanges run on workers: the two
+// pages on one, the download on another behind its dialog. Its dialogs come
+// on the interface thread, in their order, once the pages are in. Abandoned
+// (the window closes), it cuts its exchanges off and shows nothing more.
 class UpdateCheck : public QObject {
   Q_OBJECT
  public:
-  UpdateCheck(platform::HttpClient& http, UpdateSettings settings, UpdateDialogs& dialogs, InstallerLauncher& launcher,
-              QString program_dir, QString own_version, QObject* parent = nullptr);
+  UpdateCheck(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings, UpdateDialogs& dialogs,
+              InstallerLauncher& launcher, QString program_dir, QString own_version, QObject* parent = nullptr);
 
-  // The whole check. Without an update site it does nothing.
+  // Starts the whole check and returns at once. Without an update site it
+  // does nothing.
   void aktualizacja();
+  // Gives up on the check wherever it is: no dialog, no installer.
+  void abandon();
 
  signals:
   // The installer runs: the main window closes, which ends the program.
   void close_requested();
+  // The check is over, whichever way it went.
+  void finished();
 
  private:
+  // What the worker brings back from the site.
+  struct Pages {
+    VersionPage version;
+    bool newer = false;
+    QString change_list;
+  };
+  void on_pages(const Pages& pages);
   // Downloads, verifies and starts the installer; false when any step failed.
-  bool download_and_start(const QString& link);
+  bool download_and_start(const VersionPage& offered);
+  void finish();
 
-  platform::HttpClient& http_;
+  std::shared_ptr<platform::HttpClient> http_;
   UpdateSettings settings_;
   UpdateDialogs& dialogs_;
   InstallerLauncher& launcher_;
   QString program_dir_;
   QString own_version_;
+  // Raised when the check goes, so that nothing of it runs on.
+  struct CancelOnExit {
+    platform::CancelFlag flag = std::make_shared<std::atomic<bool>>(false);
+    ~CancelOnExit() { flag->store(true); }
+  };
+  CancelOnExit cancel_;
+  bool abandoned_ = false;
 };
 
 }  // namespace services

@@ -172,8 +172,7 @@ std::vector<Row> every_window_of_the_program() {
       {"Taztec_dlg",
        [](QWidget* owner) {
          struct Scan {
-           platform::CurlHttpClient http;
-           scanning::ScannerServiceClient client{http, {}};  // sends nothing
+           scanning::ScannerServiceClient client{std::make_shared<platform::CurlHttpClient>(), {}};  // sends nothing
            Options opc;
            MemTable tt = test_support::fresh_quote_record();
            test_support::ManualPollTimer timer;
@@ -252,8 +251,7 @@ std::vector<Row> every_window_of_the_program() {
       {"Takt_download_dlg",
        [](QWidget* owner) {
          struct Download {
-           platform::CurlHttpClient http;
-           services::InstallerDownload download{http, {}};
+           services::InstallerDownload download{std::make_shared<platform::CurlHttpClient>(), {}};
          };
          Opened o;
          auto download = o.keep(std::make_shared<Download>());

@@ -264,6 +264,8 @@ TEST(MainWindow, ScanButtonFillsTheQuoteFromTheScannerService) {
 
   EXPECT_EQ(f.window->quote_record().text(0, u"nazwisko"), "SKANOWANA");
   EXPECT_EQ(f.window->quote_record().text(0, u"nr_rej"), "KR9A123");
+  // The logout goes out once the dialog has closed.
+  EXPECT_TRUE(test_support::wait_until([&] { return service.commands().size() == 4; }, 30000));
   EXPECT_EQ(service.commands(), (QStringList{"in|(id_dev='AB12CD34EF')|", "read|(id_dev='AB12CD34EF')|",
                                              "del|" + id + "|", "out|(id_dev='AB12CD34EF')|"}));
   f.window->close_program();

@@ -12,6 +12,7 @@
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
 #include "platform/installation.h"
+#include "services/installer_signature.h"
 #include "services/ui/upd_dlg.h"
 #include "support/ed25519_test_key.h"
 #include "support/event_loop_wait.h"
@@ -75,7 +76,7 @@ TEST(MainWindowUpdate, AVerifiedInstallerStartsAndTheWindowCloses) {
   UpdateWindowFixture f;
   const QByteArray script("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.txt\"\n");
   f.site.offer("2.0.0.0");
-  f.site.installer(script, f.key.sign(script));
+  f.site.installer(script, f.key.sign(services::signed_message(script, QStringLiteral("2.0.0.0"))));
   // The agent reads the notice and presses OK.
   QTimer agent;
   agent.setInterval(20);

@@ -23,6 +23,7 @@
 #include "scanning/ui/aztec_skaner_id_dlg.h"
 #include "scanning/ui/aztec_skaner_umowa_dlg.h"
 #include "services/call_feedback.h"
+#include "support/event_loop_wait.h"
 #include "support/fake_app_server.h"
 #include "support/scanner_queue_server.h"
 #include "support/store_keys_fixture.h"
@@ -109,7 +110,7 @@ TEST(ScannerSignUpWiring, FromTheScanButtonThroughSignUpAndIdentifiers) {
         // Queued: the click opens modal dialogs, and a timer does not fire
         // again while its own handler is still running.
         QMetaObject::invokeMethod(scan->btn_id_dev, &QPushButton::click, Qt::QueuedConnection);
-      } else if (seen.contains("identifiers")) {
+      } else if (seen.contains("identifiers") && scanner.commands().contains("in|(id_dev='AB12CD34EF')|")) {
         scan->BitBtn2->click();
       }
     } else if (auto* sign_up = qobject_cast<Taztec_skaner_umowa_dlg*>(modal)) {
@@ -144,8 +145,10 @@ TEST(ScannerSignUpWiring, FromTheScanButtonThroughSignUpAndIdentifiers) {
   app_server.answer("aztec_umowa", 200, "{}");
   seen = QStringList{"scan", "identifiers"};  // only close the scan dialog
   window.findChild<QToolButton*>("btn_aztec")->click();
+  // The re-send goes on a worker, whatever the scan dialog does meanwhile.
+  EXPECT_TRUE(test_support::wait_until(
+      [&] { return window.get_opc_int(scanning::kAcceptanceReportedOption, 0) == 1; }, 30000));
   EXPECT_EQ(app_server.hits("aztec_umowa"), 2);
-  EXPECT_EQ(window.get_opc_int(scanning::kAcceptanceReportedOption, 0), 1);
   window.findChild<QToolButton*>("btn_aztec")->click();
   EXPECT_EQ(app_server.hits("aztec_umowa"), 2);
   EXPECT_EQ(app_server.hits("nip"), 1);

@@ -28,7 +28,7 @@ TEST(ScannerServiceClient, PostsTheEncodedCommandAsItIs) {
     method = req.method;
     res.set_content("OK", "text/html");
   });
-  platform::CurlHttpClient http;
+  auto http = std::make_shared<platform::CurlHttpClient>();
   ScannerServiceClient client(http, scanner_settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port())));
   EXPECT_EQ(client.send_command(kLoginPath, login_command("(id_dev='AB12CD34EF')")), "OK");
   EXPECT_EQ(method, "POST");
@@ -46,7 +46,7 @@ TEST(ScannerServiceClient, AnyStatusIsAReplyAndNoExchangeIsTheMarker) {
                                      {},
                                      "<html>B\xc5\x82\xc4\x85"
                                      "d</html>"});
-  platform::CurlHttpClient http;
+  auto http = std::make_shared<platform::CurlHttpClient>();
   ScannerServiceClient client(http, scanner_settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port())));
   // The body read as Windows-1250, as the service writes it.
   EXPECT_EQ(client.post_scan_command(kReadPath, "x"), QByteArray("<html>B\xc5\x82\xc4\x85"
@@ -62,9 +62,22 @@ TEST(ScannerServiceClient, AnyStatusIsAReplyAndNoExchangeIsTheMarker) {
   EXPECT_EQ(unreachable.send_command(kLoginPath, login_command("")), "!");
 }
 
+// A reply is bounded before anyone reads it: past the limit it is no reply
+// at all, which the scan dialog shows as a connection problem.
+TEST(ScannerServiceClient, AReplyPastTheLimitIsNoExchange) {
+  FixtureHttpServer server;
+  ScannerServiceSettings settings = scanner_settings_for(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+  const std::string at_limit(static_cast<size_t>(settings.max_reply_bytes), '|');
+  server.route("/aztec/aztec3.php", {200, "text/html", {}, at_limit});
+  server.route("/aztec/aztec4.php", {200, "text/html", {}, at_limit + "|"});
+  ScannerServiceClient client(std::make_shared<platform::CurlHttpClient>(), settings);
+  EXPECT_EQ(client.post_scan_command(kReadPath, "x").size(), settings.max_reply_bytes);
+  EXPECT_EQ(client.send_command(kDeletePath, delete_command("12")), "!");
+}
+
 TEST(ScannerServiceClient, WithoutHostOrMasksNothingIsSent) {
   ScannerQueueServer service(kScanRequestMask, kScanReplyMask);
-  platform::CurlHttpClient http;
+  auto http = std::make_shared<platform::CurlHttpClient>();
   for (int missing = 0; missing < 3; ++missing) {
     ScannerServiceSettings s = scanner_settings_for(service.host());
     if (missing == 0) s.host = "  ";
@@ -81,7 +94,7 @@ TEST(ScannerServiceClient, QueueReadAndPayloadDecoding) {
   ScannerQueueServer service(kScanRequestMask, kScanReplyMask);
   const QString id = service.enqueue("AB12CD34EF", QString::fromUtf8("Zażółć|kod"));
   service.enqueue("OTHER00000", "nie dla nas");
-  platform::CurlHttpClient http;
+  auto http = std::make_shared<platform::CurlHttpClient>();
   ScannerServiceClient client(http, scanner_settings_for(service.host()));
   const QString reply = client.send_command(kReadPath, read_command("(id_dev='AB12CD34EF')"));
   ASSERT_TRUE(reply.startsWith(id + "|AB12CD34EF|")) << reply.toStdString();

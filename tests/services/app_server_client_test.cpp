@@ -211,3 +211,34 @@ TEST(AppServerClient, SettingsComeFromTheInstallation) {
   EXPECT_EQ(settings.connect_timeout_ms, 10000);
   EXPECT_EQ(settings.total_timeout_ms, 60000);
 }
+
+// A reply is bounded before anyone parses it: past the limit of its kind the
+// call fails as an unreachable server does, with the caller's text.
+TEST(AppServerClient, AReplyPastItsLimitIsAFailedCall) {
+  FakeAppServer server;
+  ASSERT_TRUE(server.ok());
+  services::AppServerSettings settings = server.settings();
+  settings.max_reply_bytes = 1000;
+  const std::string at_limit = "[" + std::string(998, ' ') + "]";
+  server.answer("fakt", 200, at_limit);
+  Call whole;
+  call(settings, "fakt", {}, whole);
+  EXPECT_TRUE(whole.reply.reachable);
+  EXPECT_EQ(whole.reply.reply.size(), 1000);
+
+  server.answer("fakt", 200, at_limit + " ");
+  Call over;
+  call(settings, "fakt", {}, over);
+  EXPECT_FALSE(over.reply.reachable);
+  EXPECT_TRUE(over.reply.reply.isEmpty());
+  EXPECT_EQ(over.feedback.failures, QStringList{kFailure});
+  EXPECT_EQ(over.feedback.busy, (QList<bool>{true, false}));
+
+  // The time stamp has its own, smaller limit.
+  server.answer_timestamp(200, std::string(static_cast<size_t>(settings.max_timestamp_bytes) + 1, '1'));
+  server.answer("fakt", 200, "[]");
+  Call stamp;
+  call(settings, "fakt", {}, stamp);
+  EXPECT_FALSE(stamp.reply.reachable);
+  EXPECT_EQ(server.hits("fakt"), 2);
+}

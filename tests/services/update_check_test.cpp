@@ -12,6 +12,7 @@
 #include "platform/http_client.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
+#include "services/installer_signature.h"
 #include "services/update_check.h"
 #include "support/ed25519_test_key.h"
 #include "support/event_loop_wait.h"
@@ -25,6 +26,8 @@ namespace {
 
 const QByteArray kInstaller("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.txt\"\n");
 const QStringList kExpectedTail{"/SILENT", "/NOICONS", "/NOCANCEL"};
+// The version most cases offer, and what its release's signature names.
+const QString kOffered = QStringLiteral("6.0.0.3");
 
 // Answers every dialog at once and keeps what it was shown.
 struct RecordingDialogs : services::UpdateDialogs {
@@ -83,18 +86,27 @@ class UpdateCheckTest : public ::testing::Test {
     settings.public_key_base64 = key.public_key_base64();
     settings.product_web_site = QStringLiteral("www.velmaro.example");
     settings.download_stall_timeout_ms = 1000;
-    site.installer(kInstaller, key.sign(kInstaller));
+    site.installer(kInstaller, release_signature(key, kInstaller));
   }
   ~UpdateCheckTest() override { gate->release(); }
 
-  // Runs the check as a program of version 5.2.0.14; true when it asked the window to close.
+  static QByteArray release_signature(const test_support::Ed25519TestKey& signer, const QByteArray& installer,
+                                      const QString& version = kOffered) {
+    return signer.sign(services::signed_message(installer, version));
+  }
+
+  // Runs the check as a program of version 5.2.0.14 (or `own_version`) until
+  // it is over; true when it asked the window to close.
   bool run_check(services::InstallerLauncher* with = nullptr) { return run_check_in(folder.path(), with); }
-  bool run_check_in(const QString& program_dir, services::InstallerLauncher* with = nullptr) {
-    services::UpdateCheck check(http, settings, dialogs, with ? *with : launcher, program_dir,
-                                QStringLiteral("5.2.0.14"));
+  bool run_check_in(const QString& program_dir, services::InstallerLauncher* with = nullptr,
+                    const QString& own_version = QStringLiteral("5.2.0.14")) {
+    services::UpdateCheck check(http, settings, dialogs, with ? *with : launcher, program_dir, own_version);
     int closing = 0;
+    bool over = false;
     QObject::connect(&check, &services::UpdateCheck::close_requested, [&closing] { ++closing; });
+    QObject::connect(&check, &services::UpdateCheck::finished, [&over] { over = true; });
     check.aktualizacja();
+    EXPECT_TRUE(test_support::wait_until([&] { return over; }, 60000));
     return closing == 1;
   }
   QString installer_path() const { return folder.file("setup_akt.exe"); }
@@ -108,7 +120,7 @@ class UpdateCheckTest : public ::testing::Test {
   FakeUpdateSite site;
   test_support::Ed25519TestKey key;
   test_support::TempFolder folder;
-  platform::CurlHttpClient http;
+  std::shared_ptr<platform::HttpClient> http = std::make_shared<platform::CurlHttpClient>();
   services::UpdateSettings settings;
   RecordingDialogs dialogs;
   RecordingLauncher launcher;
@@ -185,8 +197,9 @@ TEST_F(UpdateCheckTest, AnInstallerWithoutAGoodSignatureIsNeverStarted) {
     QByteArray signature;
   };
   const Case cases[] = {
-      {"signed by another key", kInstaller, stranger.sign(kInstaller)},
-      {"changed after signing", altered, key.sign(kInstaller)},
+      {"signed by another key", kInstaller, release_signature(stranger, kInstaller)},
+      {"changed after signing", altered, release_signature(key, kInstaller)},
+      {"signed without its version", kInstaller, key.sign(kInstaller)},
       {"no signature served", kInstaller, QByteArray()},
   };
   for (const Case& c : cases) {
@@ -199,6 +212,36 @@ TEST_F(UpdateCheckTest, AnInstallerWithoutAGoodSignatureIsNeverStarted) {
     EXPECT_EQ(dialogs.downloads, QList<bool>{true}) << "the download itself was whole";
     expect_not_run();
   }
+}
+
+// Two signed releases, 6.0.0.3 and 7.0.0.1, and a program at 6.1: whoever
+// answers the version page offers 7 but serves the older release with its
+// genuine signature. It is refused; the older release offered as itself is
+// no update; the real 7 installs.
+TEST_F(UpdateCheckTest, AnOlderSignedReleaseOfferedAsNewerIsRefused) {
+  const QByteArray older("#!/bin/sh\necho 6.0.0.3\n");
+  const QByteArray newer("#!/bin/sh\necho 7.0.0.1\n");
+  const QString own = QStringLiteral("6.1.0.0");
+
+  site.offer("7.0.0.1");
+  site.installer(older, release_signature(key, older, QStringLiteral("6.0.0.3")));
+  EXPECT_FALSE(run_check_in(folder.path(), nullptr, own));
+  EXPECT_EQ(dialogs.downloads, QList<bool>{true});
+  expect_not_run();
+
+  dialogs.warnings.clear();
+  site.offer("6.0.0.3");
+  EXPECT_FALSE(run_check_in(folder.path(), nullptr, own));
+  EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 1) << "nothing fetched for a version that is not newer";
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
+  EXPECT_EQ(launcher.starts, 0);
+
+  site.offer("7.0.0.1");
+  site.installer(newer, release_signature(key, newer, QStringLiteral("7.0.0.1")));
+  EXPECT_TRUE(run_check_in(folder.path(), nullptr, own));
+  EXPECT_EQ(launcher.starts, 1);
+  EXPECT_EQ(launcher.content, newer);
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
 }
 
 TEST_F(UpdateCheckTest, WithoutAPublicKeyNothingIsFetched) {

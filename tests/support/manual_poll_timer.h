@@ -31,6 +31,8 @@ class ManualPollTimer : public scanning::PollTimer {
     now_ = until;
   }
   long long now() const { return now_; }
+  // When the next tick falls due (meaningful while enabled).
+  long long due() const { return due_; }
 
  private:
   bool enabled_ = false;

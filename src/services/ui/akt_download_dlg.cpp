@@ -29,6 +29,10 @@ Takt_download_dlg::Takt_download_dlg(services::InstallerDownload& download, QWid
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, &Takt_download_dlg::Timer1Timer);
   connect(&download_, &services::InstallerDownload::progress_changed, this, &Takt_download_dlg::HttpWork);
+  connect(&download_, &services::InstallerDownload::finished, this, [this] {
+    finished_ = true;
+    accept();
+  });
 }
 
 void Takt_download_dlg::showEvent(QShowEvent* event) {
@@ -41,19 +45,15 @@ void Takt_download_dlg::FormShow() {
   if (!finished_) Timer1->start();
 }
 
+// The download runs on a worker; the dialog closes when it has ended.
 void Takt_download_dlg::Timer1Timer() {
   Timer1->stop();
-  if (finished_) return;
-  download_.run(link, file_name);
-  finished_ = true;
-  accept();
+  if (finished_ || started_) return;
+  started_ = true;
+  download_.start(link, file_name);
 }
 
-// The download blocks the event loop, so the bar is painted at once.
-void Takt_download_dlg::HttpWork(int percent) {
-  progress_bar->setValue(percent);
-  repaint();
-}
+void Takt_download_dlg::HttpWork(int percent) { progress_bar->setValue(percent); }
 
 void Takt_download_dlg::reject() {
   if (finished_) QDialog::reject();

@@ -39,5 +39,6 @@ class Takt_download_dlg : public QDialog {
   void HttpWork(int percent);
 
   services::InstallerDownload& download_;
+  bool started_ = false;
   bool finished_ = false;
 };

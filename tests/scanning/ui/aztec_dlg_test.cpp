@@ -13,6 +13,7 @@
 #include "scanning/scan_session.h"
 #include "scanning/scanner_service_client.h"
 #include "scanning/ui/aztec_dlg.h"
+#include "support/event_loop_wait.h"
 #include "support/manual_poll_timer.h"
 #include "support/quote_record_fixture.h"
 #include "support/scanner_queue_server.h"
@@ -46,7 +47,6 @@ void settle() {
 // One scan dialog with everything it talks to.
 struct ScanDialogRig {
   test_support::ScannerQueueServer service{kScanRequestMask, kScanReplyMask};
-  platform::CurlHttpClient http;
   ScannerServiceClient client;
   Options opc;
   MemTable tt = test_support::fresh_quote_record();
@@ -57,7 +57,7 @@ struct ScanDialogRig {
 
   explicit ScanDialogRig(int terms_accepted = 1, const QStringList& devices = {kDevice},
                          std::optional<QString> host = std::nullopt)
-      : client(http, scanner_settings_for(host.value_or(service.host()))) {
+      : client(std::make_shared<platform::CurlHttpClient>(), scanner_settings_for(host.value_or(service.host()))) {
     OptionsStoreAccess access;
     access.find_opc = [] { return std::optional<OptionsRow>(OptionsRow{1, "opc", "{}"}); };
     opc.wczytaj_opc(access);
@@ -74,7 +74,31 @@ struct ScanDialogRig {
     dialog->session().today = [] { return QDate(2031, 7, 15); };
     dialog->show();
     settle();
+    wait();
     return *dialog;
+  }
+
+  // The service's replies come back through the event loop: this waits until
+  // the session has heard every one it asked for.
+  void wait() {
+    settle();
+    EXPECT_TRUE(test_support::wait_until([&] { return !dialog || dialog->session().idle(); }, 30000));
+    settle();
+  }
+  // The clock moved on tick by tick, each tick's exchange answered before
+  // the next.
+  void advance(long long ms) {
+    const long long until = timer.now() + ms;
+    while (timer.enabled() && timer.due() <= until) {
+      timer.advance(timer.due() - timer.now());
+      wait();
+    }
+    timer.advance(until - timer.now());
+    wait();
+  }
+  // The logout goes out after the dialog has closed, answered or not.
+  bool logged_out() {
+    return test_support::wait_until([&] { return service.commands().contains(kLogout); }, 30000);
   }
 
   int reads() const { return service.commands().count(kRead); }
@@ -94,18 +118,18 @@ TEST(ScanDialog, LogsInPollsTakesACertificateAndLogsOut) {
   EXPECT_TRUE(rig.dots_running());
 
   // First read 1 s after the login, then every 3 s; an empty queue changes nothing.
-  rig.timer.advance(999);
+  rig.advance(999);
   EXPECT_EQ(rig.reads(), 0);
-  rig.timer.advance(1);
+  rig.advance(1);
   EXPECT_EQ(rig.reads(), 1);
   EXPECT_EQ(rig.timer.interval(), kPollInterval);
-  rig.timer.advance(2999);
+  rig.advance(2999);
   EXPECT_EQ(rig.reads(), 1);
-  rig.timer.advance(1);
+  rig.advance(1);
   EXPECT_EQ(rig.reads(), 2);
 
   const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
-  rig.timer.advance(3000);
+  rig.advance(3000);
   EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
   EXPECT_EQ(rig.tt.text(0, u"imie"), "ANNA");
   EXPECT_EQ(rig.tt.text(0, u"nr_rej"), "KR9A123");
@@ -114,6 +138,7 @@ TEST(ScanDialog, LogsInPollsTakesACertificateAndLogsOut) {
   settle();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_FALSE(rig.timer.enabled());
+  ASSERT_TRUE(rig.logged_out());
   EXPECT_EQ(rig.service.commands(), (QStringList{kLogin, kRead, kRead, kRead, "del|" + id + "|", kLogout}));
   EXPECT_TRUE(rig.messages.isEmpty());
   rig.dialog.reset();  // freeing it does not log out twice
@@ -125,10 +150,11 @@ TEST(ScanDialog, TwoScansInOneReadTakeTheFirstAndLeaveTheSecond) {
   const QString first = rig.service.enqueue(kDevice, code_for("PIERWSZA"));
   const QString second = rig.service.enqueue(kDevice, code_for("DRUGA"));
   rig.open();
-  rig.timer.advance(1000);
+  rig.advance(1000);
   settle();
   EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "PIERWSZA");
   EXPECT_EQ(rig.service.queued_ids(), QStringList{second});
+  ASSERT_TRUE(rig.logged_out());
   EXPECT_EQ(rig.service.commands(), (QStringList{kLogin, kRead, "del|" + first + "|", kLogout}));
   EXPECT_FALSE(rig.dialog->isVisible());
 }
@@ -138,8 +164,8 @@ TEST(ScanDialog, PayloadsThatAreNoCertificateStayQueued) {
   const QString garbage = rig.service.enqueue_payload(kDevice, "to nie jest kod");
   const QString not_a_code = rig.service.enqueue(kDevice, "SGVsbG8gd29ybGQ=");
   rig.open();
-  rig.timer.advance(1000);
-  rig.timer.advance(3000);
+  rig.advance(1000);
+  rig.advance(3000);
   settle();
   EXPECT_EQ(rig.reads(), 2);
   EXPECT_EQ(rig.service.commands().filter("del|").size(), 0);
@@ -148,7 +174,7 @@ TEST(ScanDialog, PayloadsThatAreNoCertificateStayQueued) {
   EXPECT_TRUE(rig.messages.isEmpty());
 
   const QString good = rig.service.enqueue(kDevice, code_for("NOWAK"));
-  rig.timer.advance(3000);
+  rig.advance(3000);
   settle();
   EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "NOWAK");
   EXPECT_EQ(rig.service.queued_ids(), (QStringList{garbage, not_a_code}));
@@ -159,7 +185,7 @@ TEST(ScanDialog, AnErrorPageIsReadAsAReplyAndSkipped) {
   ScanDialogRig rig;
   rig.service.set_read_answer(FixtureHttpServer::Reply{500, "text/html", {}, "<html><body>Błąd serwera</body></html>"});
   rig.open();
-  rig.timer.advance(1000 + 3000);
+  rig.advance(1000 + 3000);
   EXPECT_EQ(rig.reads(), 2);
   EXPECT_TRUE(rig.messages.isEmpty());
   EXPECT_TRUE(rig.timer.enabled());
@@ -178,7 +204,7 @@ TEST(ScanDialog, ConnectionFailuresStopPollingUntilTheButtonRestartsIt) {
     else
       rig.service.set_read_answer(FixtureHttpServer::Reply{200, "text/html", {}, "!"});
     rig.open();
-    rig.timer.advance(1000);
+    rig.advance(1000);
     ASSERT_EQ(rig.messages, QStringList{QString::fromUtf8(kConnectionProblemText)}) << c.what;
     EXPECT_EQ(rig.timer_running_at_message, QList<bool>{false}) << c.what;
     EXPECT_FALSE(rig.timer.enabled()) << c.what;
@@ -187,17 +213,18 @@ TEST(ScanDialog, ConnectionFailuresStopPollingUntilTheButtonRestartsIt) {
     // A failed login shows no waiting; a failed read leaves it as it was.
     EXPECT_EQ(rig.waiting_shown(), !c.at_login) << c.what;
     const int reads = rig.reads();
-    rig.timer.advance(60000);
+    rig.advance(60000);
     EXPECT_EQ(rig.reads(), reads) << c.what;
 
     // "Dodaj id. urządzenia" logs in again and polls from the first tick.
     rig.service.set_login_answer(std::nullopt);
     rig.service.set_read_answer(std::nullopt);
     rig.dialog->btn_id_dev->click();
+    rig.wait();
     EXPECT_EQ(rig.service.commands().count(kLogin), 2) << c.what;
     EXPECT_EQ(rig.dialog->session().tag(), 1) << c.what;
     EXPECT_TRUE(rig.waiting_shown()) << c.what;
-    rig.timer.advance(kStoppedInterval);
+    rig.advance(kStoppedInterval);
     EXPECT_EQ(rig.reads(), reads + 1) << c.what;
     EXPECT_EQ(rig.timer.interval(), kPollInterval) << c.what;
   }
@@ -218,20 +245,21 @@ TEST(ScanDialog, AServiceThatDoesNotAnswerIsAConnectionFailure) {
 TEST(ScanDialog, GivesUpAfterSixtyTicksAndStillReadsOnce) {
   ScanDialogRig rig;
   rig.open();
-  rig.timer.advance(1000 + 59 * 3000);
+  rig.advance(1000 + 59 * 3000);
   EXPECT_EQ(rig.reads(), 60);
   EXPECT_TRUE(rig.messages.isEmpty());
   EXPECT_TRUE(rig.dialog->isVisible());
 
-  rig.timer.advance(3000);
+  rig.advance(3000);
   EXPECT_EQ(rig.messages, QStringList{QString::fromUtf8(kScanFailedText)});
   EXPECT_EQ(rig.timer_running_at_message, QList<bool>{false});
   EXPECT_EQ(rig.reads(), 61);
   EXPECT_FALSE(rig.dots_running());
   settle();
   EXPECT_FALSE(rig.dialog->isVisible());
+  ASSERT_TRUE(rig.logged_out());
   EXPECT_EQ(rig.service.commands().last(), kLogout);
-  rig.timer.advance(60000);
+  rig.advance(60000);
   EXPECT_EQ(rig.reads(), 61);
 }
 
@@ -243,6 +271,7 @@ TEST(ScanDialog, TermsNotAcceptedWaitForTheSignUp) {
 
   // The sign-up is not in the program yet: the button goes no further.
   rig.dialog->btn_id_dev->click();
+  rig.wait();
   EXPECT_TRUE(rig.service.commands().isEmpty());
   EXPECT_FALSE(rig.timer.enabled());
 
@@ -255,15 +284,17 @@ TEST(ScanDialog, TermsNotAcceptedWaitForTheSignUp) {
   };
   rig.dialog->open_device_identifiers = [&] { rig.opc.set_opc_str("aztec1_", kDevice); };
   rig.dialog->btn_id_dev->click();
+  rig.wait();
   EXPECT_EQ(sign_ups, 1);
   EXPECT_EQ(rig.service.commands(), QStringList{kLogin});
   EXPECT_TRUE(rig.timer.enabled());
   EXPECT_TRUE(rig.waiting_shown());
-  rig.timer.advance(1000);
+  rig.advance(1000);
   EXPECT_EQ(rig.reads(), 1);
 
   rig.dialog->BitBtn2->click();  // "Zamknij"
   EXPECT_FALSE(rig.dialog->isVisible());
+  ASSERT_TRUE(rig.logged_out());
   EXPECT_EQ(rig.service.commands().last(), kLogout);
 }
 
@@ -271,7 +302,7 @@ TEST(ScanDialog, NoPhonesNoReads) {
   ScanDialogRig rig(1, {});
   rig.open();
   EXPECT_EQ(rig.service.commands(), QStringList{"in||"});
-  rig.timer.advance(60000);
+  rig.advance(60000);
   EXPECT_EQ(rig.service.commands(), QStringList{"in||"});
 }
 
@@ -292,6 +323,7 @@ TEST(ScanDialog, EscapeClosesAndLogsOut) {
   QApplication::sendEvent(rig.dialog.get(), &escape);
   EXPECT_FALSE(rig.dialog->isVisible());
   EXPECT_FALSE(rig.timer.enabled());
+  ASSERT_TRUE(rig.logged_out());
   EXPECT_EQ(rig.service.commands(), (QStringList{kLogin, kLogout}));
   EXPECT_FALSE(rig.dialog->ok);
 }

@@ -15,6 +15,7 @@
 #include "platform/http_client.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
+#include "services/installer_signature.h"
 #include "services/ui/akt_download_dlg.h"
 #include "services/ui/change_list_view.h"
 #include "services/ui/qt_update_dialogs.h"
@@ -86,8 +87,7 @@ TEST(DownloadDialog, FetchesWhileShownAndClosesByItself) {
   test_support::FakeUpdateSite site;
   test_support::TempFolder dir;
   site.installer(kInstaller, QByteArray("s"));
-  platform::CurlHttpClient http;
-  services::InstallerDownload download(http, {});
+  services::InstallerDownload download(std::make_shared<platform::CurlHttpClient>(), {});
   Takt_download_dlg dialog(download);
   dialog.link = QString::fromStdString(site.installer_url());
   dialog.file_name = dir.file("setup_akt.exe");
@@ -112,7 +112,7 @@ TEST(UpdateDialogs, TheWholeCheckThroughTheModalDialogs) {
   site.change_list(
       QByteArray("<p>Zmiany: pi\xea\x9c"
                  "\xe6</p>"));  // "pięść" in Windows-1250
-  site.installer(kInstaller, key.sign(kInstaller));
+  site.installer(kInstaller, key.sign(services::signed_message(kInstaller, QStringLiteral("2.0.0.0"))));
   services::UpdateSettings settings;
   settings.site_host = site.host();
   settings.public_key_base64 = key.public_key_base64();
@@ -130,12 +130,14 @@ TEST(UpdateDialogs, TheWholeCheckThroughTheModalDialogs) {
   });
   agent.start();
   services::QtUpdateDialogs dialogs(&window, {}, [&](const QString& t) { warnings << t; });
-  platform::CurlHttpClient http;
   RecordingLauncher launcher;
-  services::UpdateCheck check(http, settings, dialogs, launcher, dir.path(), QStringLiteral("1.0.0.1"));
+  services::UpdateCheck check(std::make_shared<platform::CurlHttpClient>(), settings, dialogs, launcher, dir.path(), QStringLiteral("1.0.0.1"));
   bool closing = false;
+  bool over = false;
   QObject::connect(&check, &services::UpdateCheck::close_requested, [&] { closing = true; });
+  QObject::connect(&check, &services::UpdateCheck::finished, [&] { over = true; });
   check.aktualizacja();
+  ASSERT_TRUE(test_support::wait_until([&] { return over; }, 60000));
 
   ASSERT_EQ(notices.size(), 1);
   EXPECT_TRUE(notices[0].contains("Zmiany: pięść"));

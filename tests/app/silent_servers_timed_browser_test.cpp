@@ -1,0 +1,276 @@
+// The built program as a whole process on a display of its own, against
+// servers it did not call on the agent's behalf: an update site that takes
+// the connection and never answers, a scanner service that never answers or
+// floods every reply with a mebibyte of separators, and an application
+// server that never answers while a scanner acceptance waits to be re-sent. The window
+// must stay alive throughout: a window manager's ping, sent every 20 ms from
+// outside, is answered within 100 ms (a window that waits for such a server
+// stays silent for seconds). Closing the window then ends the process at
+// once, abandoning what is still on its way.
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "platform/installation.h"
+#include "support/ed25519_test_key.h"
+#include "support/event_loop_wait.h"
+#include "support/fake_update_site.h"
+#include "support/fixture_http_server.h"
+#include "support/temp_folder.h"
+#include "support/test_certificates.h"
+#include "support/virtual_display.h"
+#include "support/virtual_display_program.h"
+
+namespace {
+
+using test_support::VirtualDisplay;
+
+const QString kPassword = QStringLiteral("admin");
+const QString kDevice = QStringLiteral("AB12CD34EF");
+// The longest the interface thread may stay silent.
+constexpr qint64 kLongestGapMs = 100;
+
+// Holds a server's handlers until the test is over, so that they never
+// answer while it runs and the server can still stop at its end.
+struct Silence {
+  std::atomic<bool> released{false};
+  ~Silence() { released = true; }
+  void hold() const {
+    for (int i = 0; i < 1200 && !released; ++i) QThread::msleep(50);
+  }
+};
+
+QString key_name(const char* name) { return QString::fromLatin1(name); }
+
+void report(const char* what, const test_support::PingGaps& gaps) {
+  std::printf("[ figures  ] %s: longest gap %lld ms over %d answered pings%s\n", what,
+              static_cast<long long>(gaps.longest_ms), gaps.answered, gaps.gave_up ? " (a ping went unanswered)" : "");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the update site falls silent: at once, on the change list of a newer
+// version, or in the middle of the installer's download.
+enum class Stage { VersionPage, ChangeList, Download };
+
+struct UpdateCase {
+  const char* name;
+  Stage stage;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentUpdateSite : public ::testing::TestWithParam<UpdateCase> {};
+
+}  // namespace
+
+TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
+  const UpdateCase& c = GetParam();
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  test_support::FixtureHttpServer site;
+  Silence silence;
+  const std::string installer = site.url(test_support::FakeUpdateSite::kInstallerPath).toString().toStdString();
+  site.route_handler("/news_velmaro.php", [&, installer](const httplib::Request&, httplib::Response& res) {
+    if (c.stage == Stage::VersionPage) silence.hold();
+    res.set_content("9.0.0.0|" + installer, "text/plain");
+  });
+  site.route_handler("/news_velmaro_opis.php", [&](const httplib::Request&, httplib::Response& res) {
+    if (c.stage == Stage::ChangeList) silence.hold();
+    res.set_content("<p>Zmiany</p>", "text/html");
+  });
+  // A quarter of a declared length, then nothing more.
+  site.route_handler(test_support::FakeUpdateSite::kInstallerPath, [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000000, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset >= 250000) {
+        silence.hold();
+        return false;
+      }
+      const std::string quarter(250000, 'x');
+      sink.write(quarter.data(), quarter.size());
+      return true;
+    });
+  });
+  test_support::Ed25519TestKey key;
+
+  test_support::TempFolder dir;
+  const QString program_path =
+      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
+                                           {{key_name(platform::kUpdateSiteHostKey), site.host_and_port()},
+                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
+                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
+  ASSERT_FALSE(program_path.isEmpty());
+  test_support::ProgramOnDisplay program;
+  ASSERT_TRUE(program.start(display, dir.path(), program_path));
+  const std::optional<unsigned long> main = program.sign_in(display, kPassword);
+  ASSERT_TRUE(main) << program.output().toStdString();
+
+  // The check asks right after the first showing; from the silent step on,
+  // the window is measured.
+  unsigned long measured = *main;
+  const char* silent_path = c.stage == Stage::VersionPage ? "/news_velmaro.php"
+                            : c.stage == Stage::ChangeList ? "/news_velmaro_opis.php"
+                                                           : test_support::FakeUpdateSite::kInstallerPath;
+  if (c.stage == Stage::Download) {
+    // The agent reads the notice and presses Enter; the download dialog comes.
+    std::vector<unsigned long> notice;
+    ASSERT_TRUE(test_support::wait_until(
+        [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000))
+        << program.output().toStdString();
+    ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}));
+    ASSERT_TRUE(display.xdotool({"key", "Return"}));
+    std::vector<unsigned long> download;
+    ASSERT_TRUE(test_support::wait_until(
+        [&] { return !(download = display.windows(QStringLiteral("^Pobieranie aktualizacji$"))).empty(); }, 30000));
+    measured = download.front();
+  }
+  ASSERT_TRUE(test_support::wait_until([&] { return site.hits(silent_path) == 1; }, 30000))
+      << program.output().toStdString();
+  const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, measured, 3000);
+  const std::string what = std::string("update site silent on ") + c.name;
+  report(what.c_str(), gaps);
+  EXPECT_FALSE(gaps.gave_up);
+  EXPECT_LT(gaps.longest_ms, kLongestGapMs);
+  EXPECT_GT(gaps.answered, 20);
+  // Nothing was shown over a page that never came.
+  if (c.stage != Stage::Download) {
+    EXPECT_TRUE(display.windows(QStringLiteral("^Aktualizacja$")).empty());
+  }
+
+  // Closing the window abandons the check; the download dialog, which the
+  // agent cannot close, holds the window until the download gives up.
+  if (c.stage == Stage::Download) return;
+  ASSERT_TRUE(display.request_close(*main));
+  ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
+  EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SilentUpdateSite,
+                         ::testing::Values(UpdateCase{"VersionPage", Stage::VersionPage},
+                                           UpdateCase{"ChangeList", Stage::ChangeList},
+                                           UpdateCase{"Download", Stage::Download}),
+                         [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+enum class Service { Silent, Flooding, Answering };
+
+struct ScanCase {
+  const char* name;
+  Service service;
+  // The application server takes the connection and never answers, and an
+  // acceptance of the scanner terms waits to be sent to it again.
+  bool app_server_hangs = false;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+class ScanDialogServer : public ::testing::TestWithParam<ScanCase> {};
+
+}  // namespace
+
+TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
+  const ScanCase& c = GetParam();
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  // The flood outlives the server's handlers; the silence ends first.
+  const std::string flood(1024 * 1024, '|');
+  test_support::FixtureHttpServer service;
+  Silence silence;
+  for (const char* path : {"/aztec/aztec_login.php", "/aztec/aztec3.php"}) {
+    service.route_handler(path, [&](const httplib::Request&, httplib::Response& res) {
+      if (c.service == Service::Silent) silence.hold();
+      res.set_content(c.service == Service::Flooding ? flood : std::string(), "text/html");
+    });
+  }
+  const test_support::TestCertificates& certificates = test_support::test_certificates();
+  ASSERT_TRUE(certificates.ok);
+  test_support::FixtureHttpServer app_server(certificates.server);
+  Silence app_server_silence;
+  app_server.route_handler("/root/Timestamp", [&](const httplib::Request&, httplib::Response& res) {
+    app_server_silence.hold();
+    res.set_content("135769057280", "text/plain");
+  });
+
+  test_support::TempFolder dir;
+  const QString program_path = test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
+                                                                     {{key_name(platform::kScannerServiceHostKey), service.host_and_port()},
+                                                                      {key_name(platform::kScanRequestMaskKey), "0xC0"},
+                                                                      {key_name(platform::kScanReplyMaskKey), "0xD1"},
+                                                                      {key_name(platform::kAppServerHostKey), app_server.host_and_port()},
+                                                                      {key_name(platform::kAppServerCaFileKey), certificates.ca_file}});
+  ASSERT_FALSE(program_path.isEmpty());
+  // The agent has signed up and named a phone: the dialog logs in and polls.
+  QMap<QString, QVariant> options{{"aztec_skaner_reg", 1}, {"aztec1_", kDevice}};
+  // Accepted earlier, but the server never confirmed it.
+  if (c.app_server_hangs) {
+    options.insert("aztec_skaner_umo", 1);
+    options.insert("aztec_skaner_dat", "2031-07-15");
+    options.insert("aztec_skaner_ema", "rodo@agencja.pl");
+    options.insert("aztec_skaner_wys", 0);
+  }
+  ASSERT_TRUE(test_support::set_program_options(dir.path(), options));
+  test_support::ProgramOnDisplay program;
+  ASSERT_TRUE(program.start(display, dir.path(), program_path));
+  const std::optional<unsigned long> main = program.sign_in(display, kPassword);
+  ASSERT_TRUE(main) << program.output().toStdString();
+
+  // The scan button, found on the screen once the window has drawn it.
+  std::optional<QPoint> button;
+  QImage screen;
+  test_support::wait_until(
+      [&] {
+        screen = display.grab();
+        button = test_support::side_panel_button(screen, QRect(QPoint(0, 0), display.window_size(*main)), 4);
+        return button.has_value();
+      },
+      30000);
+  if (!button) screen.save(dir.file("ekran.png"));
+  ASSERT_TRUE(button) << "no scan button on the screen; see " << dir.file("ekran.png").toStdString();
+  ASSERT_TRUE(display.xdotool({"mousemove", "--sync", QString::number(button->x()), QString::number(button->y())}));
+  ASSERT_TRUE(display.xdotool({"click", "1"}));
+  std::vector<unsigned long> dialog;
+  const bool opened = test_support::wait_until(
+      [&] { return !(dialog = display.windows(QStringLiteral("^Odczyt kodu aztec"))).empty(); }, 30000);
+  if (!opened) display.grab().save(dir.file("ekran.png"));
+  ASSERT_TRUE(opened) << "the scan dialog did not open; see " << dir.file("ekran.png").toStdString();
+  if (c.app_server_hangs) {
+    ASSERT_TRUE(test_support::wait_until([&] { return app_server.hits("/root/Timestamp") == 1; }, 30000))
+        << "the acceptance was not sent again";
+  }
+
+  // The login reaches the service; a flooded dialog goes on to poll it.
+  ASSERT_TRUE(test_support::wait_until([&] { return service.hits("/aztec/aztec_login.php") == 1; }, 30000));
+  const int duration = c.service == Service::Flooding ? 5000 : 3000;
+  const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, dialog.front(), duration);
+  report(c.app_server_hangs                ? "scan dialog, application server that never answers the re-send"
+         : c.service == Service::Flooding ? "scan dialog, service answering 1 MiB of '|'"
+                                          : "scan dialog, service that never answers",
+         gaps);
+  EXPECT_FALSE(gaps.gave_up);
+  EXPECT_LT(gaps.longest_ms, kLongestGapMs);
+  if (c.service == Service::Flooding) {
+    EXPECT_GE(service.hits("/aztec/aztec3.php"), 2) << "the dialog polled while it was measured";
+  }
+
+  // The dialog and then the window close at once; the process ends.
+  ASSERT_TRUE(display.request_close(dialog.front()));
+  ASSERT_TRUE(test_support::wait_until([&] { return display.windows(QStringLiteral("^Odczyt kodu aztec")).empty(); },
+                                       10000));
+  ASSERT_TRUE(display.request_close(*main));
+  ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
+  EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, ScanDialogServer,
+                         ::testing::Values(ScanCase{"NeverAnswering", Service::Silent},
+                                           ScanCase{"AnsweringAMebibyteOfSeparators", Service::Flooding},
+                                           ScanCase{"WithTheApplicationServerNeverAnswering", Service::Answering, true}),
+                         [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
