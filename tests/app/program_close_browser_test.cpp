@@ -23,6 +23,7 @@
 #include "support/fixture_http_server.h"
 #include "support/temp_folder.h"
 #include "support/virtual_display.h"
+#include "support/virtual_display_program.h"
 
 namespace {
 
@@ -99,29 +100,6 @@ QString prepare_program_folder(const test_support::TempFolder& dir, const std::v
     ini.write_string(QStringLiteral("Wait"), e.nazwa, QStringLiteral("0"));
   }
   return ini.save() ? program : QString();
-}
-
-// The side panel's first button, found on the screen: the button column is
-// the one narrow strip of the window's own colour between the two grids (48
-// pixels at the designed font, wider as the desktop's font grows the window).
-std::optional<QPoint> start_button(const QImage& screen, const QRect& window) {
-  const int y = window.bottom() - 30;
-  if (screen.isNull() || y <= window.top()) return std::nullopt;
-  int run_start = window.left();
-  for (int x = window.left() + 1; x <= window.right() + 1; ++x) {
-    const bool ends = x > window.right() || screen.pixel(x, y) != screen.pixel(run_start, y);
-    if (!ends) continue;
-    const int width = x - run_start;
-    if (width >= 48 && width <= 120 && run_start > window.left() + 100) {
-      const QRgb panel = screen.pixel(run_start, y);
-      const int column = run_start + 24;
-      for (int top = window.top(); top < y; ++top) {
-        if (screen.pixel(column, top) == panel) return QPoint(column, top + 22);
-      }
-    }
-    run_start = x;
-  }
-  return std::nullopt;
 }
 
 class ProgramClose : public ::testing::TestWithParam<CloseCase> {};
@@ -220,7 +198,7 @@ TEST_P(ProgramClose, ClosingTheWindowEndsTheProcess) {
     test_support::wait_until(
         [&] {
           screen = display.grab();
-          start = start_button(screen, QRect(QPoint(0, 0), display.window_size(windows.front())));
+          start = test_support::side_panel_button(screen, QRect(QPoint(0, 0), display.window_size(windows.front())), 0);
           return start.has_value();
         },
         30000);
