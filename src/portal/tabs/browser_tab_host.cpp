@@ -63,7 +63,7 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   };
 
   if (!data_page) data_page = new QWidget;
-  stack_->add_page(data_page);
+  stack_->add_filled_page(data_page);
   pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr, nullptr});
   tab_bar_->addTab(QStringLiteral("Dane"));
   connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
