@@ -404,7 +404,11 @@ int main(int argc, char** argv) {
     std::printf("floor model: all cases agree\n");
     return 0;
   }
+  // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb on a
+  // virtual display: the window composed as on a desktop).
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   test_support::prepare_browser_environment();
+  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   // The portal server runs threads in this process; started before anything
   // else starts threads, they can be told apart and left out of the
   // program's CPU.

@@ -184,6 +184,7 @@ void ScriptRunner::end_of_script(const Call& call) {
     return;
   }
   slot.working = false;
+  tabs_.script_done(call.id);
 }
 
 bool ScriptRunner::play(Call& call, const InputPlan& plan, std::size_t from) {
