@@ -20,7 +20,8 @@
 //    with every tab open and nothing moving, in % of one core;
 //  - with --load W, the same run again while `stress-ng --cpu W` (normal
 //    priority, bounded by its own time-out) keeps the machine busy: its
-//    premiums and its wall time beside the quiet run's.
+//    premiums, its wall time and how many rows (premium and vehicle) differ
+//    from the quiet run's, beside the quiet run's figures.
 //
 //   velmaro_quote_run_bench [--n 1,5,10,29] [--catalogue DIR --portals DIR]
 //                           [--load W] [--markdown] [--verbose] [--self-check]
@@ -101,9 +102,13 @@ struct RunFigures {
   ProcessSampler::Figures process;
   ProcessSampler::Figures idle;  // 10 s after the run, tabs open
   std::map<QString, InsurerFloor> floors;  // by insurer name
-  // The same run under load (with --load).
+  // Each insurer's row as the run left it: "premium | vehicle".
+  std::map<QString, QString> rows;
+  // The same run under load (with --load), and how many of its rows differ
+  // from the quiet run's.
   int loaded_premiums = -1;
   qint64 loaded_wall_ms = -1;
+  int loaded_rows_unlike_quiet = -1;
 };
 
 constexpr int kIdleSampleMs = 10000;
@@ -276,6 +281,10 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   figures.tabs_open_at_ms = frames.tabs_open_at_ms();
   compute_floors(figures, table, reads, portals);
 
+  for (int r = 0; r < ttu.row_count(); ++r)
+    if (ttu.boolean(r, u"tak"))
+      figures.rows[ttu.text(r, u"nazwa")] =
+          QString::number(ttu.number(r, u"oc"), 'f', 2) + QStringLiteral(" | ") + ttu.text(r, u"pojazd");
   if (!finished) std::fprintf(stderr, "quote run bench: N=%d did not finish within 180 s\n", n);
   if (!window.boxes.isEmpty())
     std::fprintf(stderr, "quote run bench: the run said: %s\n", qPrintable(window.boxes.join(QStringLiteral(" | "))));
@@ -300,12 +309,12 @@ void print_header(bool markdown, bool loaded) {
         "| N | premiums | wall ms | floor ms | floor set by | wall / floor | frame gap to tabs open ms | frame gap "
         "whole run ms | CPU program s | CPU browser s | peak Pss MiB | idle CPU program %% | idle CPU browser %% |%s\n"
         "|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|%s\n",
-        loaded ? " premiums under load | wall ms under load |" : "", loaded ? "---:|---:|" : "");
+        loaded ? " premiums under load | wall ms under load | rows unlike quiet |" : "", loaded ? "---:|---:|---:|" : "");
     return;
   }
   std::printf("%4s %8s %9s %9s %-12s %6s %9s %9s %8s %8s %9s %9s %9s", "N", "premiums", "wall ms", "floor ms",
               "floor by", "ratio", "gap open", "gap run", "cpu prog", "cpu brw", "Pss MiB", "idle prg%", "idle brw%");
-  if (loaded) std::printf(" %9s %10s", "prem load", "wall load");
+  if (loaded) std::printf(" %9s %10s %7s", "prem load", "wall load", "unlike");
   std::printf("\n");
 }
 
@@ -316,14 +325,18 @@ void print_row(const RunFigures& f, bool markdown, bool loaded) {
                 qPrintable(f.floor_set_by), ratio(f), static_cast<long long>(f.gap_until_open_ms),
                 static_cast<long long>(f.gap_whole_run_ms), f.process.program_cpu_s, f.process.browser_cpu_s,
                 mib(f.process.peak_pss_kb), idle_percent(f.idle.program_cpu_s), idle_percent(f.idle.browser_cpu_s));
-    if (loaded) std::printf(" %d | %lld |", f.loaded_premiums, static_cast<long long>(f.loaded_wall_ms));
+    if (loaded)
+      std::printf(" %d | %lld | %d |", f.loaded_premiums, static_cast<long long>(f.loaded_wall_ms),
+                  f.loaded_rows_unlike_quiet);
   } else {
     std::printf("%4d %8d %9lld %9lld %-12s %6.2f %9lld %9lld %8.2f %8.2f %9.1f %9.1f %9.1f", f.tabs, f.premiums,
                 static_cast<long long>(f.wall_ms), static_cast<long long>(f.floor_ms), qPrintable(f.floor_set_by),
                 ratio(f), static_cast<long long>(f.gap_until_open_ms), static_cast<long long>(f.gap_whole_run_ms),
                 f.process.program_cpu_s, f.process.browser_cpu_s, mib(f.process.peak_pss_kb),
                 idle_percent(f.idle.program_cpu_s), idle_percent(f.idle.browser_cpu_s));
-    if (loaded) std::printf(" %9d %10lld", f.loaded_premiums, static_cast<long long>(f.loaded_wall_ms));
+    if (loaded)
+      std::printf(" %9d %10lld %7d", f.loaded_premiums, static_cast<long long>(f.loaded_wall_ms),
+                  f.loaded_rows_unlike_quiet);
   }
   std::printf("\n");
   std::fflush(stdout);
@@ -439,6 +452,15 @@ int main(int argc, char** argv) {
       const RunFigures under_load = run_quote(n, insurers, origin, server_threads, options.verbose);
       runs.back().loaded_premiums = under_load.premiums;
       runs.back().loaded_wall_ms = under_load.wall_ms;
+      int unlike = 0;
+      for (const auto& [nazwa, row] : runs.back().rows) {
+        const auto loaded_row = under_load.rows.find(nazwa);
+        if (loaded_row != under_load.rows.end() && loaded_row->second == row) continue;
+        ++unlike;
+        std::fprintf(stderr, "quote run bench: under load %s has [%s], quiet [%s]\n", qPrintable(nazwa),
+                     loaded_row == under_load.rows.end() ? "" : qPrintable(loaded_row->second), qPrintable(row));
+      }
+      runs.back().loaded_rows_unlike_quiet = unlike;
     }
     print_row(runs.back(), options.markdown, loaded);
   }
