@@ -4,7 +4,9 @@
 // folder with a catalogue of the N insurers, all ticked, and the quote run the
 // main window builds, started by its start button. Per N it prints:
 //
-//  - the wall time from the start to the last premium;
+//  - the wall time from the start to the last premium written into its row
+//    (a premium counts when its row is written, not when its script ends:
+//    on a busy machine a page can answer after the script's end);
 //  - the floor: the time the program's own timing rules and the portals' own
 //    delays impose on the slowest of the N scripts (see
 //    quote_run_bench/floor_model.h for how it is computed), and wall / floor;
@@ -13,10 +15,16 @@
 //    loaded), and over the whole run: how long the window froze;
 //  - the CPU time of the program's process (the benchmark's own portal server
 //    and sampler threads left out) and of the browser processes;
-//  - the peak of the summed proportional set sizes of all of them.
+//  - the peak of the summed proportional set sizes of all of them;
+//  - the CPU of the program and of the browsers over 10 s after the run,
+//    with every tab open and nothing moving, in % of one core;
+//  - with --load W, the same run again while `stress-ng --cpu W` (normal
+//    priority, bounded by its own time-out) keeps the machine busy: its
+//    premiums, its wall time and how many rows (premium and vehicle) differ
+//    from the quiet run's, beside the quiet run's figures.
 //
 //   velmaro_quote_run_bench [--n 1,5,10,29] [--catalogue DIR --portals DIR]
-//                           [--markdown] [--verbose] [--self-check]
+//                           [--load W] [--markdown] [--verbose] [--self-check]
 //
 // Without --catalogue the run uses five built-in demo portals (one, two and
 // three premium variants, one answering only after a delay). With it, every
@@ -28,6 +36,7 @@
 // matcher. --self-check only checks the floor model against its table.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -44,6 +53,7 @@
 #include "platform/ini_file.h"
 #include "portal/insurers/insurer_list.h"
 #include "portal/run/quote_run_assembly.h"
+#include "portal/script/script_runner.h"
 #include "portal/slots/run_slot.h"
 #include "portal/tabs/browser_tab_host.h"
 #include "portal/tabs/quote_run_tabs.h"
@@ -70,6 +80,7 @@ struct Options {
   bool verbose = false;
   bool markdown = false;
   bool self_check = false;
+  int load_workers = 0;  // 0: no run under load
 };
 
 // One insurer's floor in a run, with what it came from.
@@ -89,7 +100,43 @@ struct RunFigures {
   qint64 gap_whole_run_ms = 0;
   qint64 tabs_open_at_ms = -1;
   ProcessSampler::Figures process;
+  ProcessSampler::Figures idle;  // 10 s after the run, tabs open
   std::map<QString, InsurerFloor> floors;  // by insurer name
+  // Each insurer's row as the run left it: "premium | vehicle".
+  std::map<QString, QString> rows;
+  // The same run under load (with --load), and how many of its rows differ
+  // from the quiet run's.
+  int loaded_premiums = -1;
+  qint64 loaded_wall_ms = -1;
+  int loaded_rows_unlike_quiet = -1;
+};
+
+constexpr int kIdleSampleMs = 10000;
+
+// `stress-ng --cpu W` for the length of one run, ended by its own time-out
+// at the latest; only this process is ever stopped here.
+class MachineLoad {
+ public:
+  explicit MachineLoad(int workers) {
+    if (workers <= 0) return;
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(QStringLiteral("stress-ng"),
+                   {QStringLiteral("--cpu"), QString::number(workers), QStringLiteral("--timeout"), QStringLiteral("300s"),
+                    QStringLiteral("--quiet")});
+    if (!process_.waitForStarted(5000)) std::fprintf(stderr, "quote run bench: stress-ng does not start\n");
+  }
+  ~MachineLoad() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(10000)) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+
+ private:
+  QProcess process_;
 };
 
 const DemoInsurer* insurer_named(const std::vector<DemoInsurer>& insurers, const QString& ozn) {
@@ -122,11 +169,11 @@ void compute_floors(RunFigures& figures, const SlotTable& table, const MatcherRe
   }
 }
 
-void report_slots(const SlotTable& table, const std::set<int>& ended, const std::map<int, qint64>& ended_at_ms,
-                  bool verbose) {
+void report_slots(const SlotTable& table, const std::set<int>& ended, const std::set<int>& written,
+                  const std::map<int, qint64>& ended_at_ms, bool verbose) {
   for (int slot = 1; slot <= table.ile_aa; ++slot) {
     const aa_rec& s = table.aa[slot];
-    if (s.kwota_oc.isEmpty() || !ended.count(slot))
+    if (s.kwota_oc.isEmpty() || !ended.count(slot) || !written.count(slot))
       std::fprintf(stderr, "quote run bench: slot %d (%s) gave no premium; script left: %s\n", slot,
                    qPrintable(s.ozn), qPrintable(QString(s.s.left(60)).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
   }
@@ -176,17 +223,19 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   portal::connect_quote_run(*tabs, *run);
 
   QElapsedTimer clock;
-  int written = 0;
+  std::set<int> written;  // slots whose premium went into their row
   qint64 last_premium_ms = 0;
+  qint64 last_end_ms = 0;
   std::set<int> ended;  // slots whose script reached its end
   std::map<int, qint64> ended_at_ms;
-  QObject::connect(run.get(), &portal::QuoteRunAssembly::script_ended, run.get(), [&](int slot, bool premium) {
+  QObject::connect(run.get(), &portal::QuoteRunAssembly::script_ended, run.get(), [&](int slot, bool) {
     ended.insert(slot);
     ended_at_ms[slot] = clock.elapsed();
-    if (premium) {
-      ++written;
-      last_premium_ms = clock.elapsed();
-    }
+    last_end_ms = clock.elapsed();
+  });
+  QObject::connect(run.get(), &portal::QuoteRunAssembly::premium_written, run.get(), [&](int slot) {
+    written.insert(slot);
+    last_premium_ms = clock.elapsed();
   });
   const SlotTable& table = run->slot_table();
   // Every tab's script has begun: its portal's first page has loaded.
@@ -207,20 +256,39 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
   frames.start();
   clock.start();
   run->btn_goClick();
-  const bool finished = test_support::wait_until([&] { return static_cast<int>(ended.size()) >= n; }, 120000);
+  // Every script has ended and every row is written; a row still empty gets
+  // the time an answer after the script's end may take.
+  const bool finished = test_support::wait_until(
+      [&] {
+        if (static_cast<int>(ended.size()) < n) return false;
+        return static_cast<int>(written.size()) >= n ||
+               clock.elapsed() - last_end_ms > ScriptRunner::kPremiumWaitMs + 2000;
+      },
+      180000);
   frames.stop();
   figures.process = sampler.finish();
   figures.wall_ms = last_premium_ms;
-  figures.premiums = written;
+  figures.premiums = static_cast<int>(written.size());
+  // After the run: every tab open, nothing moving.
+  test_support::wait_until([] { return false; }, 2000);
+  {
+    ProcessSampler idle(server_threads);
+    test_support::wait_until([] { return false; }, kIdleSampleMs);
+    figures.idle = idle.finish();
+  }
   figures.gap_until_open_ms = frames.longest_until_tabs_open_ms();
   figures.gap_whole_run_ms = frames.longest_ms();
   figures.tabs_open_at_ms = frames.tabs_open_at_ms();
   compute_floors(figures, table, reads, portals);
 
-  if (!finished) std::fprintf(stderr, "quote run bench: N=%d did not finish within 120 s\n", n);
+  for (int r = 0; r < ttu.row_count(); ++r)
+    if (ttu.boolean(r, u"tak"))
+      figures.rows[ttu.text(r, u"nazwa")] =
+          QString::number(ttu.number(r, u"oc"), 'f', 2) + QStringLiteral(" | ") + ttu.text(r, u"pojazd");
+  if (!finished) std::fprintf(stderr, "quote run bench: N=%d did not finish within 180 s\n", n);
   if (!window.boxes.isEmpty())
     std::fprintf(stderr, "quote run bench: the run said: %s\n", qPrintable(window.boxes.join(QStringLiteral(" | "))));
-  report_slots(table, ended, ended_at_ms, verbose);
+  report_slots(table, ended, written, ended_at_ms, verbose);
   run.reset();
   tabs.reset();
   runtime.reset();
@@ -233,30 +301,44 @@ RunFigures run_quote(int n, const std::vector<DemoInsurer>& portals, const QStri
 double ratio(const RunFigures& f) { return f.floor_ms > 0 ? static_cast<double>(f.wall_ms) / f.floor_ms : 0.0; }
 double mib(qint64 kb) { return kb / 1024.0; }
 
-void print_header(bool markdown) {
+double idle_percent(double cpu_s) { return cpu_s * 100.0 * 1000.0 / kIdleSampleMs; }
+
+void print_header(bool markdown, bool loaded) {
   if (markdown) {
     std::printf(
         "| N | premiums | wall ms | floor ms | floor set by | wall / floor | frame gap to tabs open ms | frame gap "
-        "whole run ms | CPU program s | CPU browser s | peak Pss MiB |\n"
-        "|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|\n");
+        "whole run ms | CPU program s | CPU browser s | peak Pss MiB | idle CPU program %% | idle CPU browser %% |%s\n"
+        "|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|%s\n",
+        loaded ? " premiums under load | wall ms under load | rows unlike quiet |" : "", loaded ? "---:|---:|---:|" : "");
     return;
   }
-  std::printf("%4s %8s %9s %9s %-12s %6s %9s %9s %8s %8s %9s\n", "N", "premiums", "wall ms", "floor ms", "floor by",
-              "ratio", "gap open", "gap run", "cpu prog", "cpu brw", "Pss MiB");
+  std::printf("%4s %8s %9s %9s %-12s %6s %9s %9s %8s %8s %9s %9s %9s", "N", "premiums", "wall ms", "floor ms",
+              "floor by", "ratio", "gap open", "gap run", "cpu prog", "cpu brw", "Pss MiB", "idle prg%", "idle brw%");
+  if (loaded) std::printf(" %9s %10s %7s", "prem load", "wall load", "unlike");
+  std::printf("\n");
 }
 
-void print_row(const RunFigures& f, bool markdown) {
+void print_row(const RunFigures& f, bool markdown, bool loaded) {
   if (markdown) {
-    std::printf("| %d | %d | %lld | %lld | %s | %.2f | %lld | %lld | %.2f | %.2f | %.1f |\n", f.tabs, f.premiums,
-                static_cast<long long>(f.wall_ms), static_cast<long long>(f.floor_ms), qPrintable(f.floor_set_by),
-                ratio(f), static_cast<long long>(f.gap_until_open_ms), static_cast<long long>(f.gap_whole_run_ms),
-                f.process.program_cpu_s, f.process.browser_cpu_s, mib(f.process.peak_pss_kb));
+    std::printf("| %d | %d | %lld | %lld | %s | %.2f | %lld | %lld | %.2f | %.2f | %.1f | %.1f | %.1f |", f.tabs,
+                f.premiums, static_cast<long long>(f.wall_ms), static_cast<long long>(f.floor_ms),
+                qPrintable(f.floor_set_by), ratio(f), static_cast<long long>(f.gap_until_open_ms),
+                static_cast<long long>(f.gap_whole_run_ms), f.process.program_cpu_s, f.process.browser_cpu_s,
+                mib(f.process.peak_pss_kb), idle_percent(f.idle.program_cpu_s), idle_percent(f.idle.browser_cpu_s));
+    if (loaded)
+      std::printf(" %d | %lld | %d |", f.loaded_premiums, static_cast<long long>(f.loaded_wall_ms),
+                  f.loaded_rows_unlike_quiet);
   } else {
-    std::printf("%4d %8d %9lld %9lld %-12s %6.2f %9lld %9lld %8.2f %8.2f %9.1f\n", f.tabs, f.premiums,
+    std::printf("%4d %8d %9lld %9lld %-12s %6.2f %9lld %9lld %8.2f %8.2f %9.1f %9.1f %9.1f", f.tabs, f.premiums,
                 static_cast<long long>(f.wall_ms), static_cast<long long>(f.floor_ms), qPrintable(f.floor_set_by),
                 ratio(f), static_cast<long long>(f.gap_until_open_ms), static_cast<long long>(f.gap_whole_run_ms),
-                f.process.program_cpu_s, f.process.browser_cpu_s, mib(f.process.peak_pss_kb));
+                f.process.program_cpu_s, f.process.browser_cpu_s, mib(f.process.peak_pss_kb),
+                idle_percent(f.idle.program_cpu_s), idle_percent(f.idle.browser_cpu_s));
+    if (loaded)
+      std::printf(" %9d %10lld %7d", f.loaded_premiums, static_cast<long long>(f.loaded_wall_ms),
+                  f.loaded_rows_unlike_quiet);
   }
+  std::printf("\n");
   std::fflush(stdout);
 }
 
@@ -303,6 +385,7 @@ Options parse_options(int argc, char** argv) {
     else if (arg == QLatin1String("--n")) o.counts = parse_counts(value), ++i;
     else if (arg == QLatin1String("--catalogue")) o.catalogue = value, ++i;
     else if (arg == QLatin1String("--portals")) o.portals = value, ++i;
+    else if (arg == QLatin1String("--load")) o.load_workers = platform::strict_int(value).value_or(0), ++i;
   }
   return o;
 }
@@ -334,7 +417,11 @@ int main(int argc, char** argv) {
     std::printf("floor model: all cases agree\n");
     return 0;
   }
+  // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb on a
+  // virtual display: the window composed as on a desktop).
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   test_support::prepare_browser_environment();
+  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   // The portal server runs threads in this process; started before anything
   // else starts threads, they can be told apart and left out of the
   // program's CPU.
@@ -355,11 +442,27 @@ int main(int argc, char** argv) {
                static_cast<int>(insurers.size()),
                options.catalogue.isEmpty() ? "built-in" : qPrintable(options.catalogue),
                static_cast<int>(server_threads.size()));
-  print_header(options.markdown);
+  const bool loaded = options.load_workers > 0;
+  print_header(options.markdown, loaded);
   std::vector<RunFigures> runs;
   for (int n : options.counts) {
     runs.push_back(run_quote(n, insurers, origin, server_threads, options.verbose));
-    print_row(runs.back(), options.markdown);
+    if (loaded) {
+      MachineLoad load(options.load_workers);
+      const RunFigures under_load = run_quote(n, insurers, origin, server_threads, options.verbose);
+      runs.back().loaded_premiums = under_load.premiums;
+      runs.back().loaded_wall_ms = under_load.wall_ms;
+      int unlike = 0;
+      for (const auto& [nazwa, row] : runs.back().rows) {
+        const auto loaded_row = under_load.rows.find(nazwa);
+        if (loaded_row != under_load.rows.end() && loaded_row->second == row) continue;
+        ++unlike;
+        std::fprintf(stderr, "quote run bench: under load %s has [%s], quiet [%s]\n", qPrintable(nazwa),
+                     loaded_row == under_load.rows.end() ? "" : qPrintable(loaded_row->second), qPrintable(row));
+      }
+      runs.back().loaded_rows_unlike_quiet = unlike;
+    }
+    print_row(runs.back(), options.markdown, loaded);
   }
   if (options.verbose) print_floors(runs);
   return 0;

@@ -45,6 +45,9 @@ class InsurerTabs {
   virtual bool close_tab_of(int id) = 0;
   // The tab icon of insurer `id`: the "calculation in progress" icon, or none.
   virtual void set_tab_in_progress(int id, bool in_progress) = 0;
+  // Insurer `id`'s script has ended: its page needs the input focus no more
+  // while another tab lies over it.
+  virtual void script_done(int /*id*/) {}
 
   // A single tab is being closed now.
   virtual bool FClosingTab() const = 0;

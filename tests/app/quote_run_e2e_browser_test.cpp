@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/browser_runtime.h"
 #include "data/date_serial.h"
@@ -179,12 +180,6 @@ struct DemoProgram {
     return names.join(", ");
   }
 
-  bool every_premium_in() const {
-    for (const QString& nazwa : ticked)
-      if (premium_of(nazwa) <= 0) return false;
-    return true;
-  }
-
   // A value of the insurer's page, read in its tab.
   QString page_value(const QString& nazwa, const QString& element_id) {
     QWebEngineView* view = window->tab_host()->SearchChromium_id(id_of(nazwa));
@@ -212,13 +207,10 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
   ASSERT_NO_FATAL_FAILURE(program.fill_quote());
   TMainForm& window = *program.window;
 
+  std::set<int> ended;  // slots whose script has reached its end
+  QObject::connect(window.quote_run(), &portal::QuoteRunAssembly::script_ended, window.quote_run(),
+                   [&](int slot, bool) { ended.insert(slot); });
   window.findChild<QToolButton*>("btn_go")->click();
-  // The demo portals answer within seconds; Link4 only after five.
-  const bool all_in = test_support::wait_until([&] { return program.every_premium_in(); }, 45000);
-  ASSERT_TRUE(all_in) << "no premium from " << program.missing_premiums().toStdString() << "; boxes: " << boxes.texts.join(" / ").toStdString()
-                      << "; warnings: " << program.warnings.join(" / ").toStdString();
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
-  EXPECT_TRUE(program.warnings.isEmpty()) << program.warnings.join('\n').toStdString();
 
   // Engine class 2, ten years of age by the demo tariff.
   const std::map<QString, double> expected = {
@@ -235,8 +227,25 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
       {"TUW", 957.00},        // capacity chosen in its catalogue after a step back
       {"Allianz", 1012.00},   // calculated once its matcher has chosen the version
       {"ErgoHestia/MTU", 968.00}};
+  const auto every_premium_as_expected = [&] {
+    for (const auto& [nazwa, oc] : expected)
+      if (!same_amount(program.premium_of(nazwa), oc)) return false;
+    return true;
+  };
+  // Every script has ended and every row holds its premium: a first premium
+  // alone is no result (Balcia's first variant is not its cheapest). The demo
+  // portals answer within seconds; Link4 only after five; a busy machine
+  // takes longer.
+  const bool all_in = test_support::wait_until(
+      [&] { return static_cast<qsizetype>(ended.size()) == kInsurers.size() && every_premium_as_expected(); }, 120000);
+  EXPECT_TRUE(all_in) << ended.size() << " scripts ended; no premium from " << program.missing_premiums().toStdString()
+                      << "; boxes: " << boxes.texts.join(" / ").toStdString()
+                      << "; warnings: " << program.warnings.join(" / ").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(program.warnings.isEmpty()) << program.warnings.join('\n').toStdString();
   for (const auto& [nazwa, oc] : expected)
     EXPECT_TRUE(same_amount(program.premium_of(nazwa), oc)) << nazwa.toStdString() << " " << program.premium_of(nazwa);
+  ASSERT_TRUE(all_in);
 
   EXPECT_EQ(program.grid_order(),
             (QStringList{"Proama", "Balcia", "Generali", "Compensa", "Link4", "Concordia", "TUW", "AXA",
@@ -366,9 +375,12 @@ TEST(QuoteRunEndToEnd, WartaWithoutAPremiumFallsBackToItsVariantGrid) {
   }));
   ASSERT_NO_FATAL_FAILURE(program.fill_quote());
 
+  // The first script's end, then the second script's.
+  int ends = 0;
+  QObject::connect(program.window->quote_run(), &portal::QuoteRunAssembly::script_ended,
+                   program.window->quote_run(), [&](int, bool) { ++ends; });
   program.window->findChild<QToolButton*>("btn_go")->click();
-  ASSERT_TRUE(test_support::wait_until([&] { return program.every_premium_in(); }, 45000))
-      << boxes.texts.join(" / ").toStdString();
+  ASSERT_TRUE(test_support::wait_until([&] { return ends >= 2; }, 90000)) << boxes.texts.join(" / ").toStdString();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
 
   const aa_rec& warta = program.slot_of("Warta");

@@ -49,6 +49,14 @@ bool read_list_kind(aa_rec& slot, const QString& kind, const QString& value) {
   return true;
 }
 
+// 1, 2, 3 for the premium kinds of the script and of the refresh, else 0.
+int premium_variant(const QString& kind) {
+  static const QStringList kinds = {QStringLiteral("oc"),  QStringLiteral("2oc"),  QStringLiteral("3oc"),
+                                    QStringLiteral("woc"), QStringLiteral("w2oc"), QStringLiteral("w3oc")};
+  const qsizetype at = kinds.indexOf(kind);
+  return at < 0 ? 0 : static_cast<int>(at % 3) + 1;
+}
+
 }  // namespace
 
 BridgeEffects apply_bridge_message(SlotTable& table, const QString& name, const QString& value,
@@ -94,15 +102,20 @@ BridgeEffects apply_bridge_message(SlotTable& table, const QString& name, const 
     // the insurer id where a list tag carries the step.
     slot.match_step = tag.k;
     effects.call_set_auto = true;  // once, after the whole list is stored
-  } else if (tag.kind == QLatin1String("oc")) {
-    slot.kwota_oc = value;
-    effects.last_premium = value;
-  } else if (tag.kind == QLatin1String("woc")) {
-    slot.kwota_oc = value;
-  } else if (tag.kind == QLatin1String("2oc") || tag.kind == QLatin1String("w2oc")) {
-    slot.kwota2_oc = value;
-  } else if (tag.kind == QLatin1String("3oc") || tag.kind == QLatin1String("w3oc")) {
-    slot.kwota3_oc = value;
+  } else if (const int variant = premium_variant(tag.kind); variant > 0) {
+    QString* texts[] = {&slot.kwota_oc, &slot.kwota2_oc, &slot.kwota3_oc};
+    *texts[variant - 1] = value;
+    effects.premium_variant = variant;
+    effects.refresh_answer = tag.kind.startsWith(u'w');
+    if (effects.refresh_answer) {
+      slot.refresh_reads.answered(variant);
+    } else {
+      slot.premium_reads.answered(variant);
+      if (variant == 1) {
+        effects.last_premium = value;
+        slot.unsaved_premium = value;
+      }
+    }
   } else if (tag.kind == QLatin1String("test")) {
     effects.test_text = value;
   }
@@ -113,6 +126,7 @@ bool BridgeMessages::on_bridge_message(int /*id*/, const QString& tag, const QSt
   const BridgeEffects effects = apply_bridge_message(table_, tag, value, probe_answers_elsewhere_);
   if (effects.clear_set_auto_wait) emit list_not_found();
   if (effects.last_premium) emit premium_read(*effects.last_premium);
+  if (effects.premium_variant > 0) emit premium_answered(effects.slot, effects.refresh_answer);
   if (effects.test_text) emit test_text_sent(*effects.test_text);
   if (effects.probe_answer && probe_answers_elsewhere_)
     emit probe_answered(effects.slot, effects.probe_kind, effects.probe_token, value);

@@ -18,6 +18,10 @@ struct BridgeEffects {
   bool call_set_auto = false;       // a list or answer for the matcher
   bool clear_set_auto_wait = false; // a list reader found no element ("none")
   std::optional<QString> last_premium;  // "oc": to "wait.ini" [OC] s
+  // A premium reading answered: its variant (1..3, 0 for none) and whether
+  // the refresh sent it ("woc", "w2oc", "w3oc") rather than the script.
+  int premium_variant = 0;
+  bool refresh_answer = false;
   std::optional<QString> test_text;     // "test": for the hidden developer field
   // The answer of an element or content probe, with the tag's kind and its
   // last token as written (the wait's token).
@@ -56,6 +60,10 @@ class BridgeMessages : public QObject {
   void list_not_found();
   // A first-variant premium arrived: it is kept in "wait.ini" [OC] s.
   void premium_read(const QString& text);
+  // A premium reading of slot `slot` was answered (by the script's reading,
+  // or by the refresh's); the slot's count of readings on their way is
+  // already down by one.
+  void premium_answered(int slot, bool refresh);
   // A page's developer probe ("test") for the hidden developer field.
   void test_text_sent(const QString& text);
   // An element or content probe answered (only with probe answers elsewhere).

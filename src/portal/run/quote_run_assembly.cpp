@@ -43,8 +43,10 @@ QuoteRunAssembly::QuoteRunAssembly(InsurerTabs& tabs, BrowserCookies& cookies, s
   connect(bridge, &BridgeMessages::slot_timer_wanted, this, [this](int n) {
     if (table_->aa[n].t) table_->aa[n].t->set_enabled(true);
   });
-  connect(bridge, &BridgeMessages::premium_read, this,
-          [this](const QString& text) { write_last_premium(wait_ini_path(stores_.program_dir()), text); });
+  // "wait.ini" is written with the row, not between one insurer's variants:
+  // writing a file can take the interface thread a long time on a busy disk.
+  connect(bridge, &BridgeMessages::premium_answered, this,
+          [this](int n, bool refresh) { on_premium_answered(n, refresh); });
   connect(bridge, &BridgeMessages::test_text_sent, this, [this](const QString& text) { window_.show_test_text(text); });
   connect(bridge, &BridgeMessages::probe_answered, this,
           [this](int slot, const QString& kind, const QString& token, const QString& value) {
@@ -62,7 +64,47 @@ QuoteRunAssembly::QuoteRunAssembly(InsurerTabs& tabs, BrowserCookies& cookies, s
 
 QuoteRunAssembly::~QuoteRunAssembly() { stop_all(); }
 
-void QuoteRunAssembly::btn_goClick() { start_->btn_goClick(); }
+void QuoteRunAssembly::btn_goClick() {
+  start_->btn_goClick();
+  // Ends waiting for premium answers stop now rather than at their bound,
+  // so the start does not wait for them.
+  for (int k = 1; k <= table_->ile_aa && k <= kMaxSlots; ++k) {
+    aa_rec& slot = table_->aa[k];
+    if (!slot.end_held || !slot.t) continue;
+    slot.t->set_enabled(false);
+    slot.t->set_interval(0);
+    slot.t->set_enabled(true);
+  }
+}
+
+void QuoteRunAssembly::set_premium_wait_ms(int ms) {
+  runner_->premium_wait_ms = ms;
+  refresh_->read_wait_ms = ms;
+}
+
+void QuoteRunAssembly::on_premium_answered(int n, bool refresh) {
+  if (n < 1 || n > table_->ile_aa || n > kMaxSlots) return;
+  aa_rec& slot = table_->aa[n];
+  if (refresh) {
+    refresh_->answer_came();
+  } else {
+    runner_->premium_answered(n);
+  }
+  // An answer that came after its end or writing stopped waiting reaches the
+  // row as it comes; never once a new run is starting (`stop_work`), whose
+  // rows are already cleared.
+  const bool overdue = refresh ? slot.refresh_overdue : slot.reads_overdue;
+  if (!overdue || stop_work_) return;
+  portal::wstaw_kwota_oc(*table_, n, tabs_, static_cast<ResultsView&>(*this));
+  save_last_premium(n);
+}
+
+void QuoteRunAssembly::save_last_premium(int n) {
+  aa_rec& slot = table_->aa[n];
+  if (!slot.unsaved_premium) return;
+  write_last_premium(wait_ini_path(stores_.program_dir()), *slot.unsaved_premium);
+  slot.unsaved_premium.reset();
+}
 
 void QuoteRunAssembly::btn_refrClick() { refresh_->btn_refrClick(); }
 
@@ -113,6 +155,7 @@ void QuoteRunAssembly::set_auto(int slot) {
 
 void QuoteRunAssembly::wstaw_kwota_oc(int slot) {
   const bool written = portal::wstaw_kwota_oc(*table_, slot, tabs_, static_cast<ResultsView&>(*this));
+  if (slot >= 1 && slot <= kMaxSlots) save_last_premium(slot);
   emit script_ended(slot, written);
 }
 
@@ -140,7 +183,9 @@ void QuoteRunAssembly::delete_all_cookies() { cookies_.delete_all_cookies(); }
 // ---------------------------------------------------------------- the premiums' view
 
 bool QuoteRunAssembly::write_result(int id, double oc, const QString& pojazd) {
-  return write_premium_row(ttu_, id, oc, pojazd);
+  const bool written = write_premium_row(ttu_, id, oc, pojazd);
+  if (written) emit premium_written(table_->aa_by_id(id));
+  return written;
 }
 
 void QuoteRunAssembly::set_wait_cursor(bool on) { window_.set_wait_cursor(on); }

@@ -49,6 +49,9 @@ class QuoteRunAssembly : public QObject, private RunnerHost, private QuoteRunHos
   // Stops every script and every timer of the run: the slot timers, the
   // start button's timer and the refresh's (the window is closing).
   void stop_all();
+  // How long a script's end and the refresh's writing wait for the answers
+  // of their premium readings (tests shorten it).
+  void set_premium_wait_ms(int ms);
   // Has the tabs keep a fresh browser ready for every insurer ticked now, so
   // that the start only loads the portals. Called once the main window is
   // shown and whenever the ticks change; the benchmark calls it the same way
@@ -79,12 +82,20 @@ class QuoteRunAssembly : public QObject, private RunnerHost, private QuoteRunHos
   // Slot `slot`'s script has ended and its premiums went to the insurer
   // table; `written` is false when no row took them.
   void script_ended(int slot, bool written);
+  // Slot `slot`'s premium went into its insurer's row: at the script's end,
+  // by an answer that came after the end had stopped waiting for it, or by
+  // the refresh.
+  void premium_written(int slot);
 
  private:
   // The script runner's host.
   QString z_bazy(const QString& argument, int id, int slot) override;
   void set_auto(int slot) override;
   void wstaw_kwota_oc(int slot) override;
+  // A premium reading of slot `n` was answered.
+  void on_premium_answered(int n, bool refresh);
+  // Keeps the slot's last first premium in "wait.ini", once per reading.
+  void save_last_premium(int n);
   // The start's host.
   void set_start_enabled(bool enabled) override;
   void show_warning(const QString& text) override;

@@ -1,5 +1,7 @@
 #include "portal/run/refresh.h"
 
+#include <algorithm>
+
 #include "portal/insurer_tabs.h"
 #include "portal/run/bridge_messages.h"
 #include "portal/script/page_commands.h"
@@ -29,7 +31,7 @@ std::vector<RefreshRead> refresh_plan(const SlotTable& table, const std::functio
       const QString& selector = selectors[variant - 1];
       if (selector.isEmpty()) continue;
       if (has_browser && !has_browser(slot.id)) continue;
-      plan.push_back({n, slot.id, refresh_script(selector, refresh_tag(variant, n, slot.id))});
+      plan.push_back({n, slot.id, refresh_script(selector, refresh_tag(variant, n, slot.id)), variant});
     }
   }
   return plan;
@@ -51,15 +53,61 @@ PremiumRefresh::~PremiumRefresh() = default;
 void PremiumRefresh::btn_refrClick() {
   view_.set_wait_cursor(true);
   for (const RefreshRead& read : refresh_plan(table_, [this](int id) { return tabs_.has_browser(id); })) {
-    tabs_.run_page_code(read.id, read.code);
+    // Counted before it goes out: a page may answer before the call returns.
+    PremiumReads& reads = table_.aa[read.slot].refresh_reads;
+    reads.sent(read.variant);
+    if (!tabs_.run_page_code(read.id, read.code)) reads.answered(read.variant);
+  }
+  if (!timer_->enabled()) {
+    // A writing stopped half-way (the window closing) starts afresh.
+    holding_ = false;
+    timer_->set_interval(kRewriteDelayMs);
   }
   timer_->set_enabled(true);
 }
 
+namespace {
+
+bool refresh_reads_on_their_way(const SlotTable& table) {
+  const int last = std::min(table.ile_aa, kMaxSlots);
+  for (int n = 1; n <= last; ++n)
+    if (table.aa[n].refresh_reads.any()) return true;
+  return false;
+}
+
+}  // namespace
+
 void PremiumRefresh::Timer_wpisz_ocTimer() {
   timer_->set_enabled(false);
+  if (refresh_reads_on_their_way(table_)) {
+    if (!holding_) {
+      holding_ = true;
+      hold_until_ = QDeadlineTimer(std::max(0, read_wait_ms), Qt::PreciseTimer);
+    }
+    if (!hold_until_.hasExpired()) {
+      timer_->set_interval(static_cast<int>(std::max<qint64>(0, hold_until_.remainingTime())));
+      timer_->set_enabled(true);
+      return;
+    }
+    const int last = std::min(table_.ile_aa, kMaxSlots);
+    for (int n = 1; n <= last; ++n) {
+      aa_rec& slot = table_.aa[n];
+      if (!slot.refresh_reads.any()) continue;
+      slot.refresh_overdue = true;
+      slot.refresh_reads.clear();
+    }
+  }
+  holding_ = false;
+  timer_->set_interval(kRewriteDelayMs);
   rewrite_all(table_, tabs_, view_);
   view_.set_wait_cursor(false);
+}
+
+void PremiumRefresh::answer_came() {
+  if (!holding_ || refresh_reads_on_their_way(table_)) return;
+  timer_->set_enabled(false);
+  timer_->set_interval(0);
+  timer_->set_enabled(true);
 }
 
 }  // namespace portal

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ struct RefreshRead {
   int slot = 0;
   int id = 0;
   QString code;
+  int variant = 1;
 };
 
 // For slots 1..ile_aa in order, each non-empty selector in the order of the
@@ -48,8 +50,18 @@ class PremiumRefresh {
   // Hourglass, the reading scripts, then the timer on. A second press within
   // the second does not restart it.
   void btn_refrClick();
-  // Timer off, every result written again, cursor back.
+  // Timer off, every result written again, cursor back; but while readings
+  // sent by the refresh are still unanswered, the writing waits for them (up
+  // to read_wait_ms more), as a script's end does: the page may answer
+  // later than the second on a busy machine. Slots still without an answer
+  // then are marked `refresh_overdue`: their answers are written as they come.
   void Timer_wpisz_ocTimer();
+  // A refresh reading was answered: a held writing goes on at the next turn
+  // once every reading is in.
+  void answer_came();
+  bool holding() const { return holding_; }
+
+  int read_wait_ms = 10000;
 
   SlotTimer& Timer_wpisz_oc() { return *timer_; }
 
@@ -58,6 +70,8 @@ class PremiumRefresh {
   InsurerTabs& tabs_;
   ResultsView& view_;
   std::unique_ptr<SlotTimer> timer_;
+  bool holding_ = false;
+  QDeadlineTimer hold_until_;
 };
 
 }  // namespace portal

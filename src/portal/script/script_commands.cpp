@@ -46,6 +46,17 @@ void run_and_leave(Line& line, const QStringList& pieces) {
   leave_code(line, pieces);
 }
 
+// A premium reading: its answer comes later, and the script's end waits for
+// it (see ScriptRunner), so a reading that reached the page is counted.
+// Counted before it goes out: a page may answer before the call returns.
+void read_premium_and_leave(Line& line, const QStringList& pieces, int variant) {
+  line.slot.premium_reads.sent(variant);
+  bool sent = !pieces.isEmpty();
+  for (const QString& code : pieces) sent = line.tabs.run_page_code(line.id, code) && sent;
+  if (!sent) line.slot.premium_reads.answered(variant);  // it never reached a page
+  leave_code(line, pieces);
+}
+
 void set_timer(aa_rec& slot, int interval, std::optional<bool> enabled) {
   if (!slot.t) return;
   slot.t->set_interval(interval);
@@ -243,7 +254,7 @@ Then premium_reader(Line& line, Premium which) {
       tag = page_commands::premium3_tag(line.n, line.id);
       break;
   }
-  if (line.browser()) run_and_leave(line, page_commands::skladka_oc(selector, tag));
+  if (line.browser()) read_premium_and_leave(line, page_commands::skladka_oc(selector, tag), static_cast<int>(which) + 1);
   return Then::On;
 }
 
@@ -259,7 +270,8 @@ Then attr_skladka_oc(Line& line) {
   line.slot.skladka_oc.clear();  // a later refresh has no selector to read again
   line.buffer = value;
   if (line.browser())
-    run_and_leave(line, page_commands::attr_skladka_oc(attribute, value, page_commands::premium_tag(line.n, line.id)));
+    read_premium_and_leave(line, page_commands::attr_skladka_oc(attribute, value, page_commands::premium_tag(line.n, line.id)),
+                           1);
   return Then::On;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -96,7 +97,9 @@ void ScriptRunner::make_step(int id) {
     if (pause_belongs_to_current_run(it->second, id)) return;
     pauses_.erase(it);  // left over from a previous run
   }
-  run_lines(Call{id, n, table.aa[n].s, QString()});
+  // An end waiting for its premium answers has no line left to run, whatever
+  // `s` last kept.
+  run_lines(Call{id, n, table.aa[n].end_held ? QString() : table.aa[n].s, QString()});
 }
 
 void ScriptRunner::run_lines(Call call) {
@@ -131,8 +134,45 @@ ScriptRunner::Then ScriptRunner::run_line(Call& call, const QString& text) {
   return Then::Next;
 }
 
+bool ScriptRunner::hold_end(int n) {
+  aa_rec& slot = host_.slot_table().aa[n];
+  if (host_.stop_work() || !slot.premium_reads.any() || !slot.t || premium_wait_ms <= 0) {
+    slot.end_held = false;
+    return false;
+  }
+  int wake_in_ms = premium_wait_ms;
+  if (!slot.end_held) {
+    slot.end_held = true;
+    slot.end_held_until = QDeadlineTimer(premium_wait_ms, Qt::PreciseTimer);
+  } else if (!slot.end_held_until.hasExpired()) {
+    wake_in_ms = static_cast<int>(std::max<qint64>(0, slot.end_held_until.remainingTime()));
+  } else {
+    // The rest of the answers are written as they come (by the run); a later
+    // end (Warta's second script) does not wait for them again.
+    slot.end_held = false;
+    slot.reads_overdue = true;
+    slot.premium_reads.clear();
+    return false;
+  }
+  // The slot timer wakes the end at the bound; the last answer wakes it sooner.
+  slot.t->set_enabled(false);
+  slot.t->set_interval(wake_in_ms);
+  slot.t->set_enabled(true);
+  return true;
+}
+
+void ScriptRunner::premium_answered(int n) {
+  if (n < 1 || n > kMaxSlots) return;
+  aa_rec& slot = host_.slot_table().aa[n];
+  if (!slot.end_held || slot.premium_reads.any() || !slot.t) return;
+  slot.t->set_enabled(false);
+  slot.t->set_interval(0);
+  slot.t->set_enabled(true);
+}
+
 void ScriptRunner::end_of_script(const Call& call) {
   SlotTable& table = host_.slot_table();
+  if (hold_end(call.n)) return;
   host_.wstaw_kwota_oc(call.n);
   aa_rec& slot = table.aa[call.n];
   if (slot.ozn == QStringLiteral("Warta") && parse_amount(slot.kwota_oc) == 0) {
@@ -144,6 +184,7 @@ void ScriptRunner::end_of_script(const Call& call) {
     return;
   }
   slot.working = false;
+  tabs_.script_done(call.id);
 }
 
 bool ScriptRunner::play(Call& call, const InputPlan& plan, std::size_t from) {

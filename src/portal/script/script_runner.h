@@ -36,6 +36,18 @@ class ScriptRunner {
   // in its pause does nothing either: that call's lines are still running.
   void make_step(int id);
 
+  // The end of a script waits for the answers of the premium readings it
+  // sent: the page answers on its own time, and on a busy machine that can
+  // be seconds after the script's last pause. The end is held until every
+  // reading of the slot is answered, or this long after the end was reached
+  // (tests shorten it; 0 or less: no wait); an answer after that is written
+  // when it comes.
+  static constexpr int kPremiumWaitMs = 10000;
+  int premium_wait_ms = kPremiumWaitMs;
+  // A premium reading of slot `n` was answered: a held end goes on at the
+  // next turn once every reading is in.
+  void premium_answered(int n);
+
   // True while insurer `id`'s script is inside the pause of `entertextenter`.
   bool in_pause(int id) const;
 
@@ -58,6 +70,9 @@ class ScriptRunner {
   void run_lines(Call call);
   Then run_line(Call& call, const QString& text);
   void end_of_script(const Call& call);
+  // True when slot `n`'s end waits for premium answers (its timer set to
+  // wake it); false when the end goes on now.
+  bool hold_end(int n);
   // Sends the plan's keys from step `from`; at a pause, registers the
   // continuation and returns false.
   bool play(Call& call, const InputPlan& plan, std::size_t from);

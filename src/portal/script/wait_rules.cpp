@@ -59,6 +59,7 @@ void WaitRules::T_onTimer(int id) {
       slot.inwait = false;
       slot.working = false;
       forget(n);
+      tabs_.script_done(id);
       emit abandoned(n);
       return;
     }

@@ -43,6 +43,13 @@ void aa_rec::reset() {
   skladka3_oc.clear();
   inwait = false;
   params.clear();
+  premium_reads.clear();
+  refresh_reads.clear();
+  end_held = false;
+  end_held_until = QDeadlineTimer();
+  reads_overdue = false;
+  refresh_overdue = false;
+  unsaved_premium.reset();
 }
 
 int SlotTable::aa_by_id(int id) const {

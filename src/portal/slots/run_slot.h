@@ -1,7 +1,9 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 class SlotTimer;
 
@@ -52,6 +54,22 @@ class OneBased {
  private:
   std::array<T, N> items_{};
   T scratch_{};
+};
+
+// Premium reads handed to a page and not answered yet, per variant (1..3).
+// The page answers each one later, through the bridge; a premium written
+// before its answer came would be lost.
+struct PremiumReads {
+  std::array<int, 3> waiting{};
+
+  void sent(int variant) {
+    if (variant >= 1 && variant <= 3) ++waiting[variant - 1];
+  }
+  void answered(int variant) {
+    if (variant >= 1 && variant <= 3 && waiting[variant - 1] > 0) --waiting[variant - 1];
+  }
+  bool any() const { return waiting[0] > 0 || waiting[1] > 0 || waiting[2] > 0; }
+  void clear() { waiting.fill(0); }
 };
 
 // One insurer's place in a quote run: its remaining script, waits, timer,
@@ -124,6 +142,18 @@ struct aa_rec {
   bool inwait = false;
   QString params;
   int wait_tick = 0;
+
+  // Beyond the portal's own fields: the premiums on their way.
+  PremiumReads premium_reads;   // the script's premium reads not answered yet
+  PremiumReads refresh_reads;   // the refresh's
+  bool end_held = false;        // the script's end waits for premium_reads ...
+  QDeadlineTimer end_held_until;  // ... until then at the latest
+  // The end went on without some answers: each is written when it comes.
+  bool reads_overdue = false;
+  bool refresh_overdue = false;   // the same for the refresh's write
+  // The first premium read since the row was last written; it goes to
+  // "wait.ini" with the row, not between the variants.
+  std::optional<QString> unsaved_premium;
 
   // Writes the reset values of a new run; the lists, f_drz..f_rok, ile_rok,
   // i_rok and wait_tick keep what they had.

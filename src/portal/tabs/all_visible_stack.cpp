@@ -1,5 +1,8 @@
 #include "portal/tabs/all_visible_stack.h"
 
+#include <QEvent>
+#include <QPainter>
+
 namespace portal {
 
 namespace {
@@ -10,6 +13,23 @@ namespace {
 // pages' images, one over the other, on the interface thread, which Chromium
 // shares, and with many tabs that delays the pages' own loads.
 void cover_whole_area(QWidget* page) { page->setAttribute(Qt::WA_OpaquePaintEvent); }
+
+// Paints the page's window colour before the page paints itself.
+class BackgroundFill : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      if (auto* page = qobject_cast<QWidget*>(watched)) {
+        QPainter painter(page);
+        painter.fillRect(page->rect(), page->palette().window());
+      }
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -22,6 +42,12 @@ void AllVisibleStack::add_page(QWidget* page) {
   page->setGeometry(rect());
   page->show();
   pages_.append(page);
+}
+
+void AllVisibleStack::add_filled_page(QWidget* page) {
+  if (!page) return;
+  page->installEventFilter(new BackgroundFill(page));
+  add_page(page);
 }
 
 void AllVisibleStack::add_waiting_page(QWidget* page) {

@@ -15,6 +15,11 @@ class AllVisibleStack : public QWidget {
   explicit AllVisibleStack(QWidget* parent = nullptr);
 
   void add_page(QWidget* page);
+  // A page of plain widgets (the data page): it gets its window colour
+  // painted under it, over its whole area, because the stack tells the
+  // window that a page paints all of it, and what a page of widgets leaves
+  // unpainted (beside a side tab bar) would show the browsers beneath.
+  void add_filled_page(QWidget* page);
   // A page kept ready to join later (a browser prepared for a tab): shown and
   // sized now, but left at that size while the stack resizes until `join_page`.
   // Resizing a browser costs the window milliseconds; resizing every prepared

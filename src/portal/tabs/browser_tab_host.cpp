@@ -63,7 +63,7 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   };
 
   if (!data_page) data_page = new QWidget;
-  stack_->add_page(data_page);
+  stack_->add_filled_page(data_page);
   pages_.push_back(Page{0, data_page, nullptr, nullptr, nullptr, nullptr});
   tab_bar_->addTab(QStringLiteral("Dane"));
   connect(tab_bar_, &QTabBar::currentChanged, this, &BrowserTabHost::on_tab_changed);
@@ -79,6 +79,9 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   prepare_timer_.setSingleShot(true);
   prepare_timer_.setInterval(0);
   connect(&prepare_timer_, &QTimer::timeout, this, &BrowserTabHost::prepare_next);
+  // A coarse look now and then: the pages' paths are seldom quiet that long.
+  focus_release_timer_.setInterval(5000);
+  connect(&focus_release_timer_, &QTimer::timeout, this, &BrowserTabHost::release_covered_focus);
 }
 
 BrowserTabHost::~BrowserTabHost() {
@@ -141,6 +144,7 @@ void BrowserTabHost::AddTab(int id, const QString& nazwa) {
   const int index = tab_bar_->addTab(in_progress_icon_, nazwa);
   tab_bar_->setTabButton(index, QTabBar::RightSide, close_button_for_tab());
   wire_page(pages_.back());
+  if (!focus_release_timer_.isActive()) focus_release_timer_.start();
 
   const QString address = hooks_.portal_address ? hooks_.portal_address(id) : QString();
   if (const std::optional<QUrl> url = portal_url(address)) {
@@ -289,6 +293,50 @@ void BrowserTabHost::on_popup(int id, const QUrl& target) {
 
 void BrowserTabHost::on_tab_changed(int index) {
   if (index >= 0 && index < count()) stack_->raise_page(pages_[static_cast<size_t>(index)].widget);
+  const int previous = top_index_;
+  top_index_ = index;
+  // The page just covered loses the focus at once when its script is over.
+  if (previous > 0 && previous < count() && previous != index) {
+    Page& page = pages_[static_cast<size_t>(previous)];
+    if (page.script_done) release_focus(page);
+  }
+}
+
+void BrowserTabHost::script_done(int id) {
+  for (int i = 1; i < count(); ++i) {
+    Page& page = pages_[static_cast<size_t>(i)];
+    if (!page.view || page.id != id) continue;
+    page.script_done = true;
+    if (i != currentIndex()) release_focus(page);
+  }
+}
+
+void BrowserTabHost::release_covered_focus() {
+  if (protocol_.FClosing()) return;
+  const int top = currentIndex();
+  for (int i = 1; i < count(); ++i) {
+    Page& page = pages_[static_cast<size_t>(i)];
+    if (i == top || !page.path) continue;
+    if (page.script_done || page.path->quiet_for_ms() >= kQuietBeforeReleaseMs) release_focus(page);
+  }
+}
+
+void BrowserTabHost::release_focus(Page& page) {
+  QWidget* target = page.view ? page.view->focusProxy() : nullptr;
+  if (!target || !page.path || page.path->closed()) return;
+  // Never between a page's keys; and once per stretch of the path's work.
+  if (!page.path->quiet() || page.released_at == page.path->activity()) return;
+  // The agent's own focus stays where the agent left it.
+  if (target->hasFocus()) return;
+  page.released_at = page.path->activity();
+  QFocusEvent focus_out(QEvent::FocusOut, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(target, &focus_out);
+}
+
+bool BrowserTabHost::focus_released(int id) const {
+  for (const Page& page : pages_)
+    if (page.view && page.id == id) return page.path && page.released_at == page.path->activity();
+  return false;
 }
 
 int BrowserTabHost::currentIndex() const { return tab_bar_->currentIndex(); }

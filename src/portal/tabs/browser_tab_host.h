@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "portal/insurer_tabs.h"
@@ -125,6 +126,15 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
 
   // The tab icon of insurer `id`: the "calculation in progress" icon, or none.
   void set_tab_in_progress(int id, bool in_progress) override;
+  // The page's script has ended: under another tab it loses the input focus
+  // (see release_covered_focus).
+  void script_done(int id) override;
+  // How long a covered page's ordered path must have had nothing to do
+  // before the page loses the input focus though its script has not ended.
+  static constexpr int kQuietBeforeReleaseMs = 30000;
+  // Whether the page of insurer `id` believes it has the input focus as far
+  // as this host has told it (for tests).
+  bool focus_released(int id) const;
 
   int count() const { return static_cast<int>(pages_.size()); }
   int currentIndex() const;
@@ -161,6 +171,10 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
     QPointer<QWebChannel> channel;
     QPointer<BridgeEndpoint> endpoint;
     QPointer<PageActionPath> path;
+    bool script_done = false;
+    // The path's activity when the page last lost the focus; the path gives
+    // the focus back before its next keys, so a new activity counts anew.
+    std::optional<quint64> released_at;
   };
 
   // A browser with its page, web channel, bridge and ordered path, in the
@@ -187,6 +201,16 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
   void on_loading_changed(int id, const QWebEngineLoadingInfo& info);
   void on_popup(int id, const QUrl& target);
   void on_tab_changed(int index);
+  // Every page under the current one whose script has ended, or whose path
+  // has had nothing to do for kQuietBeforeReleaseMs, is told it has lost the
+  // input focus. A page that believes it has the focus keeps a caret
+  // blinking: a new picture twice a second from every covered browser, and
+  // each one recomposes the whole window, which costs a busy core in
+  // software OpenGL while nothing happens. Covered browsers stay shown
+  // (hidden ones drop keys), and the path gives a page the focus again before
+  // it sends it keys.
+  void release_covered_focus();
+  void release_focus(Page& page);
   void on_close_button();
   QWidget* close_button_for_tab();
 
@@ -200,6 +224,8 @@ class BrowserTabHost : public QWidget, public InsurerTabs {
   std::vector<Page> prepared_;  // never used by a tab
   int prepared_target_ = 0;
   QTimer prepare_timer_;
+  QTimer focus_release_timer_;
+  int top_index_ = 0;
   CloseProtocol protocol_;
   PopupThrottle popup_throttle_;
 };

@@ -61,8 +61,14 @@ bool PageActionPath::pause(int ms, std::function<void()> then) {
   return true;
 }
 
+bool PageActionPath::quiet() const {
+  return queue_.empty() && code_on_its_way_.empty() && waiting_ == Waiting::Nothing;
+}
+
 void PageActionPath::enqueue(Item item) {
   if (closed_) return;
+  ++activity_;
+  last_given_.start();
   queue_.push_back(std::move(item));
   process();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPoint>
+#include <QElapsedTimer>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -82,6 +83,12 @@ class PageActionPath : public QObject {
   bool closed() const { return closed_; }
   // Nothing queued and nothing on its way.
   bool idle() const;
+  // Nothing queued, no page code on its way and no pause or receipt awaited
+  // (keys sent last may still count as open input); and for how long nothing
+  // has been given to the path. `activity` grows with every item given.
+  bool quiet() const;
+  qint64 quiet_for_ms() const { return last_given_.isValid() ? last_given_.elapsed() : -1; }
+  quint64 activity() const { return activity_; }
 
   Bounds bounds;
   // Calls `fn` `ms` milliseconds later from the event loop (tests substitute it).
@@ -129,6 +136,8 @@ class PageActionPath : public QObject {
   bool processing_ = false;
   bool process_again_ = false;
   quint64 epoch_ = 0;  // grows on close: late answers of the page are dropped
+  quint64 activity_ = 0;
+  QElapsedTimer last_given_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

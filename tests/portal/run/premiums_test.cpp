@@ -202,8 +202,15 @@ TEST(PremiumRefresh, ReadsAgainAndRewritesEverySlot) {
   ASSERT_EQ(tabs.page_code.size(), 2u);
   EXPECT_EQ(tabs.page_code[0].first, 31);
   EXPECT_EQ(tabs.page_code[1].first, 32);
-  // The answers arrive within the second...
-  table->aa[2].kwota_oc = "650";
+  // One answer arrives within the second: the writing waits for the other.
+  portal::apply_bridge_message(*table, "msg_2_woc_32", "650");
+  refresh.Timer_wpisz_ocTimer();
+  EXPECT_TRUE(view.writes.empty());
+  EXPECT_TRUE(refresh.Timer_wpisz_oc().enabled());
+  EXPECT_EQ(view.cursor, (std::vector<bool>{true}));
+  portal::apply_bridge_message(*table, "msg_1_woc_31", "500");
+  refresh.answer_came();
+  EXPECT_EQ(refresh.Timer_wpisz_oc().interval(), 0);
   refresh.Timer_wpisz_ocTimer();
   ASSERT_EQ(view.writes.size(), 2u);
   EXPECT_DOUBLE_EQ(view.writes[0].oc, 500);

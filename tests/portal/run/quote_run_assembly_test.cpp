@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <map>
+#include <set>
 
 #include "data/date_serial.h"
 #include "data/memtable/memtable.h"
@@ -13,6 +15,8 @@
 #include "portal/insurers/insurer_list.h"
 #include "portal/insurers/insurer_list_catalogue.h"
 #include "portal/run/quote_run_assembly.h"
+#include "portal/run/refresh.h"
+#include "portal/script/page_commands.h"
 #include "portal/slots/run_slot.h"
 #include "portal/slots/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -84,6 +88,8 @@ struct AssemblyRig {
     };
     QObject::connect(run.get(), &QuoteRunAssembly::script_ended, run.get(),
                      [this](int slot, bool written) { ended.emplace_back(slot, written); });
+    QObject::connect(run.get(), &QuoteRunAssembly::premium_written, run.get(),
+                     [this](int slot) { rows_written.push_back(slot); });
   }
 
   int id_of(const QString& nazwa) const {
@@ -124,6 +130,7 @@ struct AssemblyRig {
   test_support::FakeRunWindow window;
   QStringList matcher_log;
   std::vector<std::pair<int, bool>> ended;
+  std::vector<int> rows_written;
   std::unique_ptr<QuoteRunAssembly> run;
 };
 
@@ -226,4 +233,185 @@ TEST(QuoteRunAssembly, PreparesABrowserPerTickedInsurerUpTo29) {
     if (rig.ttu.boolean(r, u"tak")) toggle_tak(rig.ttu, r, nullptr);
   rig.run->prepare_browsers();
   EXPECT_EQ(rig.tabs.prepared, 0);
+}
+
+// ---------------------------------------------------------------- answers after the pause
+
+namespace {
+
+// A portal whose premium readings answer some variants at once and keep the
+// others back until the test lets them go: as a busy machine answers.
+struct SlowPortal {
+  AssemblyRig& rig;
+  int id;
+  std::map<QString, QString> values;  // by kind: "oc", "2oc", "3oc", "woc", ...
+  std::set<QString> held;             // kinds not answered until released
+  std::vector<std::pair<QString, QString>> kept;  // tag and value, held back
+
+  SlowPortal(AssemblyRig& r, int insurer) : rig(r), id(insurer) {
+    rig.tabs.on_code = [this](const QString& code) {
+      static const QRegularExpression tag(QStringLiteral("msg_\\d+_(w?[23]?oc)_\\d+"));
+      const auto m = tag.match(code);
+      if (!m.hasMatch() || !values.count(m.captured(1))) return;
+      if (held.count(m.captured(1)))
+        kept.emplace_back(m.captured(0), values[m.captured(1)]);
+      else
+        rig.tabs.page_sends(id, m.captured(0), values[m.captured(1)]);
+    };
+  }
+  // The answers kept back reach the program now.
+  void release() {
+    auto answers = std::move(kept);
+    kept.clear();
+    for (const auto& [tag, value] : answers) rig.tabs.page_sends(id, tag, value);
+  }
+};
+
+const QString kThreeVariants = QStringLiteral("skladka_oc[#oc1]\r\nskladka2_oc[#oc2]\r\nskladka3_oc[#oc3]\r\nwait[50]");
+
+struct LateCase {
+  const char* name;
+  std::set<QString> late;  // variants the page answers only after the script's pause
+  QString script = kThreeVariants;
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class PremiumAfterThePause : public ::testing::TestWithParam<LateCase> {};
+
+}  // namespace
+
+// The script's end waits for its premium readings: the row is written once,
+// with every variant, only after the answers that came after the last pause.
+TEST_P(PremiumAfterThePause, TheEndWaitsForEveryVariant) {
+  AssemblyRig rig({Insurer{"Alfa", GetParam().script}});
+  const int alfa = rig.id_of("Alfa");
+  SlowPortal page(rig, alfa);
+  page.values = {{"oc", QString::fromUtf8("970,00 zł")}, {"2oc", QString::fromUtf8("1 115,00 zł")},
+                 {"3oc", QString::fromUtf8("915,00 zł")}};
+  page.held = GetParam().late;
+  ASSERT_TRUE(rig.start());
+  rig.run->on_load_finished(alfa, 200);
+
+  // The pause has run out and the end waits for the page.
+  const aa_rec& slot = rig.run->slot_table().aa[1];
+  ASSERT_TRUE(test_support::wait_until([&] { return slot.end_held; }, 10000));
+  EXPECT_TRUE(rig.ended.empty());
+  EXPECT_TRUE(rig.rows_written.empty());
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 0);
+
+  page.release();
+  ASSERT_TRUE(test_support::wait_until([&] { return !rig.ended.empty(); }, 10000));
+  EXPECT_EQ(rig.ended, (std::vector<std::pair<int, bool>>{{1, true}}));
+  EXPECT_EQ(rig.rows_written, std::vector<int>{1});
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 915);
+  ASSERT_FALSE(rig.tabs.in_progress.empty());
+  EXPECT_FALSE(rig.tabs.in_progress.back().second);
+  // Each reading went out once: waiting for the end ran no line again.
+  EXPECT_EQ(rig.code_for(alfa).size(), 3);
+  // The first premium goes to "wait.ini" with the row.
+  EXPECT_EQ(platform::IniFile(wait_ini_path(rig.folder.path())).read_string("OC", "s", ""),
+            QString::fromUtf8("970,00 zł"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PremiumAfterThePause,
+                         ::testing::Values(LateCase{"FirstVariantLate", {"oc"}},
+                                           LateCase{"LaterVariantsLate", {"2oc", "3oc"}},
+                                           LateCase{"EveryVariantLate", {"oc", "2oc", "3oc"}},
+                                           LateCase{"ScriptEndsWithTheReadings", {"oc"},
+                                                    "skladka_oc[#oc1]\r\nskladka2_oc[#oc2]\r\nskladka3_oc[#oc3]"}),
+                         [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
+
+// No answer within the bound: the end goes on with what came; what comes
+// later reaches the row when it comes, starts nothing, and never reaches the
+// row of a run started since.
+TEST(QuoteRunAssembly, AnswersAfterTheBoundReachTheRowOfTheSameRunOnly) {
+  AssemblyRig rig({Insurer{"Alfa", kThreeVariants}});
+  rig.run->set_premium_wait_ms(300);
+  const int alfa = rig.id_of("Alfa");
+  SlowPortal page(rig, alfa);
+  page.values = {{"oc", QString::fromUtf8("970,00 zł")}, {"2oc", QString::fromUtf8("1 115,00 zł")},
+                 {"3oc", QString::fromUtf8("915,00 zł")}};
+  page.held = {"3oc"};
+  ASSERT_TRUE(rig.start());
+  rig.run->on_load_finished(alfa, 200);
+
+  ASSERT_TRUE(test_support::wait_until([&] { return !rig.ended.empty(); }, 10000));
+  EXPECT_EQ(rig.ended, (std::vector<std::pair<int, bool>>{{1, true}}));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 970);
+  EXPECT_FALSE(rig.run->slot_table().aa[1].working);
+
+  // The third variant comes: written at once, nothing else happens.
+  const auto code_before = rig.tabs.page_code.size();
+  page.release();
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 915);
+  EXPECT_EQ(rig.rows_written, (std::vector<int>{1, 1}));
+  EXPECT_EQ(rig.ended.size(), 1u);
+  EXPECT_EQ(rig.tabs.page_code.size(), code_before);
+
+  // A new run is starting: an answer of the old page stays out of the rows,
+  // which the new run clears, and the old tabs go.
+  rig.run->btn_goClick();
+  EXPECT_TRUE(rig.tabs.page_sends(alfa, page_commands::premium_tag(1, alfa), QString::fromUtf8("800,00 zł")));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 915);
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.tabs.closing != 0; }));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 0);
+  EXPECT_FALSE(rig.tabs.page_sends(alfa, page_commands::premium_tag(1, alfa), QString::fromUtf8("800,00 zł")));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 0);
+  EXPECT_EQ(rig.rows_written.size(), 2u);
+}
+
+// Warta's second script starts only from an end without a premium: a first
+// premium that comes after the script's pause is no reason for it.
+TEST(QuoteRunAssembly, AWartaPremiumAfterThePauseStartsNoSecondScript) {
+  AssemblyRig rig({Insurer{"Warta", "skladka_oc[#skladka]\r\nwait[50]"}});
+  rig.run->set_premium_wait_ms(5000);
+  const int warta = rig.id_of("Warta");
+  SlowPortal page(rig, warta);
+  page.values = {{"oc", QString::fromUtf8("1 000,00 zł")}};
+  page.held = {"oc"};
+  ASSERT_TRUE(rig.start());
+  rig.run->on_load_finished(warta, 200);
+  const aa_rec& slot = rig.run->slot_table().aa[1];
+  ASSERT_TRUE(test_support::wait_until([&] { return slot.end_held; }, 10000));
+
+  // Within the bound: the end writes it, and the second script never runs.
+  page.release();
+  ASSERT_TRUE(test_support::wait_until([&] { return !rig.ended.empty(); }, 10000));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Warta"), 1000);
+  EXPECT_EQ(slot.ozn, "Warta");
+  EXPECT_FALSE(slot.working);
+  for (const QString& code : rig.code_for(warta)) EXPECT_FALSE(code.contains("OC-CHECKBOX"));
+}
+
+// The refresh's writing waits for its readings the same way.
+TEST(QuoteRunAssembly, RefreshWritesOnceItsReadingsAreAnswered) {
+  AssemblyRig rig({Insurer{"Alfa", "skladka_oc[#oc1]\r\nwait[20]"}});
+  rig.run->set_premium_wait_ms(3000);
+  const int alfa = rig.id_of("Alfa");
+  SlowPortal page(rig, alfa);
+  page.values = {{"oc", QString::fromUtf8("900,00 zł")}, {"woc", QString::fromUtf8("850,00 zł")}};
+  ASSERT_TRUE(rig.start());
+  rig.run->on_load_finished(alfa, 200);
+  ASSERT_TRUE(test_support::wait_until([&] { return !rig.ended.empty(); }, 10000));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 900);
+
+  // Its answer comes after the second: the writing waits, the hourglass stays.
+  page.held = {"woc"};
+  rig.run->btn_refrClick();
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.run->refresh().holding(); }, 10000));
+  EXPECT_EQ(rig.window.cursor, std::vector<bool>{true});
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 900);
+  page.release();
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.window.cursor.size() == 2; }, 10000));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 850);
+
+  // No answer within the bound: the writing goes on; the answer is written when it comes.
+  rig.run->set_premium_wait_ms(300);
+  page.values["woc"] = QString::fromUtf8("800,00 zł");
+  rig.run->btn_refrClick();
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.window.cursor.size() == 4; }, 10000));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 850);
+  page.release();
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 800);
 }

@@ -141,10 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {},
                  2},
+        // The reading is still unanswered: the end waits for it on the slot timer.
         StepCase{"attr_skladka_oc_feeds_change", "attr_skladka_oc[data-x, y]\r\nchange", true,
                  QStringList{code(pc::attr_skladka_oc("data-x", "y", "msg_1_oc_7")[0]), code(pc::change("y")[0]),
-                             code(pc::change("y")[1]), kEnd},
-                 "attr_skladka_oc[data-x, y]\r\nchange", 300, false, false},
+                             code(pc::change("y")[1])},
+                 "attr_skladka_oc[data-x, y]\r\nchange", ScriptRunner::kPremiumWaitMs, true, true},
         StepCase{"attrtext_and_attrclick_take_the_whole_rest",
                  "attrtext[%miasto,data-f,a]b,c]\r\nattrclick[data-x,y]z]\r\nchange",
                  true,
@@ -386,6 +387,7 @@ TEST(ScriptRunner, WartaWithoutPremiumRunsTheSecondScriptOnce) {
     aa_rec& slot = host.add_slot(1, kId, "click[#calc]", "Warta");
     slot.kwota_oc = premium;
     ScriptRunner runner(host, host);
+    runner.premium_wait_ms = 0;  // the fake page never answers the second script's readings
     runner.make_step(kId);
     EXPECT_EQ(slot.ozn, "Warta1");
     EXPECT_TRUE(slot.working);
