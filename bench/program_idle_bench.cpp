@@ -7,16 +7,24 @@
 // of its browser processes is read from /proc over a stretch of time.
 //
 //   velmaro_program_idle_bench [--settle S] [--seconds S] [--program PATH]
+//                              [--client-file FILE] [--shot PNG]
 //
 // --settle is how long the run is given to end before the measurement (60 s
 // by default: the demo scripts end or give up well within it with the
 // quote's other fields empty); --seconds is the length of the measurement
-// (10 s). The same is measured once before the start, with the main window
-// alone. Figures are in % of one core.
+// (10 s; 0 measures nothing). The same is measured once before the start,
+// with the main window alone. Figures are in % of one core.
+// --client-file sends that client (the sibling program's 45 fields) to the
+// program before the start, as the sibling program does unasked, so that
+// the portals quote a real vehicle; --shot saves the insurer grid as the
+// screen shows it once the run has settled, for comparing runs.
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
@@ -33,6 +41,7 @@
 #include "support/fixture_http_server.h"
 #include "support/temp_folder.h"
 #include "support/virtual_display.h"
+#include "support/virtual_display_program.h"
 
 namespace {
 
@@ -44,6 +53,8 @@ struct Options {
   int settle_s = 60;
   int seconds = 10;
   QString program = QStringLiteral(VELMARO_PROGRAM_PATH);
+  QString client_file;
+  QString shot;
 };
 
 Options parse_options(int argc, char** argv) {
@@ -54,6 +65,8 @@ Options parse_options(int argc, char** argv) {
     if (arg == QLatin1String("--settle")) o.settle_s = platform::strict_int(value).value_or(o.settle_s), ++i;
     else if (arg == QLatin1String("--seconds")) o.seconds = platform::strict_int(value).value_or(o.seconds), ++i;
     else if (arg == QLatin1String("--program")) o.program = value, ++i;
+    else if (arg == QLatin1String("--client-file")) o.client_file = value, ++i;
+    else if (arg == QLatin1String("--shot")) o.shot = value, ++i;
   }
   return o;
 }
@@ -77,6 +90,7 @@ struct Usage {
 
 // The program's and its browser processes' CPU over `seconds`, in % of a core.
 Usage measure(qint64 pid, int seconds) {
+  if (seconds <= 0) return {};
   const std::vector<qint64> browsers = test_support::descendant_processes(pid);
   const double program_before = process_cpu_s(pid);
   std::vector<double> before;
@@ -92,29 +106,6 @@ Usage measure(qint64 pid, int seconds) {
     if (now > 0) u.browsers_percent += (now - before[i]) * 100.0 / elapsed_s;
   }
   return u;
-}
-
-// The side panel's first button (the start button), found on the screen:
-// the button column is the one narrow strip of the window's own colour
-// between the two grids.
-std::optional<QPoint> start_button(const QImage& screen, const QRect& window) {
-  const int y = window.bottom() - 30;
-  if (screen.isNull() || y <= window.top()) return std::nullopt;
-  int run_start = window.left();
-  for (int x = window.left() + 1; x <= window.right() + 1; ++x) {
-    const bool ends = x > window.right() || screen.pixel(x, y) != screen.pixel(run_start, y);
-    if (!ends) continue;
-    const int width = x - run_start;
-    if (width >= 48 && width <= 120 && run_start > window.left() + 100) {
-      const QRgb panel = screen.pixel(run_start, y);
-      const int column = run_start + 24;
-      for (int top = window.top(); top < y; ++top) {
-        if (screen.pixel(column, top) == panel) return QPoint(column, top + 22);
-      }
-    }
-    run_start = x;
-  }
-  return std::nullopt;
 }
 
 int fail(const char* why, QProcess* program = nullptr) {
@@ -134,7 +125,8 @@ int main(int argc, char** argv) {
   const Options options = parse_options(argc, argv);
   if (const QString missing = VirtualDisplay::missing_tools(); !missing.isEmpty())
     return fail(qPrintable(QStringLiteral("missing: ") + missing));
-  VirtualDisplay display;
+  // A taller screen when the grid is to be pictured: all thirteen rows show.
+  VirtualDisplay display = options.shot.isEmpty() ? VirtualDisplay() : VirtualDisplay(1600, 1500);
   if (!display.error().isEmpty()) return fail(qPrintable(display.error()));
 
   test_support::FixtureHttpServer server;
@@ -195,8 +187,21 @@ int main(int argc, char** argv) {
               alone.program_percent, alone.browsers_percent);
   std::fflush(stdout);
 
+  if (!options.client_file.isEmpty()) {
+    QProcess sibling;
+    sibling.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    const QString stand_in = QFileInfo(options.program).dir().filePath(QStringLiteral("velmaro_brisko_stand_in"));
+    sibling.start(stand_in, {QStringLiteral("push"), QStringLiteral("--client-file"), options.client_file});
+    if (!sibling.waitForFinished(30000) || sibling.exitCode() != 0) return fail("the client was not taken", &program);
+    test_support::wait_until([] { return false; }, 1000);
+  }
+
   // The start date, typed into its row of the quote grid, then the start button.
   const QString main_window = QString::number(windows.front());
+  if (!options.shot.isEmpty()) {
+    display.xdotool({"windowsize", "--sync", main_window, "1600", "1500"});
+    test_support::wait_until([] { return false; }, 1500);
+  }
   if (!display.xdotool({"windowfocus", "--sync", main_window})) return fail("cannot focus the window", &program);
   for (int i = 0; i < 6; ++i) display.xdotool({"key", "Return"});
   display.xdotool({"type", "--delay", "20", QDate::currentDate().addDays(30).toString(QStringLiteral("dd.MM.yyyy"))});
@@ -204,7 +209,7 @@ int main(int argc, char** argv) {
   std::optional<QPoint> start;
   test_support::wait_until(
       [&] {
-        start = start_button(display.grab(), QRect(QPoint(0, 0), display.window_size(windows.front())));
+        start = test_support::side_panel_button(display.grab(), QRect(QPoint(0, 0), display.window_size(windows.front())), 0);
         return start.has_value();
       },
       30000);
@@ -216,7 +221,27 @@ int main(int argc, char** argv) {
       [&] { return static_cast<int>(test_support::descendant_processes(pid).size()) > portals; }, 60000);
   if (!opened) return fail("the run did not start", &program);
 
-  test_support::wait_until([] { return false; }, options.settle_s * 1000);
+  // While the run settles: when the insurer grid last changed on the screen
+  // (its premiums and vehicles come in), counted from the start button.
+  QElapsedTimer since_start;
+  since_start.start();
+  const QSize window_size = display.window_size(windows.front());
+  const QRect grid(QPoint(start->x() + 28, 40), QPoint(window_size.width() - 1, window_size.height() - 1));
+  QImage last_grid;
+  qint64 last_change_ms = 0;
+  while (since_start.elapsed() < options.settle_s * 1000LL) {
+    test_support::wait_until([] { return false; }, 250);
+    if (options.shot.isEmpty()) continue;
+    const QImage now = display.grab().copy(grid);
+    if (now != last_grid) {
+      last_grid = now;
+      last_change_ms = since_start.elapsed();
+    }
+  }
+  if (!options.shot.isEmpty()) {
+    if (!last_grid.save(options.shot)) return fail("cannot save the picture", &program);
+    std::printf("insurer grid last changed %lld ms after the start\n", static_cast<long long>(last_change_ms));
+  }
   const Usage after = measure(pid, options.seconds);
   std::printf("after the run, %2d tabs open:   program %6.1f %%   browser processes %6.1f %%\n", portals,
               after.program_percent, after.browsers_percent);
