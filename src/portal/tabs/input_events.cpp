@@ -20,6 +20,12 @@ void send_key(QWidget* target, int qt_key, const QString& text) {
   QCoreApplication::sendEvent(guard, &release);
 }
 
+void send_key_release(QWidget* target, int qt_key) {
+  if (!target) return;
+  QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
 void give_focus(QWidget* target) {
   if (!target) return;
   // Any reason but Tab and Backtab: those would make the page move its focus

@@ -16,6 +16,9 @@ namespace platform {
 // nothing, such as the arrows).
 void send_key(QWidget* target, int qt_key, const QString& text);
 
+// A key release alone, with no press before it and no text.
+void send_key_release(QWidget* target, int qt_key);
+
 // Tells the target that it has the keyboard focus, without taking the focus
 // from the widget the agent works in: a browser view then gives its page the
 // focus as Chromium sees it, with the page's own focused element kept. Several

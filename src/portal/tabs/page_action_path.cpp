@@ -222,11 +222,32 @@ void PageActionPath::opened(const PageInputState& state, bool with_keys, int att
     channel_->give_focus(read_again);
     return;
   }
+  if (awaits_probe(state)) {
+    channel_->send_probe();
+    after(bounds.poll_ms, guarded([this, with_keys, attempt] {
+      read_state([this, with_keys, attempt](const PageInputState& again) { opened(again, with_keys, attempt); });
+    }));
+    return;
+  }
   base_ = state;
   sent_ = 0;
   input_open_ = true;
   waiting_ = Waiting::Nothing;
   process();
+}
+
+bool PageActionPath::awaits_probe(const PageInputState& state) {
+  // A page without our counter cannot tell; a document that took no probe
+  // within the bound gets its input anyway, and is not probed again.
+  if (!state.known || state.takes_input || state.document == unprobed_) return false;
+  if (probed_ != state.document) {
+    probed_ = state.document;
+    const QString document = state.document;
+    after(bounds.probe_ms, guarded([this, document] {
+      if (probed_ == document) unprobed_ = document;
+    }));
+  }
+  return true;
 }
 
 void PageActionPath::await_receipt() {

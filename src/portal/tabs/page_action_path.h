@@ -14,13 +14,15 @@ namespace portal {
 
 // What the page itself says about its input, read through the program's own
 // script in the page (never the portal's): whether Chromium gives the page
-// the focus, which document the counter belongs to, and how many keys and
-// clicks (trusted key-up and pointer-up events) it has received so far.
+// the focus, which document the counter belongs to, how many keys and
+// clicks (trusted key-up and pointer-up events) it has received so far, and
+// whether a probe of the path has reached it.
 struct PageInputState {
   bool known = false;  // false when the page has no counter (no document yet, an error page)
   bool focused = false;
   QString document;
   qint64 received = 0;
+  bool takes_input = false;
 };
 
 // One browser tab as the ordered path sees it. Every call that takes `done`
@@ -39,6 +41,9 @@ class PageChannel {
   virtual void give_focus(std::function<void()> done) = 0;
   virtual void send_key(const KeyStroke& stroke) = 0;
   virtual void send_click(QPoint at) = 0;
+  // Sends the page an input event that only the program's own script in the
+  // page sees; its arrival shows that the page takes input.
+  virtual void send_probe() = 0;
 };
 
 // The one ordered path of one tab for page code and synthesised input.
@@ -48,7 +53,11 @@ class PageChannel {
 // - page code goes out at once, one piece after the other (Chromium keeps
 //   the order among them);
 // - keys and clicks go out only once every piece of page code before them
-//   has run, and keys only when the page has the focus as Chromium sees it;
+//   has run and the document takes input, and keys only when the page has
+//   the focus as Chromium sees it. A new document drops every input event
+//   until it has drawn its first content (or waited long enough for it),
+//   without a trace: a probe, repeated until the page has it, shows when
+//   that time is over;
 // - page code after keys or clicks goes out only once the page has received
 //   them (its counter has grown by as many), or the page has moved on to
 //   another document;
@@ -61,9 +70,10 @@ class PageActionPath : public QObject {
  public:
   struct Bounds {
     int code_ms = 5000;     // for page code to report that it has run
+    int probe_ms = 5000;    // for a document to take its first probe
     int receipt_ms = 2000;  // for the page to receive the keys sent
     int answer_ms = 2000;   // for one reading of the page's input state
-    int poll_ms = 15;       // between two readings while keys are on their way
+    int poll_ms = 15;       // between two readings while input or probes are on their way
     int focus_attempts = 3;
   };
 
@@ -112,6 +122,9 @@ class PageActionPath : public QObject {
   void send_code(const QString& code);
   void open_input(bool with_keys);
   void opened(const PageInputState& state, bool with_keys, int attempt);
+  // Whether input must wait for the page to take a probe; the first call for
+  // a document starts the bound on that wait.
+  bool awaits_probe(const PageInputState& state);
   void await_receipt();
   void poll_receipt(quint64 epoch);
   void close_input();
@@ -132,6 +145,8 @@ class PageActionPath : public QObject {
   PageInputState base_;                  // the page's state when they began
   qint64 sent_ = 0;                      // how many have gone out since then
   bool receipt_expired_ = false;
+  QString probed_;    // the document the probes go to
+  QString unprobed_;  // the document that took no probe within the bound
   bool closed_ = false;
   bool processing_ = false;
   bool process_again_ = false;

@@ -39,4 +39,6 @@ void WebPageChannel::send_key(const KeyStroke& stroke) {
 
 void WebPageChannel::send_click(QPoint at) { platform::send_left_click(input_target(), at); }
 
+void WebPageChannel::send_probe() { platform::send_key_release(input_target(), input_probe_key()); }
+
 }  // namespace portal

@@ -20,6 +20,7 @@ class WebPageChannel : public PageChannel {
   void give_focus(std::function<void()> done) override;
   void send_key(const KeyStroke& stroke) override;
   void send_click(QPoint at) override;
+  void send_probe() override;
 
  private:
   QWidget* input_target() const;

@@ -43,13 +43,13 @@ TEST(CoveredFocus, AnEndedScriptsCoveredPageLetsTheFocusGoAndStillTakesKeys) {
   QWebEngineView* view = rig.host->SearchChromium_id(31);
   ASSERT_TRUE(test_support::wait_until([&] { return view->focusProxy() != nullptr; }));
 
-  // The script has given the covered page the focus.
+  // The script has given the covered page the focus, and its first keys arrive.
   const auto type = [&](const QString& text) {
     for (const QString& code : page_commands::focus(QStringLiteral("#pole"))) rig.host->run_page_code(31, code);
     for (const InputStep& step : text_plan(text)) rig.host->send_key(31, step.stroke);
   };
   type(QStringLiteral("ab"));
-  EXPECT_TRUE(ask(rig, 31, 1, 1).startsWith(QStringLiteral("true|")));
+  EXPECT_EQ(ask(rig, 31, 1, 1).toStdString(), "true|ab");
 
   // Its script ends: the covered page no longer has the focus.
   rig.host->script_done(31);
@@ -58,6 +58,5 @@ TEST(CoveredFocus, AnEndedScriptsCoveredPageLetsTheFocusGoAndStillTakesKeys) {
 
   // Keys still reach it, the path giving it the focus first.
   type(QStringLiteral("cd"));
-  const QString after = ask(rig, 31, 1, 3);
-  EXPECT_TRUE(after.startsWith(QStringLiteral("true|")) && after.endsWith(QStringLiteral("cd"))) << after.toStdString();
+  EXPECT_EQ(ask(rig, 31, 1, 3).toStdString(), "true|abcd");
 }

@@ -48,6 +48,7 @@ TEST(InputEvents, ClickIsPressThenReleaseAtThePoint) {
 TEST(InputEvents, NullTargetIsIgnored) {
   platform::send_key(nullptr, Qt::Key_A, QStringLiteral("a"));
   platform::send_left_click(nullptr, QPoint(1, 1));
+  platform::send_key_release(nullptr, Qt::Key_F24);
   SUCCEED();
 }
 

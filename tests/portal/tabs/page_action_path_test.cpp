@@ -25,7 +25,7 @@ struct FakePage : PageChannel {
   std::vector<std::function<void()>> code_done;
   std::vector<std::function<void(const PageInputState&)>> readings;
   std::vector<std::function<void()>> focus_done;
-  PageInputState state{true, false, QStringLiteral("doc1"), 0};
+  PageInputState state{true, false, QStringLiteral("doc1"), 0, true};
   bool ready = true;
 
   bool ready_for_input() const override { return ready; }
@@ -43,6 +43,7 @@ struct FakePage : PageChannel {
   }
   void send_key(const KeyStroke& stroke) override { log << QStringLiteral("key ") + stroke.text; }
   void send_click(QPoint at) override { log << QStringLiteral("click %1,%2").arg(at.x()).arg(at.y()); }
+  void send_probe() override { log << QStringLiteral("probe"); }
 
   // The page answers the oldest code run / reading / focus request.
   void finish_code() {
@@ -118,6 +119,67 @@ TEST(PageActionPath, KeysWaitForThePageCodeBeforeThemAndForTheFocus) {
   EXPECT_EQ(rig.take_log(), QStringList{"key a"});
 }
 
+// A new document drops input until it has drawn its first content: keys and
+// clicks wait until a probe has reached the page, the probe going out again
+// at every reading until then.
+TEST(PageActionPath, InputWaitsUntilThePageTakesAProbe) {
+  struct Case {
+    bool keys;
+    QString sent;
+  };
+  for (const Case& c : {Case{true, "key a"}, Case{false, "click 1,2"}}) {
+    SCOPED_TRACE(c.sent.toStdString());
+    PathRig rig;
+    rig.page->state.focused = true;
+    rig.page->state.takes_input = false;
+    if (c.keys)
+      rig.path->send_key(key('a'));
+    else
+      rig.path->send_click(QPoint(1, 2));
+    rig.page->answer_reading();
+    EXPECT_EQ(rig.take_log(), (QStringList{"read", "probe"}));
+    rig.pass(rig.path->bounds.poll_ms);
+    rig.page->answer_reading();
+    EXPECT_EQ(rig.take_log(), (QStringList{"read", "probe"}));
+    rig.pass(rig.path->bounds.poll_ms);
+    rig.page->state.takes_input = true;
+    rig.page->answer_reading();
+    EXPECT_EQ(rig.take_log(), (QStringList{"read", c.sent}));
+  }
+}
+
+TEST(PageActionPath, ADocumentThatTakesNoProbeGetsItsInputAfterTheBoundAndNoMoreProbes) {
+  PathRig rig;
+  rig.page->state.focused = true;
+  rig.page->state.takes_input = false;
+  rig.path->send_key(key('a'));
+  const int readings = rig.path->bounds.probe_ms / rig.path->bounds.poll_ms + 2;
+  for (int i = 0; i < readings && !rig.page->readings.empty(); ++i) {
+    rig.page->answer_reading();
+    rig.pass(rig.path->bounds.poll_ms);
+  }
+  QStringList log = rig.take_log();
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_EQ(log.last(), "key a");
+  EXPECT_GE(rig.now, rig.path->bounds.probe_ms);
+  // The same document later: its input goes out at once.
+  rig.path->run_code("next()");
+  rig.page->state.received = 1;
+  rig.page->answer_reading();
+  rig.path->send_key(key('b'));
+  rig.page->finish_code();
+  rig.page->answer_reading();
+  EXPECT_EQ(rig.take_log(), (QStringList{"read", "code next()", "read", "key b"}));
+  // A new document is probed anew.
+  rig.path->run_code("again()");
+  rig.page->state = PageInputState{true, true, QStringLiteral("doc2"), 0, false};
+  rig.path->send_key(key('c'));
+  rig.page->answer_reading();
+  rig.page->finish_code();
+  rig.page->answer_reading();
+  EXPECT_EQ(rig.take_log(), (QStringList{"read", "code again()", "read", "probe"}));
+}
+
 TEST(PageActionPath, PageCodeAfterKeysWaitsUntilThePageHasReceivedThem) {
   PathRig rig;
   rig.page->state.focused = true;
@@ -144,7 +206,7 @@ TEST(PageActionPath, ANewDocumentEndsTheWaitForTheKeys) {
   rig.page->answer_reading();
   rig.take_log();
   // The key sent a form: the page that counts now is another one.
-  rig.page->state = PageInputState{true, true, QStringLiteral("doc2"), 0};
+  rig.page->state = PageInputState{true, true, QStringLiteral("doc2"), 0, true};
   rig.page->answer_reading();
   EXPECT_EQ(rig.take_log(), QStringList{"code next()"});
 }
