@@ -80,7 +80,7 @@ fi
 # One run of the built program; its grid picture into $2.
 program_run() {
   local line
-  line=$("$BUILD_DIR/velmaro_program_idle_bench" --settle 80 --seconds 0 \
+  line=$("$BUILD_DIR/velmaro_program_idle_bench" --settle 110 --seconds 0 \
     --client-file demo/brisko/klient.txt --shot "$2" 2>&1 | grep "last changed" || true)
   echo "$1: ${line:-no picture}"
 }
@@ -89,7 +89,7 @@ if wanted 4; then
   echo "== 4. the built program, quote from the sibling program, quiet and under stress-ng --cpu $WORKERS"
   pictures=$(mktemp -d)
   program_run "quiet" "$pictures/quiet.png"
-  stress-ng --cpu "$WORKERS" --timeout $((RUNS * 150))s --quiet &
+  stress-ng --cpu "$WORKERS" --timeout $((RUNS * 180))s --quiet &
   load_pid=$!
   same=0
   for i in $(seq "$RUNS"); do
