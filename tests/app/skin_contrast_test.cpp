@@ -28,6 +28,7 @@
 #include "support/application_look_guard.h"
 #include "support/fake_agreement_server.h"
 #include "support/fake_app_server.h"
+#include "support/insurer_table_fixture.h"
 #include "support/memory_options_store.h"
 
 namespace {
@@ -66,24 +67,10 @@ QColor beside(const QImage& image, const QRect& indicator) {
   return image.pixelColor(indicator.right() + 2, indicator.center().y());
 }
 
+// Two insurers, the first ticked, both at speed 8.
 MemTable insurer_rows() {
-  MemTable ttu;
-  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
-                   memtable::text_column("nazwa"),
-                   {"tak", memtable::ColumnType::Boolean, 0},
-                   {"logo", memtable::ColumnType::Blob, 0},
-                   {"oc", memtable::ColumnType::Float, 0},
-                   memtable::text_column("pojazd"),
-                   {"wait2", memtable::ColumnType::Integer, 0}});
-  ttu.open();
-  for (const char* name : {"Balcia", "Compensa"}) {
-    const int r = ttu.append_row();
-    ttu.set_value(r, u"id", r + 1);
-    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
-    ttu.set_value(r, u"tak", r == 0);
-    ttu.set_value(r, u"oc", 0.0);
-    ttu.set_value(r, u"wait2", 8);
-  }
+  MemTable ttu = test_support::insurer_table({"Balcia", "Compensa"}, {true, false});
+  for (int r = 0; r < 2; ++r) ttu.set_value(r, u"wait2", 8);
   return ttu;
 }
 

@@ -17,6 +17,7 @@
 #include "portal/insurers/insurer_grid_sort.h"
 #include "portal/insurers/insurer_list.h"
 #include "portal/insurers/ui/insurer_list_logo.h"
+#include "support/insurer_table_fixture.h"
 #include "support/temp_folder.h"
 
 using namespace portal;
@@ -273,22 +274,7 @@ TEST(InsurerSort, SelectedFirstThenPremiumWithZeroFirstThenName) {
 }
 
 TEST(InsurerSort, GridFollowsTicksAndPremiums) {
-  MemTable ttu;
-  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
-                   memtable::text_column("nazwa"),
-                   {"tak", memtable::ColumnType::Boolean, 0},
-                   {"logo", memtable::ColumnType::Blob, 0},
-                   {"oc", memtable::ColumnType::Float, 0},
-                   memtable::text_column("pojazd"),
-                   {"wait2", memtable::ColumnType::Integer, 0}});
-  ttu.open();
-  for (const char* name : {"Balcia", "Compensa", "Warta"}) {
-    const int r = ttu.append_row();
-    ttu.set_value(r, u"id", r + 1);
-    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
-    ttu.set_value(r, u"tak", false);
-    ttu.set_value(r, u"oc", 0.0);
-  }
+  MemTable ttu = test_support::insurer_table({"Balcia", "Compensa", "Warta"});
   InsurerGrid grid(&ttu);
   auto shown = [&] {
     QStringList names;
@@ -413,22 +399,7 @@ TEST(InsurerGridText, PremiumAndVehicleFontsAreTheGridFontPlusAndMinusTwoPoints)
 }
 
 TEST(InsurerGridRows, ARowGrowsWithALongVehicleDescription) {
-  MemTable ttu;
-  ttu.set_columns({{"id", memtable::ColumnType::Integer, 0},
-                   memtable::text_column("nazwa"),
-                   {"tak", memtable::ColumnType::Boolean, 0},
-                   {"logo", memtable::ColumnType::Blob, 0},
-                   {"oc", memtable::ColumnType::Float, 0},
-                   memtable::text_column("pojazd"),
-                   {"wait2", memtable::ColumnType::Integer, 0}});
-  ttu.open();
-  for (const char* name : {"Balcia", "Compensa"}) {
-    const int r = ttu.append_row();
-    ttu.set_value(r, u"id", r + 1);
-    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
-    ttu.set_value(r, u"tak", false);
-    ttu.set_value(r, u"oc", 0.0);
-  }
+  MemTable ttu = test_support::insurer_table({"Balcia", "Compensa"});
   InsurerGrid grid(&ttu);
   grid.resize(360, 600);
   grid.show();
