@@ -60,6 +60,16 @@ class BrowserRig {
   bool wait_for_tag(const QString& tag, int timeout_ms = 20000) {
     return test_support::wait_until([&] { return has_tag(tag); }, timeout_ms);
   }
+  // What page code `expression` gives in tab `id`, sent through the tab's
+  // ordered path and answered through the bridge under `tag`.
+  QString answer(int id, const QString& tag, const QString& expression) {
+    host->run_page_code(id, QStringLiteral("myextension.sendresulttobrowser(%1, '%2');").arg(expression, tag));
+    if (!wait_for_tag(tag)) return QStringLiteral("<no answer>");
+    for (const BridgeCall& c : calls) {
+      if (c.tag == tag) return c.value;
+    }
+    return {};
+  }
   bool has_tag(const QString& tag) const {
     for (const BridgeCall& c : calls) {
       if (c.tag == tag) return true;

@@ -20,14 +20,8 @@ const char kPortal[] = R"HTML(<!DOCTYPE html>
 // What page `id` of slot `slot` says about its focus and its field, asked
 // through the tab's ordered path and answered through the bridge.
 QString ask(BrowserRig& rig, int id, int slot, int question) {
-  const QString tag = QStringLiteral("msg_%1_pytanie_%2").arg(slot).arg(question);
-  rig.host->run_page_code(id, QStringLiteral("myextension.sendresulttobrowser(document.hasFocus() + '|' + "
-                                             "document.getElementById('pole').value, '%1');")
-                                  .arg(tag));
-  if (!rig.wait_for_tag(tag)) return QStringLiteral("<no answer>");
-  for (const auto& call : rig.calls)
-    if (call.tag == tag) return call.value;
-  return {};
+  return rig.answer(id, QStringLiteral("msg_%1_pytanie_%2").arg(slot).arg(question),
+                    QStringLiteral("document.hasFocus() + '|' + document.getElementById('pole').value"));
 }
 
 }  // namespace
