@@ -24,20 +24,27 @@ if [ ! -f "$HOME_DIR/instalacja.ini" ]; then
       -e "s|^default_portal_address=.*|default_portal_address=http://127.0.0.1:$PORT/compensa/logowanie.html|" \
       demo/instalacja.ini.template > "$HOME_DIR/instalacja.ini"
 fi
-# The demo scanner service (started by ./run) and its codec masks; values
-# already filled in are kept.
-sed -i -e "s|^scanner_service_host=$|scanner_service_host=127.0.0.1:$SCANNER_PORT|" \
-       -e 's/^scan_request_mask=$/scan_request_mask=0xC0/' \
+# The demo's outside services on this start's ports. A value left empty or
+# pointing at this machine is the demo's own and follows the ports; an address
+# elsewhere was set by hand and is kept.
+demo_address() {
+  local key=$1 value=$2
+  sed -i -E "s#^$key=(https?://)?(127\.0\.0\.1|localhost)?(:[0-9]+)?(/.*)?\$#$key=$value#" "$HOME_DIR/instalacja.ini"
+}
+# The demo scanner service (started by ./run) and its codec masks.
+demo_address scanner_service_host "127.0.0.1:$SCANNER_PORT"
+sed -i -e 's/^scan_request_mask=$/scan_request_mask=0xC0/' \
        -e 's/^scan_reply_mask=$/scan_reply_mask=0xD1/' "$HOME_DIR/instalacja.ini"
 # The demo application server (invoices, started by ./run) speaks HTTPS with
 # a certificate of an authority made here, which the program is told to
-# trust; values already filled in are kept.
+# trust.
 ./scripts/make_certificates.sh "$HOME_DIR/certs"
 ca_file="$(cd "$HOME_DIR/certs" && pwd)/ca.pem"
-sed -i -e "s|^app_server_host=$|app_server_host=127.0.0.1:$APP_PORT|" \
-       -e "s|^app_server_ca_file=$|app_server_ca_file=$ca_file|" "$HOME_DIR/instalacja.ini"
+demo_address app_server_host "127.0.0.1:$APP_PORT"
+sed -i -e "s|^app_server_ca_file=$|app_server_ca_file=$ca_file|" "$HOME_DIR/instalacja.ini"
 # Its update pages (plain HTTP) offer no newer version.
-sed -i -e "s|^update_site_host=$|update_site_host=127.0.0.1:$UPDATE_PORT|" "$HOME_DIR/instalacja.ini"
+demo_address update_site_host "127.0.0.1:$UPDATE_PORT"
+demo_address default_portal_address "http://127.0.0.1:$PORT/compensa/logowanie.html"
 chmod 600 "$HOME_DIR/instalacja.ini"
 
 if [ -x "$BUILD_DIR/velmaro_build_catalogue" ]; then

@@ -13,6 +13,7 @@
 #include "platform/decimal_digits.h"
 #include "scanning/scan_commands.h"
 #include "scanning/scanner_service_settings.h"
+#include "support/demo_certificates.h"
 #include "support/scanner_queue_server.h"
 #include "support/synthetic_certificate.h"
 
@@ -20,49 +21,6 @@ namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
 void on_signal(int) { stop_requested = 1; }
-
-// A private car in the newer certificate layout.
-QStringList private_car() {
-  test_support::CertificateSample s;
-  s.holder_full_name = QStringLiteral("WIŚNIEWSKA ZOFIA HELENA");
-  s.holder_first_names = QStringLiteral("ZOFIA HELENA");
-  s.holder_surname = QStringLiteral("WIŚNIEWSKA");
-  s.holder_id_number = QStringLiteral("85042312345");
-  s.holder_postcode = QStringLiteral("31-042");
-  s.holder_town = QStringLiteral("KRAKÓW");
-  s.registration_number = QStringLiteral("KR 7DEMO");
-  s.make = QStringLiteral("ŠKODA");
-  s.model = QStringLiteral("OCTAVIA");
-  s.vin = QStringLiteral("TMBDEMO0000000001");
-  s.capacity = QStringLiteral("1598,00");
-  s.power = QStringLiteral("85,00");
-  s.fuel = QStringLiteral("P/LPG");
-  s.first_registration = QStringLiteral("2016-03-21");
-  s.production_year = QStringLiteral("2015");
-  return test_support::newer_layout_fields(s);
-}
-
-// A company's van in the older layout.
-QStringList company_van() {
-  test_support::CertificateSample s;
-  s.holder_full_name = QStringLiteral("PRZEWOZY DEMO SP. Z O.O.");
-  s.holder_id_number = QStringLiteral("012345678");
-  s.holder_postcode = QStringLiteral("00-950");
-  s.holder_town = QStringLiteral("WARSZAWA");
-  s.holder_street = QStringLiteral("UL. TESTOWA");
-  s.registration_number = QStringLiteral("WX 12345");
-  s.make = QStringLiteral("FORD");
-  s.model = QStringLiteral("TRANSIT");
-  s.vin = QStringLiteral("WF0DEMO0000000002");
-  s.capacity = QStringLiteral("1995,00");
-  s.power = QStringLiteral("96,00");
-  s.fuel = QStringLiteral("D");
-  s.first_registration = QStringLiteral("2019-09-02");
-  s.seats = QStringLiteral("3");
-  s.kind = QStringLiteral("SAMOCHÓD CIĘŻAROWY");
-  s.production_year = QStringLiteral("2019");
-  return test_support::older_layout_fields(s);
-}
 
 std::optional<quint8> mask_argument(const QStringList& args, int at, quint8 fallback) {
   if (args.size() <= at) return fallback;
@@ -100,10 +58,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "demo scanner service: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }
-  service.enqueue(device, test_support::certificate_code(private_car()));
-  service.enqueue(device, test_support::certificate_code(company_van()));
-  std::printf("demo scanner service on %s: 2 certificates queued for %s\n", qPrintable(service.host()),
-              qPrintable(device));
+  const QList<QStringList> certificates = test_support::demo_certificate_fields();
+  for (const QStringList& fields : certificates) service.enqueue(device, test_support::certificate_code(fields));
+  std::printf("demo scanner service on %s: %d certificates queued for %s\n", qPrintable(service.host()),
+              int(certificates.size()), qPrintable(device));
   std::fflush(stdout);
 
   std::signal(SIGINT, on_signal);

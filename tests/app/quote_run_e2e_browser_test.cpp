@@ -40,9 +40,13 @@
 #include "portal/insurers/insurer_list_catalogue.h"
 #include "portal/run/quote_run_assembly.h"
 #include "portal/slots/run_slot.h"
+#include "scanning/certificate_decoder.h"
+#include "scanning/certificate_mapping.h"
 #include "support/event_loop_wait.h"
 #include "support/fixture_http_server.h"
 #include "support/demo_folder.h"
+#include "support/demo_certificates.h"
+#include "support/synthetic_certificate.h"
 
 namespace {
 
@@ -148,6 +152,18 @@ struct DemoProgram {
     tt.set_value(0, u"przebieg2", qint64(123000));
     tt.set_value(0, u"data_od", to_serial(QDate::currentDate().addDays(1)));
     tt.set_value(0, u"data1_rej", to_serial(QDate(2015, 6, 18)));
+  }
+
+  // The quote as a scan of `fields` leaves it, with what a certificate does
+  // not hold typed in by the agent: the doors, the mileage and the start.
+  void fill_quote_from_certificate(const QStringList& fields) {
+    MemTable& tt = window->quote_record();
+    const QString decoded = scanning::DecodeValueW(test_support::certificate_code(fields));
+    ASSERT_FALSE(decoded.isEmpty());
+    ASSERT_TRUE(scanning::write_certificate_into_quote(decoded, tt));
+    tt.set_value(0, u"drzwi", qint64(5));
+    tt.set_value(0, u"przebieg2", qint64(123000));
+    tt.set_value(0, u"data_od", to_serial(QDate::currentDate().addDays(1)));
   }
 
   int row_of(const QString& nazwa) const {
@@ -361,6 +377,42 @@ TEST(QuoteRunEndToEnd, DemoCatalogueGivesEveryPremiumCheapestFirstAndRefreshSees
 // A Warta script that ends without a premium hands over to the program's
 // built-in second Warta script, which ticks the variants on the page,
 // recalculates and reads the variant grid.
+// The demo phone's certificates, scanned: each car is one the demo portals
+// list, so every insurer gives a premium and finds the vehicle.
+class DemoCertificateRun : public testing::TestWithParam<int> {};
+
+TEST_P(DemoCertificateRun, QuotesOnEveryDemoPortal) {
+  const QList<QStringList> certificates = test_support::demo_certificate_fields();
+  ASSERT_LT(GetParam(), certificates.size());
+  ModalBoxWatch boxes;
+  DemoProgram program;
+  ASSERT_NO_FATAL_FAILURE(program.start(kInsurers));
+  ASSERT_NO_FATAL_FAILURE(program.fill_quote_from_certificate(certificates.at(GetParam())));
+  TMainForm& window = *program.window;
+  std::set<int> ended;
+  QObject::connect(window.quote_run(), &portal::QuoteRunAssembly::script_ended, window.quote_run(),
+                   [&](int slot, bool) { ended.insert(slot); });
+  window.findChild<QToolButton*>("btn_go")->click();
+
+  const auto every_row_quoted = [&] {
+    for (const QString& nazwa : kInsurers)
+      if (program.premium_of(nazwa) <= 0 || program.slot_of(nazwa).pojazd.isEmpty()) return false;
+    return true;
+  };
+  const bool all_in = test_support::wait_until(
+      [&] { return static_cast<qsizetype>(ended.size()) == kInsurers.size() && every_row_quoted(); }, 150000);
+  EXPECT_TRUE(all_in) << ended.size() << " scripts ended; no premium from " << program.missing_premiums().toStdString()
+                      << "; boxes: " << boxes.texts.join(" / ").toStdString()
+                      << "; warnings: " << program.warnings.join(" / ").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(program.warnings.isEmpty()) << program.warnings.join('\n').toStdString();
+  for (const QString& nazwa : kInsurers)
+    EXPECT_TRUE(program.slot_of(nazwa).pojazd.contains(QStringLiteral("SKODA"), Qt::CaseInsensitive))
+        << nazwa.toStdString() << ": " << program.slot_of(nazwa).pojazd.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoPhone, DemoCertificateRun, testing::Values(0, 1));
+
 TEST(QuoteRunEndToEnd, WartaWithoutAPremiumFallsBackToItsVariantGrid) {
   ModalBoxWatch boxes;
   DemoProgram program;
