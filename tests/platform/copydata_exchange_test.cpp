@@ -250,6 +250,8 @@ struct RawSibling {
   std::string title;
   std::string answer;
   bool acknowledge = true;
+  // Set once the sibling has read the acknowledgement of its answer.
+  std::atomic<bool>* answer_acknowledged = nullptr;
 };
 
 int serve_once(int listener, const RawSibling& s) {
@@ -273,6 +275,7 @@ int serve_once(int listener, const RawSibling& s) {
       close(fd);
       return 2;
     }
+    if (s.answer_acknowledged) *s.answer_acknowledged = true;
   }
   raw_peer::write_all(fd, kAckBytes);
   raw_peer::read_until_closed(fd, kPeerMs);
@@ -288,15 +291,26 @@ TEST(CopyDataClient, AnswerBeforeTheAcknowledgementIsHandledAtOnce) {
   const int listener = raw_peer::listen_at(QFile::encodeName(path).toStdString());
   ASSERT_GE(listener, 0);
   const QByteArray answer = platform::utf16le_bytes("Nowak|Anna");
-  RawSibling sibling{"Brisko [Agencja]", frame_bytes(platform::copy_data_frame(1, answer))};
+  std::atomic<bool> answer_acknowledged{false};
+  RawSibling sibling{"Brisko [Agencja]", frame_bytes(platform::copy_data_frame(1, answer)), true,
+                     &answer_acknowledged};
   int served = -1;
   std::thread t([&] { served = serve_once(listener, sibling); });
 
   QList<Received> handled;
+  bool sibling_had_ack_when_handled = false;
   std::unique_ptr<CopyDataConnection> c = platform::find_window_by_title(path, "Brisko [", kPeerMs);
   ASSERT_TRUE(c);
   const auto result = c->send_copy_data(
-      1, QByteArray(1, '\0'), [&](quint64 dw, const QByteArray& data) { handled.append({dw, data}); }, kPeerMs);
+      1, QByteArray(1, '\0'),
+      [&](quint64 dw, const QByteArray& data) {
+        // The answer is taken only once the sibling can read its acknowledgement.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerMs);
+        while (!answer_acknowledged && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        sibling_had_ack_when_handled = answer_acknowledged;
+        handled.append({dw, data});
+      },
+      kPeerMs);
   EXPECT_EQ(result, CopyDataConnection::SendResult::Acknowledged);
   c.reset();
   t.join();
@@ -304,6 +318,7 @@ TEST(CopyDataClient, AnswerBeforeTheAcknowledgementIsHandledAtOnce) {
   EXPECT_EQ(served, 0);
   ASSERT_EQ(handled.size(), 1);
   EXPECT_EQ(handled[0].data, answer);
+  EXPECT_TRUE(sibling_had_ack_when_handled);
 }
 
 TEST(CopyDataClient, GreetingMustHoldTheSignedInTitle) {
