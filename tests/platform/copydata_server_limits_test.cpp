@@ -209,7 +209,19 @@ TEST(CopyDataServer, DropsAPeerThatNeverReadsItsAcknowledgements) {
   EXPECT_TRUE(server.is_listening());
 }
 
-TEST(CopyDataServer, PeersThatOnlyGreetGiveTheirPlacesToASender) {
+namespace {
+
+struct IdleCase {
+  const char* name;
+  // What the peers holding every place send, again and again.
+  platform::CopyDataFrame keeps_sending;
+};
+
+class CopyDataServerIdlePeers : public ::testing::TestWithParam<IdleCase> {};
+
+}  // namespace
+
+TEST_P(CopyDataServerIdlePeers, GiveTheirPlacesToASender) {
   test_support::TempFolder dir;
   const QString path = dir.file("program.sock");
   const platform::CopyDataServer::Limits limits{32, 300};
@@ -220,8 +232,9 @@ TEST(CopyDataServer, PeersThatOnlyGreetGiveTheirPlacesToASender) {
   ASSERT_TRUE(server.listen());
   const std::string native = QFile::encodeName(path).toStdString();
 
-  // Every place is taken by a peer that greets again and again, well within
-  // the time a message is given, and never sends one.
+  // Every place is taken by a peer that sends something empty again and
+  // again, well within the time a message is given, and never a message
+  // with something in it.
   std::vector<int> greeters;
   for (int i = 0; i < limits.max_connections; ++i) {
     const int fd = raw_peer::connect_to(native);
@@ -229,11 +242,17 @@ TEST(CopyDataServer, PeersThatOnlyGreetGiveTheirPlacesToASender) {
     greeters.push_back(fd);
   }
   ASSERT_TRUE(test_support::wait_until([&] { return server.connection_count() == limits.max_connections; }, kPeerMs));
-  const std::string hello = frame_bytes(platform::hello_frame("Brisko [Agencja]"));
+  const std::string hello = frame_bytes(GetParam().keeps_sending);
   std::atomic<bool> stop{false};
   std::thread greeting([&] {
     while (!stop) {
-      for (int fd : greeters) raw_peer::write_all(fd, hello);
+      for (int fd : greeters) {
+        raw_peer::write_all(fd, hello);
+        // They read what comes back, so nothing else counts against them.
+        char answer[512];
+        while (recv(fd, answer, sizeof answer, MSG_DONTWAIT) > 0) {
+        }
+      }
       // The greeters' own pace: a third of the time a message is given.
       std::this_thread::sleep_for(std::chrono::milliseconds(limits.frame_ms / 3));
     }
@@ -254,7 +273,14 @@ TEST(CopyDataServer, PeersThatOnlyGreetGiveTheirPlacesToASender) {
   for (int fd : greeters) close(fd);
 
   EXPECT_EQ(result, static_cast<int>(platform::CopyDataConnection::SendResult::Acknowledged));
-  ASSERT_EQ(received.size(), 1);
-  EXPECT_EQ(received[0], payload);
+  // The idle peers' empty messages are taken too, and mean nothing.
+  EXPECT_EQ(received.count(payload), 1);
   EXPECT_TRUE(server.is_listening());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, CopyDataServerIdlePeers,
+    ::testing::Values(IdleCase{"Greeting", platform::hello_frame("Brisko [Agencja]")},
+                      IdleCase{"EmptyGreeting", platform::hello_frame(QString())},
+                      IdleCase{"EmptyMessage", platform::copy_data_frame(2, {})}),
+    [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
