@@ -3,6 +3,7 @@
 #include <QLocalSocket>
 #include <limits>
 
+#include "platform/copydata_handover.h"
 #include "platform/peer_credentials.h"
 
 namespace platform {
@@ -89,16 +90,40 @@ std::optional<CopyDataFrame> CopyDataConnection::read_frame(QDeadlineTimer deadl
 CopyDataConnection::SendResult CopyDataConnection::send_copy_data(quint64 dw_data, const QByteArray& data,
                                                                   const Handler& handler, int timeout_ms) {
   const QDeadlineTimer deadline(timeout_ms);
-  if (!write_frame(copy_data_frame(dw_data, data), deadline)) return SendResult::NoAnswer;
+  SendResult result = SendResult::NoAnswer;
+  if (write_frame(copy_data_frame(dw_data, data), deadline)) result = await_acknowledgement(handler, deadline);
+  // Giving up is final: an acknowledgement queued by now still counts, a
+  // later one can no longer be queued, so the peer never takes a message
+  // its sender was told had failed.
+  if (result != SendResult::Acknowledged && withdraw_from_wait()) return SendResult::Acknowledged;
+  return result;
+}
+
+CopyDataConnection::SendResult CopyDataConnection::await_acknowledgement(const Handler& handler,
+                                                                         const QDeadlineTimer& deadline) {
   for (;;) {
     std::optional<CopyDataFrame> frame = read_frame(deadline);
     if (!frame) return reader_.broken() ? SendResult::Broken : SendResult::NoAnswer;
     if (frame->kind == FrameKind::Ack) return SendResult::Acknowledged;
-    if (frame->kind == FrameKind::CopyData) {
-      if (handler) handler(frame->dw_data, frame->data);
-      write_frame(ack_frame(), deadline);
-    }
+    // Acknowledged first: the message is taken only once its sender has that in hand.
+    if (frame->kind == FrameKind::CopyData && acknowledge() && handler) handler(frame->dw_data, frame->data);
   }
+}
+
+bool CopyDataConnection::acknowledge() {
+  // Something of ours still unwritten would be overtaken by the acknowledgement.
+  return is_open() && socket_->bytesToWrite() == 0 && send_acknowledgement(socket_->socketDescriptor());
+}
+
+bool CopyDataConnection::withdraw_from_wait() {
+  if (!socket_ || socket_->state() != QLocalSocket::ConnectedState) return false;
+  reader_.append(socket_->readAll());
+  reader_.append(withdraw(socket_->socketDescriptor()));
+  CopyDataFrame frame;
+  while (reader_.next(&frame) == FrameReader::Result::Frame) {
+    if (frame.kind == FrameKind::Ack) return true;
+  }
+  return false;
 }
 
 std::unique_ptr<CopyDataConnection> find_window_by_title(const QString& path, const QString& title_part,

@@ -46,13 +46,22 @@ class CopyDataConnection {
   std::optional<CopyDataFrame> read_frame(QDeadlineTimer deadline);
 
   // Sends a copy-data message and waits for its acknowledgement. A copy-data
-  // message the peer sends back meanwhile is handed to `handler` at once and
-  // acknowledged, as a window procedure handles a message sent to it while
-  // its own send is waiting.
+  // message the peer sends back meanwhile is acknowledged and then handed to
+  // `handler` at once, as a window procedure handles a message sent to it
+  // while its own send is waiting; one whose sender has given up is not.
+  // When the wait runs out, the peer is told it is over (see `withdraw`):
+  // Acknowledged then still comes when the acknowledgement had been queued,
+  // and otherwise the peer can no longer take the message.
   SendResult send_copy_data(quint64 dw_data, const QByteArray& data, const Handler& handler, int timeout_ms);
 
  private:
   explicit CopyDataConnection(std::unique_ptr<QLocalSocket> socket);
+
+  SendResult await_acknowledgement(const Handler& handler, const QDeadlineTimer& deadline);
+  // Acknowledges a message the peer sent; false when the peer no longer waits for it.
+  bool acknowledge();
+  // Ends the wait for good; true when an acknowledgement was queued before.
+  bool withdraw_from_wait();
 
   std::unique_ptr<QLocalSocket> socket_;
   FrameReader reader_;

@@ -9,9 +9,16 @@
 //
 //   "CPD1" | kind (1 byte) | 3 zero bytes | tag (u64 LE) | size (u32 LE) | bytes
 //
-// Kinds: a copy-data message; the acknowledgement a receiver sends after it
-// has handled one (8 bytes: the result, always 0); the greeting a program
-// sends first on a connection it accepted (its title as UTF-16LE).
+// Kinds: a copy-data message; the acknowledgement a receiver sends for one
+// (8 bytes: the result, always 0); the greeting a program sends first on a
+// connection it accepted (its title as UTF-16LE).
+//
+// A sender waits for the acknowledgement up to a deadline of its own; when
+// that runs out it shuts the reading side of its socket before it reads
+// what came. A receiver sends the acknowledgement before it acts on the
+// message, and leaves the message alone when the acknowledgement cannot be
+// written. So a message is taken exactly when its sender learns that it was
+// (see copydata_handover.h).
 namespace platform {
 
 inline constexpr int kFrameHeaderSize = 20;

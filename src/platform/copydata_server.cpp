@@ -1,6 +1,7 @@
 #include "platform/copydata_server.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "platform/copydata_handover.h"
 #include "platform/local_listener.h"
 #include "platform/peer_credentials.h"
 
@@ -15,11 +17,10 @@ namespace platform {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcCopyData, "velmaro.copydata")
+
 // How long a socket file is given to answer before it counts as left over.
 constexpr int kProbeMs = 200;
-
-// Acknowledgements a peer may leave unread before it is dropped.
-constexpr qint64 kUnreadAcknowledgementBytes = 64 * 1024;
 
 }  // namespace
 
@@ -83,7 +84,8 @@ void CopyDataServer::adopt(int fd) {
   connections_.insert(socket, Connection{FrameReader(), deadline});
   deadline->start();
   connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read_from(socket); });
-  // A peer may send its message and leave without waiting for the answer.
+  // A peer that hangs up has stopped waiting: what it sent is still read, so
+  // that it is seen and refused, not taken.
   connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
     read_from(socket);
     drop(socket);
@@ -106,20 +108,22 @@ void CopyDataServer::read_from(QLocalSocket* socket) {
       drop(socket);
       return;
     }
-    // The next frame has its own time from here.
-    it->deadline->start();
-    if (frame.kind != FrameKind::CopyData) continue;  // greetings and stray acknowledgements mean nothing here
+    // Greetings and stray acknowledgements mean nothing here, and the time
+    // they took stays spent.
+    if (frame.kind != FrameKind::CopyData) continue;
+    // The acknowledgement goes first, straight to the socket: the message
+    // counts only when its sender is still there to read it.
+    if (!send_acknowledgement(socket->socketDescriptor())) {
+      qCInfo(lcCopyData) << "a message came after its sender had stopped waiting; not taken";
+      drop(socket);
+      emit message_too_late(frame.dw_data);
+      return;
+    }
+    // The next message has its own time from here; an empty one buys none.
+    if (!frame.data.isEmpty()) it->deadline->start();
     emit copy_data(frame.dw_data, frame.data);
     // A handler may have closed the server (the program is closing).
     if (!alive || !connections_.contains(socket)) return;
-    socket->write(encode_frame(ack_frame()));
-    socket->flush();
-    // A peer that sends and never reads its acknowledgements would have them
-    // pile up here without end.
-    if (socket->bytesToWrite() > kUnreadAcknowledgementBytes) {
-      drop(socket);
-      return;
-    }
   }
 }
 

@@ -28,11 +28,18 @@ bool listen_owner_only(QLocalServer& server, const QString& path);
 // before a byte is read. A frame that breaks the format (or is larger than
 // the cap) drops the connection and nothing of it is delivered.
 //
+// A message is taken only once its acknowledgement is queued for its sender
+// (see copydata_handover.h): a sender that gave up before, and was told it
+// failed, never has its message taken later, however long this program was
+// busy or the sender waited in the queue.
+//
 // A peer gets a bounded share: at most `max_connections` are served at once
-// (further peers wait in the queue until one ends), and a connection whose
-// next frame is not whole within `frame_ms` is dropped, whether it sent
-// nothing, a part, or sits idle after its last message; so is one that
-// leaves its acknowledgements unread.
+// (further peers wait in the queue until one ends), and a connection is
+// dropped when it has not completed a message within `frame_ms` of being
+// taken in or of its last message, whether it sent nothing, a part, or sits
+// idle after its last message. Greetings, stray acknowledgements and empty
+// messages buy no time: a peer that only keeps its place warm loses it. So
+// does one that leaves its acknowledgements unread.
 class CopyDataServer : public QObject {
   Q_OBJECT
  public:
@@ -55,9 +62,11 @@ class CopyDataServer : public QObject {
   int connection_count() const { return static_cast<int>(connections_.size()); }
 
  signals:
-  // A copy-data message arrived. Handlers connected directly run before the
-  // sender gets its acknowledgement.
+  // A copy-data message arrived and its sender has the acknowledgement.
   void copy_data(quint64 dw_data, const QByteArray& data);
+  // A copy-data message arrived after its sender had given up waiting for
+  // it: not taken, and the connection is dropped.
+  void message_too_late(quint64 dw_data);
 
  private:
   struct Connection {

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +22,7 @@
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
 #include "platform/copydata_frame.h"
+#include "platform/copydata_server.h"
 #include "platform/raw_socket_peer.h"
 #include "quote/quote_grid_rows.h"
 #include "quote/sibling_link.h"
@@ -102,6 +109,11 @@ class SiblingExchange : public ::testing::Test {
   }
 
   QString own_socket() const { return runtime_.path() + "/velmaro-ipc/velmaro.sock"; }
+
+  // The window's end of the exchange.
+  platform::CopyDataServer* server() const {
+    return window_->sibling_link()->findChild<platform::CopyDataServer*>();
+  }
 
   test_support::TempFolder runtime_;
   test_support::TempFolder dir_;
@@ -217,4 +229,65 @@ TEST_F(SiblingExchange, ListensFromTheFirstShowingUntilTheProgramCloses) {
   EXPECT_FALSE(window_->sibling_link()->is_listening());
   EXPECT_FALSE(QFile::exists(own_socket()));
   EXPECT_EQ(push({"--client", client({{1, "Nowak"}})}), 1);  // no one takes it now
+}
+
+TEST_F(SiblingExchange, PushWhileTheWindowIsBusyBeyondTheSendersWaitIsNeverTaken) {
+  window_->quote_record().set_value(0, u"nazwisko", "Bez zmian");
+  ASSERT_NE(server(), nullptr);
+  int too_late = 0;
+  QObject::connect(server(), &platform::CopyDataServer::message_too_late, [&] { ++too_late; });
+
+  pusher_.setProcessEnvironment(environment());
+  pusher_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  pusher_.start(stand_in_program(), {"push", "--client", client({{1, "Spóźniony"}})});
+  // The window serves nothing until the sibling has given up, as behind the
+  // hourglass of a long call the agent asked for.
+  ASSERT_TRUE(pusher_.waitForFinished(kPeerMs));
+  EXPECT_EQ(pusher_.exitCode(), 1) << "the sibling must be told its client was not taken";
+
+  // When the window is back, the client is seen and refused.
+  EXPECT_TRUE(test_support::wait_until([&] { return too_late > 0; }, kPeerMs));
+  EXPECT_EQ(shown("nazwisko"), "Bez zmian");
+
+  // A client sent while the window serves is taken as ever.
+  EXPECT_EQ(push({"--client", client({{1, "Nowak"}})}), 0);
+  EXPECT_TRUE(test_support::wait_until([&] { return shown("nazwisko") == "Nowak"; }, kPeerMs));
+}
+
+TEST_F(SiblingExchange, PushGetsAPlaceFromPeersThatOnlyGreet) {
+  ASSERT_NE(server(), nullptr);
+  const std::string path = QFile::encodeName(own_socket()).toStdString();
+  // Peers of the same user take every place the window serves at once...
+  std::vector<int> greeters;
+  for (int i = 0; i < platform::CopyDataServer::Limits{}.max_connections; ++i) {
+    const int fd = raw_peer::connect_to(path);
+    ASSERT_GE(fd, 0);
+    greeters.push_back(fd);
+  }
+  ASSERT_TRUE(test_support::wait_until(
+      [&] { return server()->connection_count() == platform::CopyDataServer::Limits{}.max_connections; }, kPeerMs));
+  // ...and send an empty greeting every 2.5 s, never a message.
+  const std::string hello = raw_peer::bytes(platform::encode_frame(platform::hello_frame(QString())));
+  std::mutex mutex;
+  std::condition_variable woken;
+  bool stop = false;
+  std::thread greeting([&] {
+    std::unique_lock lock(mutex);
+    while (!woken.wait_for(lock, std::chrono::milliseconds(2500), [&] { return stop; })) {
+      for (int fd : greeters) raw_peer::write_all(fd, hello);
+    }
+  });
+
+  const int code = push({"--client", client({{1, "Nowak"}, {2, "Anna"}})});
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  woken.notify_all();
+  greeting.join();
+  for (int fd : greeters) close(fd);
+
+  EXPECT_EQ(code, 0) << "the client must be acknowledged";
+  EXPECT_TRUE(test_support::wait_until([&] { return shown("nazwisko") == "Nowak"; }, kPeerMs));
+  EXPECT_EQ(shown("imie"), "Anna");
 }

@@ -2,8 +2,9 @@
 
 #include <QFile>
 #include <QCoreApplication>
-#include <functional>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -80,11 +81,17 @@ bool running_as_root() { return geteuid() == 0; }
 
 }  // namespace
 
-TEST(CopyDataServer, DeliversAMessageOfTheSameUserBeforeAcknowledgingIt) {
+TEST(CopyDataServer, AcknowledgesAMessageOfTheSameUserBeforeTakingIt) {
   ServerFixture f;
   const QByteArray payload = platform::utf16le_bytes("Kowalski|Jan");
-  bool acked_after_handler = false;
-  QObject::connect(&f.server, &platform::CopyDataServer::copy_data, [&] { acked_after_handler = true; });
+  std::atomic<bool> ack_read{false};
+  bool sender_had_ack_when_taken = false;
+  QObject::connect(&f.server, &platform::CopyDataServer::copy_data, [&] {
+    // The sender can read its acknowledgement while the message is being taken.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerMs);
+    while (!ack_read && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    sender_had_ack_when_taken = ack_read;
+  });
   const std::string path = f.socket_path();
   const std::string out = frame_bytes(platform::copy_data_frame(1, payload));
 
@@ -93,15 +100,60 @@ TEST(CopyDataServer, DeliversAMessageOfTheSameUserBeforeAcknowledgingIt) {
     std::string ack;
     const raw_peer::ReadEnd r = raw_peer::write_all(fd, out) ? raw_peer::read_exactly(fd, kAckBytes.size(), &ack, kPeerMs)
                                                              : raw_peer::ReadEnd::Closed;
+    ack_read = r == raw_peer::ReadEnd::Got && ack == kAckBytes;
     close(fd);
-    return r == raw_peer::ReadEnd::Got && ack == kAckBytes ? raw_peer::ReadEnd::Got : raw_peer::ReadEnd::Closed;
+    return ack_read ? raw_peer::ReadEnd::Got : raw_peer::ReadEnd::Closed;
   });
   EXPECT_EQ(end, raw_peer::ReadEnd::Got);
   ASSERT_EQ(f.received.size(), 1);
   EXPECT_EQ(f.received[0].dw_data, 1u);
   EXPECT_EQ(f.received[0].data, payload);
-  EXPECT_TRUE(acked_after_handler);
+  EXPECT_TRUE(sender_had_ack_when_taken);
 }
+
+namespace {
+
+struct LateCase {
+  const char* name;
+  // Whether the sender stays connected after giving up, or hangs up.
+  bool stays_connected;
+};
+
+class CopyDataServerLate : public ::testing::TestWithParam<LateCase> {};
+
+}  // namespace
+
+TEST_P(CopyDataServerLate, MessageWhoseSenderGaveUpIsNeverTaken) {
+  ServerFixture f;
+  QList<quint64> too_late;
+  QObject::connect(&f.server, &platform::CopyDataServer::message_too_late,
+                   [&](quint64 dw) { too_late.append(dw); });
+  std::atomic<bool> gave_up{false};
+  std::atomic<bool> release{false};
+  std::atomic<int> result{-1};
+  std::thread sender([&] {
+    std::unique_ptr<CopyDataConnection> c = CopyDataConnection::connect_to(f.path, kPeerMs);
+    if (c) result = static_cast<int>(c->send_copy_data(1, platform::utf16le_bytes("Nowak"), nullptr, 300));
+    if (!GetParam().stays_connected) c.reset();
+    gave_up = true;
+    while (!release) std::this_thread::yield();
+  });
+  // This thread is busy, serving no events, until the sender has given up.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerMs);
+  while (!gave_up && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  EXPECT_EQ(result, static_cast<int>(CopyDataConnection::SendResult::NoAnswer));
+
+  test_support::wait_until([&] { return !too_late.isEmpty() || !f.received.isEmpty(); }, kPeerMs);
+  release = true;
+  sender.join();
+  EXPECT_TRUE(f.received.isEmpty());
+  EXPECT_EQ(too_late, QList<quint64>{1});
+  EXPECT_TRUE(f.server.is_listening());
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, CopyDataServerLate,
+                         ::testing::Values(LateCase{"HungUp", false}, LateCase{"StillConnected", true}),
+                         [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
 TEST(CopyDataServer, SocketIsTheOwnersOnly) {
   ServerFixture f;
@@ -198,6 +250,8 @@ struct RawSibling {
   std::string title;
   std::string answer;
   bool acknowledge = true;
+  // Set once the sibling has read the acknowledgement of its answer.
+  std::atomic<bool>* answer_acknowledged = nullptr;
 };
 
 int serve_once(int listener, const RawSibling& s) {
@@ -221,6 +275,7 @@ int serve_once(int listener, const RawSibling& s) {
       close(fd);
       return 2;
     }
+    if (s.answer_acknowledged) *s.answer_acknowledged = true;
   }
   raw_peer::write_all(fd, kAckBytes);
   raw_peer::read_until_closed(fd, kPeerMs);
@@ -236,15 +291,26 @@ TEST(CopyDataClient, AnswerBeforeTheAcknowledgementIsHandledAtOnce) {
   const int listener = raw_peer::listen_at(QFile::encodeName(path).toStdString());
   ASSERT_GE(listener, 0);
   const QByteArray answer = platform::utf16le_bytes("Nowak|Anna");
-  RawSibling sibling{"Brisko [Agencja]", frame_bytes(platform::copy_data_frame(1, answer))};
+  std::atomic<bool> answer_acknowledged{false};
+  RawSibling sibling{"Brisko [Agencja]", frame_bytes(platform::copy_data_frame(1, answer)), true,
+                     &answer_acknowledged};
   int served = -1;
   std::thread t([&] { served = serve_once(listener, sibling); });
 
   QList<Received> handled;
+  bool sibling_had_ack_when_handled = false;
   std::unique_ptr<CopyDataConnection> c = platform::find_window_by_title(path, "Brisko [", kPeerMs);
   ASSERT_TRUE(c);
   const auto result = c->send_copy_data(
-      1, QByteArray(1, '\0'), [&](quint64 dw, const QByteArray& data) { handled.append({dw, data}); }, kPeerMs);
+      1, QByteArray(1, '\0'),
+      [&](quint64 dw, const QByteArray& data) {
+        // The answer is taken only once the sibling can read its acknowledgement.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerMs);
+        while (!answer_acknowledged && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        sibling_had_ack_when_handled = answer_acknowledged;
+        handled.append({dw, data});
+      },
+      kPeerMs);
   EXPECT_EQ(result, CopyDataConnection::SendResult::Acknowledged);
   c.reset();
   t.join();
@@ -252,6 +318,7 @@ TEST(CopyDataClient, AnswerBeforeTheAcknowledgementIsHandledAtOnce) {
   EXPECT_EQ(served, 0);
   ASSERT_EQ(handled.size(), 1);
   EXPECT_EQ(handled[0].data, answer);
+  EXPECT_TRUE(sibling_had_ack_when_handled);
 }
 
 TEST(CopyDataClient, GreetingMustHoldTheSignedInTitle) {

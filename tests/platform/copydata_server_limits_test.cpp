@@ -7,6 +7,7 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/copydata_connection.h"
 #include "platform/copydata_frame.h"
 #include "platform/copydata_server.h"
 #include "platform/raw_socket_peer.h"
@@ -206,3 +208,79 @@ TEST(CopyDataServer, DropsAPeerThatNeverReadsItsAcknowledgements) {
   EXPECT_LT(delivered, kFrames);
   EXPECT_TRUE(server.is_listening());
 }
+
+namespace {
+
+struct IdleCase {
+  const char* name;
+  // What the peers holding every place send, again and again.
+  platform::CopyDataFrame keeps_sending;
+};
+
+class CopyDataServerIdlePeers : public ::testing::TestWithParam<IdleCase> {};
+
+}  // namespace
+
+TEST_P(CopyDataServerIdlePeers, GiveTheirPlacesToASender) {
+  test_support::TempFolder dir;
+  const QString path = dir.file("program.sock");
+  const platform::CopyDataServer::Limits limits{32, 300};
+  platform::CopyDataServer server(path, limits);
+  QList<QByteArray> received;
+  QObject::connect(&server, &platform::CopyDataServer::copy_data,
+                   [&](quint64, const QByteArray& data) { received.append(data); });
+  ASSERT_TRUE(server.listen());
+  const std::string native = QFile::encodeName(path).toStdString();
+
+  // Every place is taken by a peer that sends something empty again and
+  // again, well within the time a message is given, and never a message
+  // with something in it.
+  std::vector<int> greeters;
+  for (int i = 0; i < limits.max_connections; ++i) {
+    const int fd = raw_peer::connect_to(native);
+    ASSERT_GE(fd, 0);
+    greeters.push_back(fd);
+  }
+  ASSERT_TRUE(test_support::wait_until([&] { return server.connection_count() == limits.max_connections; }, kPeerMs));
+  const std::string hello = frame_bytes(GetParam().keeps_sending);
+  std::atomic<bool> stop{false};
+  std::thread greeting([&] {
+    while (!stop) {
+      for (int fd : greeters) {
+        raw_peer::write_all(fd, hello);
+        // They read what comes back, so nothing else counts against them.
+        char answer[512];
+        while (recv(fd, answer, sizeof answer, MSG_DONTWAIT) > 0) {
+        }
+      }
+      // The greeters' own pace: a third of the time a message is given.
+      std::this_thread::sleep_for(std::chrono::milliseconds(limits.frame_ms / 3));
+    }
+  });
+
+  const QByteArray payload = platform::utf16le_bytes("Kowalski|Jan");
+  std::atomic<bool> done{false};
+  std::atomic<int> result{-1};
+  std::thread sender([&] {
+    std::unique_ptr<platform::CopyDataConnection> c = platform::CopyDataConnection::connect_to(path, kPeerMs);
+    if (c) result = static_cast<int>(c->send_copy_data(1, payload, nullptr, kLaterPeerMs));
+    done = true;
+  });
+  test_support::wait_until([&] { return done.load(); }, kLaterPeerMs + 5000);
+  stop = true;
+  sender.join();
+  greeting.join();
+  for (int fd : greeters) close(fd);
+
+  EXPECT_EQ(result, static_cast<int>(platform::CopyDataConnection::SendResult::Acknowledged));
+  // The idle peers' empty messages are taken too, and mean nothing.
+  EXPECT_EQ(received.count(payload), 1);
+  EXPECT_TRUE(server.is_listening());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, CopyDataServerIdlePeers,
+    ::testing::Values(IdleCase{"Greeting", platform::hello_frame("Brisko [Agencja]")},
+                      IdleCase{"EmptyGreeting", platform::hello_frame(QString())},
+                      IdleCase{"EmptyMessage", platform::copy_data_frame(2, {})}),
+    [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
