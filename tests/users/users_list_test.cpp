@@ -45,6 +45,8 @@ TEST(UsersList, OpeningRemovesTheBuiltInAccounts) {
   EXPECT_EQ(logins(third), (QStringList{"Admin", "zenon", "bartek"}));
 }
 
+namespace {
+
 // Only a login and a display name both exactly "User", or both exactly
 // "Supervisor", mark a built-in account; a real user whose names differ from
 // them in letter case alone stays when an administrator opens the list.
@@ -82,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BuiltInCase{"LoginAndNameDifferInCase", "User", "user", true},
                       BuiltInCase{"NameAndLoginDifferInCase", "supervisor", "Supervisor", true}),
     [](const ::testing::TestParamInfo<BuiltInCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 TEST(UsersList, DeleteRules) {
   UsersStore s;

@@ -219,6 +219,8 @@ TEST(PremiumRefresh, ReadsAgainAndRewritesEverySlot) {
   EXPECT_EQ(view.cursor, (std::vector<bool>{true, false}));
 }
 
+namespace {
+
 // The refresh writes one second after the press, and waits up to ten seconds
 // more for readings still unanswered then. The timeline is played on a clock
 // the test moves: the writing timer ticks its interval after it was last
@@ -278,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefreshBoundCase{"AnswerJustBeforeTheBound", 10999, 650},
                       RefreshBoundCase{"AnswerAtTwelveSeconds", 12000, 500}),
     [](const ::testing::TestParamInfo<RefreshBoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 // A page's premium goes through the bridge into its slot and from there into
 // its insurer's row; a page that names another insurer's slot changes nothing.
