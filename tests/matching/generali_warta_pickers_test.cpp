@@ -135,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"LowerCaseUnitsCompareUpperCase", "1.6 (5d, 1598, 77kW)", 5, true},
                       VersionCase{"NoParenthesis", "1.6 TDI", 5, false},
                       VersionCase{"CapacityIsExact", "(5D, 1595, 77KW)", 5, false},
+                      // Exact means exact: one or two cm³ either side is another engine.
+                      VersionCase{"CapacityOneAbove", "(5D, 1599, 77KW)", 5, false},
+                      VersionCase{"CapacityOneBelow", "(5D, 1597, 77KW)", 5, false},
+                      VersionCase{"CapacityTwoAbove", "(5D, 1600, 77KW)", 5, false},
+                      VersionCase{"CapacityTwoBelow", "(1596, 77KW)", 3, false},
                       VersionCase{"UnitDigitsCount", "(5D, 1598 cm3, 77KW)", 5, false},
                       VersionCase{"PowerOffByThree", "(5D, 1598, 79KW)", 5, false}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });

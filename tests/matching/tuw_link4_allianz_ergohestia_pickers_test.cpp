@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DoorCase{"EmptyList", {}, 5, ""},
                       // The texts carry the counts; the values are the portal's codes.
                       DoorCase{"CountsAreReadFromTheTexts", {{"5 drzwi", "3"}, {"3 drzwi", "5"}}, 5, "3"},
-                      DoorCase{"CodesWithoutANumber", {{"3 drzwi", "d3"}, {"5 drzwi", "d5"}}, 5, "d5"}),
+                      DoorCase{"CodesWithoutANumber", {{"3 drzwi", "d3"}, {"5 drzwi", "d5"}}, 5, "d5"},
+                      // The fallback reads the texts too: a placeholder whose code is a
+                      // number is no door option, and codes without numbers still count.
+                      DoorCase{"FallbackReadsTheTexts", {{"-- wybierz --", "1"}, {"3 drzwi", "d3"}, {"5 drzwi", "d5"}},
+                               4, "d3"},
+                      DoorCase{"NoDoorsFallbackReadsTheTexts", {{"dowolne", "9"}, {"5 drzwi", "d5"}}, 0, "d5"}),
     [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
 
 TEST(TuwFuel, CodeThenFirstEntryButNeverALeftOver) {

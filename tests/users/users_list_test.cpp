@@ -45,6 +45,48 @@ TEST(UsersList, OpeningRemovesTheBuiltInAccounts) {
   EXPECT_EQ(logins(third), (QStringList{"Admin", "zenon", "bartek"}));
 }
 
+namespace {
+
+// Only a login and a display name both exactly "User", or both exactly
+// "Supervisor", mark a built-in account; a real user whose names differ from
+// them in letter case alone stays when an administrator opens the list.
+struct BuiltInCase {
+  const char* name;
+  const char* login;
+  const char* display_name;
+  bool kept;
+};
+
+class UsersListBuiltIn : public ::testing::TestWithParam<BuiltInCase> {};
+
+TEST_P(UsersListBuiltIn, OnlyTheExactNamesAreRemoved) {
+  const BuiltInCase& c = GetParam();
+  UsersStore s;
+  {
+    UsersList first(&s.db(), {});  // the store's own built-in accounts go first
+    ASSERT_TRUE(first.FormCreate());
+  }
+  const QString login = QString::fromUtf8(c.login);
+  ASSERT_GT(s.add_user(login, QString::fromUtf8(c.display_name), "haslo", "User"), 0);
+  UsersList list(&s.db(), {});
+  ASSERT_TRUE(list.FormCreate());
+  EXPECT_EQ(logins(list).contains(login), c.kept);
+  EXPECT_EQ(s.user_id(login) > 0, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UsersListBuiltIn,
+    ::testing::Values(BuiltInCase{"User", "User", "User", false},
+                      BuiltInCase{"Supervisor", "Supervisor", "Supervisor", false},
+                      BuiltInCase{"LowerCaseUser", "user", "user", true},
+                      BuiltInCase{"UpperCaseUser", "USER", "USER", true},
+                      BuiltInCase{"LowerCaseSupervisor", "supervisor", "supervisor", true},
+                      BuiltInCase{"LoginAndNameDifferInCase", "User", "user", true},
+                      BuiltInCase{"NameAndLoginDifferInCase", "supervisor", "Supervisor", true}),
+    [](const ::testing::TestParamInfo<BuiltInCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
 TEST(UsersList, DeleteRules) {
   UsersStore s;
   const qint64 jan = s.add_user("jan", "Kowalski Jan", "j", "User");

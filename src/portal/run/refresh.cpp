@@ -80,12 +80,13 @@ bool refresh_reads_on_their_way(const SlotTable& table) {
 void PremiumRefresh::Timer_wpisz_ocTimer() {
   timer_->set_enabled(false);
   if (refresh_reads_on_their_way(table_)) {
+    const qint64 now = now_ms();
     if (!holding_) {
       holding_ = true;
-      hold_until_ = QDeadlineTimer(std::max(0, read_wait_ms), Qt::PreciseTimer);
+      hold_until_ms_ = now + std::max(0, read_wait_ms);
     }
-    if (!hold_until_.hasExpired()) {
-      timer_->set_interval(static_cast<int>(std::max<qint64>(0, hold_until_.remainingTime())));
+    if (now < hold_until_ms_) {
+      timer_->set_interval(static_cast<int>(hold_until_ms_ - now));
       timer_->set_enabled(true);
       return;
     }

@@ -1,9 +1,10 @@
 #pragma once
-#include <QDeadlineTimer>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/monotonic_clock.h"
 
 struct SlotTable;
 class SlotTimer;
@@ -62,6 +63,8 @@ class PremiumRefresh {
   bool holding() const { return holding_; }
 
   int read_wait_ms = 10000;
+  // The clock that bound is measured on, in milliseconds.
+  std::function<qint64()> now_ms = platform::monotonic_ms;
 
   SlotTimer& Timer_wpisz_oc() { return *timer_; }
 
@@ -71,7 +74,7 @@ class PremiumRefresh {
   ResultsView& view_;
   std::unique_ptr<SlotTimer> timer_;
   bool holding_ = false;
-  QDeadlineTimer hold_until_;
+  qint64 hold_until_ms_ = 0;
 };
 
 }  // namespace portal

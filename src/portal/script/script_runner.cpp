@@ -140,12 +140,13 @@ bool ScriptRunner::hold_end(int n) {
     slot.end_held = false;
     return false;
   }
+  const qint64 now = now_ms();
   int wake_in_ms = premium_wait_ms;
   if (!slot.end_held) {
     slot.end_held = true;
-    slot.end_held_until = QDeadlineTimer(premium_wait_ms, Qt::PreciseTimer);
-  } else if (!slot.end_held_until.hasExpired()) {
-    wake_in_ms = static_cast<int>(std::max<qint64>(0, slot.end_held_until.remainingTime()));
+    slot.end_held_until_ms = now + premium_wait_ms;
+  } else if (now < slot.end_held_until_ms) {
+    wake_in_ms = static_cast<int>(slot.end_held_until_ms - now);
   } else {
     // The rest of the answers are written as they come (by the run); a later
     // end (Warta's second script) does not wait for them again.

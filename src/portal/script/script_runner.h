@@ -2,9 +2,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "platform/monotonic_clock.h"
 #include "portal/script/key_plan.h"
 #include "portal/script/script_commands.h"
 
@@ -44,6 +46,8 @@ class ScriptRunner {
   // when it comes.
   static constexpr int kPremiumWaitMs = 10000;
   int premium_wait_ms = kPremiumWaitMs;
+  // The clock that bound is measured on, in milliseconds.
+  std::function<qint64()> now_ms = platform::monotonic_ms;
   // A premium reading of slot `n` was answered: a held end goes on at the
   // next turn once every reading is in.
   void premium_answered(int n);

@@ -46,7 +46,7 @@ void aa_rec::reset() {
   premium_reads.clear();
   refresh_reads.clear();
   end_held = false;
-  end_held_until = QDeadlineTimer();
+  end_held_until_ms = 0;
   reads_overdue = false;
   refresh_overdue = false;
   unsaved_premium.reset();

@@ -1,5 +1,4 @@
 #pragma once
-#include <QDeadlineTimer>
 #include <QString>
 #include <array>
 #include <memory>
@@ -147,7 +146,7 @@ struct aa_rec {
   PremiumReads premium_reads;   // the script's premium reads not answered yet
   PremiumReads refresh_reads;   // the refresh's
   bool end_held = false;        // the script's end waits for premium_reads ...
-  QDeadlineTimer end_held_until;  // ... until then at the latest
+  qint64 end_held_until_ms = 0;   // ... until then at the latest (on the runner's clock)
   // The end went on without some answers: each is written when it comes.
   bool reads_overdue = false;
   bool refresh_overdue = false;   // the same for the refresh's write

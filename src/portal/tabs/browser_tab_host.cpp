@@ -17,8 +17,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
-#include <chrono>
 
+#include "platform/monotonic_clock.h"
 #include "portal/slots/bridge_tag.h"
 #include "portal/tabs/all_visible_stack.h"
 #include "portal/tabs/bridge_endpoint.h"
@@ -57,10 +57,7 @@ BrowserTabHost::BrowserTabHost(QWebEngineProfile* profile, QWidget* data_page, Q
   downloads_ = new DownloadHandler(profile, this, this);
   in_progress_icon_ = style()->standardIcon(QStyle::SP_BrowserReload);
   hooks_.open_external = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-  hooks_.now_ms = [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  };
+  hooks_.now_ms = platform::monotonic_ms;
 
   if (!data_page) data_page = new QWidget;
   stack_->add_filled_page(data_page);

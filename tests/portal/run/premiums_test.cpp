@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "data/memtable/memtable.h"
 #include "portal/run/premiums.h"
@@ -217,6 +218,70 @@ TEST(PremiumRefresh, ReadsAgainAndRewritesEverySlot) {
   EXPECT_DOUBLE_EQ(view.writes[1].oc, 650);
   EXPECT_EQ(view.cursor, (std::vector<bool>{true, false}));
 }
+
+namespace {
+
+// The refresh writes one second after the press, and waits up to ten seconds
+// more for readings still unanswered then. The timeline is played on a clock
+// the test moves: the writing timer ticks its interval after it was last
+// started (as its handler, the test calls the writing then), and the page
+// answers at the row's time.
+struct RefreshBoundCase {
+  const char* name;
+  qint64 answer_at_ms;
+  double written;  // the premium the writing puts in the row
+};
+
+class PremiumRefreshBound : public ::testing::TestWithParam<RefreshBoundCase> {};
+
+TEST_P(PremiumRefreshBound, TheWritingWaitsTenSecondsAfterItsSecond) {
+  const RefreshBoundCase& c = GetParam();
+  auto table = std::make_unique<SlotTable>();
+  table->ile_aa = 1;
+  table->aa[1].id = 31;
+  table->aa[1].skladka_oc = "#oc";
+  table->aa[1].kwota_oc = "500";
+  FakeResultsView view;
+  test_support::FakeInsurerTabs tabs;
+  tabs.browsers = {31};
+  portal::PremiumRefresh refresh(*table, tabs, view);
+  qint64 now = 0;
+  refresh.now_ms = [&] { return now; };
+  SlotTimer& timer = refresh.Timer_wpisz_oc();
+
+  refresh.btn_refrClick();
+  std::optional<qint64> written_at;
+  bool answered = false;
+  for (int ticks = 0; !written_at && ticks < 10; ++ticks) {
+    ASSERT_TRUE(timer.enabled());
+    const qint64 tick_at = now + timer.interval();
+    if (!answered && c.answer_at_ms < tick_at) {
+      now = c.answer_at_ms;
+      portal::apply_bridge_message(*table, "msg_1_woc_31", "650");
+      refresh.answer_came();
+      answered = true;
+      continue;
+    }
+    now = tick_at;
+    refresh.Timer_wpisz_ocTimer();
+    if (!view.writes.empty()) written_at = now;
+  }
+  ASSERT_TRUE(written_at.has_value());
+  EXPECT_LE(*written_at, 11000);
+  ASSERT_EQ(view.writes.size(), 1u);
+  EXPECT_DOUBLE_EQ(view.writes[0].oc, c.written);
+  EXPECT_EQ(view.cursor, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PremiumRefreshBound,
+    ::testing::Values(RefreshBoundCase{"AnswerWithinTheSecond", 500, 650},
+                      RefreshBoundCase{"AnswerAtFiveSeconds", 5000, 650},
+                      RefreshBoundCase{"AnswerJustBeforeTheBound", 10999, 650},
+                      RefreshBoundCase{"AnswerAtTwelveSeconds", 12000, 500}),
+    [](const ::testing::TestParamInfo<RefreshBoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 // A page's premium goes through the bridge into its slot and from there into
 // its insurer's row; a page that names another insurer's slot changes nothing.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_runner_host.h"
+#include "portal/run/bridge_messages.h"
 #include "portal/script/page_commands.h"
 #include "portal/script/script_commands.h"
 
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"attr_skladka_oc_feeds_change", "attr_skladka_oc[data-x, y]\r\nchange", true,
                  QStringList{code(pc::attr_skladka_oc("data-x", "y", "msg_1_oc_7")[0]), code(pc::change("y")[0]),
                              code(pc::change("y")[1])},
-                 "attr_skladka_oc[data-x, y]\r\nchange", ScriptRunner::kPremiumWaitMs, true, true},
+                 "attr_skladka_oc[data-x, y]\r\nchange", 10000, true, true},
         StepCase{"attrtext_and_attrclick_take_the_whole_rest",
                  "attrtext[%miasto,data-f,a]b,c]\r\nattrclick[data-x,y]z]\r\nchange",
                  true,
@@ -379,6 +380,60 @@ TEST(ScriptRunner, WartaSecondScriptIsExact) {
 void run_to_end(ScriptRunner& runner, aa_rec& slot) {
   for (int i = 0; i < 40 && slot.working; ++i) runner.make_step(kId);
 }
+
+// A script that ends with its premium reading unanswered waits up to ten
+// seconds for the answer. The slot's timeline is played on a clock the test
+// moves: the slot timer ticks its interval after it was last started (as the
+// timer handler, the test calls the runner then), and the page answers at the
+// row's time.
+struct BoundCase {
+  const char* name;
+  qint64 answer_at_ms;
+  const char* written;  // the first premium the end writes
+};
+
+class ScriptRunnerPremiumBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(ScriptRunnerPremiumBound, TheEndWaitsTenSecondsForTheAnswer) {
+  const BoundCase& c = GetParam();
+  FakeRunnerHost host;
+  host.browsers.insert(kId);
+  aa_rec& slot = host.add_slot(1, kId, "skladka_oc[#oc]");
+  std::vector<std::pair<qint64, QString>> ends;  // when the end wrote, and what
+  qint64 now = 0;
+  host.on_wstaw = [&](int n) { ends.emplace_back(now, host.table.aa[n].kwota_oc); };
+  ScriptRunner runner(host, host);
+  runner.now_ms = [&] { return now; };
+
+  runner.make_step(kId);
+  ASSERT_TRUE(ends.empty());  // held for the reading
+  bool answered = false;
+  for (int ticks = 0; ends.empty() && ticks < 10; ++ticks) {
+    ASSERT_TRUE(slot.t->enabled());
+    const qint64 tick_at = now + slot.t->interval();
+    if (!answered && c.answer_at_ms < tick_at) {
+      now = c.answer_at_ms;
+      portal::apply_bridge_message(host.table, QStringLiteral("msg_1_oc_7"), QStringLiteral("850,00"));
+      runner.premium_answered(1);
+      answered = true;
+      continue;
+    }
+    now = tick_at;
+    slot.t->set_enabled(false);
+    runner.make_step(kId);
+  }
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].second, QString::fromUtf8(c.written));
+  EXPECT_LE(ends[0].first, 10000);
+  EXPECT_FALSE(slot.working);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScriptRunnerPremiumBound,
+                         ::testing::Values(BoundCase{"AnswerAtOneSecond", 1000, "850,00"},
+                                           BoundCase{"AnswerAtFiveSeconds", 5000, "850,00"},
+                                           BoundCase{"AnswerJustBeforeTheBound", 9999, "850,00"},
+                                           BoundCase{"AnswerAtElevenSeconds", 11000, ""}),
+                         [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptRunner, WartaWithoutPremiumRunsTheSecondScriptOnce) {
   for (const QString& premium : {QString(), QStringLiteral("0,00 zł")}) {

@@ -186,6 +186,45 @@ TEST(TemplateVariables, CapacityTable) {
   EXPECT_EQ(rig.z("%pojemnosc"), "%pojemnosc");
 }
 
+// Both bounds of every entry belong to it: the value on a top bound is the
+// entry's, never the variable's own name typed into a portal.
+struct RangeCase {
+  const char* name;
+  const char* variable;
+  qint64 value;
+  const char* expected;
+};
+
+class TemplateVariablesRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(TemplateVariablesRange, BoundsBelongToTheEntry) {
+  VariablesRig rig;
+  rig.slot.pojemnosc[1] = {0, 1000, "1"};
+  rig.slot.pojemnosc[2] = {1001, 1400, "2"};
+  rig.slot.pojemnosc[3] = {1401, 9999, "3"};
+  rig.slot.drzwi[1] = {2, 3, "A"};
+  rig.slot.drzwi[2] = {4, 5, "B"};
+  const RangeCase& c = GetParam();
+  const QString variable = QString::fromUtf8(c.variable);
+  rig.tt.set_value(0, variable.mid(1), c.value);
+  EXPECT_EQ(rig.z(variable), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TemplateVariablesRange,
+    ::testing::Values(RangeCase{"CapacityFirstLow", "%pojemnosc", 0, "1"},
+                      RangeCase{"CapacityFirstTop", "%pojemnosc", 1000, "1"},
+                      RangeCase{"CapacitySecondLow", "%pojemnosc", 1001, "2"},
+                      RangeCase{"CapacitySecondTop", "%pojemnosc", 1400, "2"},
+                      RangeCase{"CapacityThirdLow", "%pojemnosc", 1401, "3"},
+                      RangeCase{"CapacityLastTop", "%pojemnosc", 9999, "3"},
+                      RangeCase{"CapacityAboveEveryEntry", "%pojemnosc", 10000, "%pojemnosc"},
+                      RangeCase{"DoorsFirstLow", "%drzwi", 2, "A"},
+                      RangeCase{"DoorsFirstTop", "%drzwi", 3, "A"},
+                      RangeCase{"DoorsLastTop", "%drzwi", 5, "B"},
+                      RangeCase{"DoorsAboveEveryEntry", "%drzwi", 6, "%drzwi"}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
 TEST(TemplateVariables, CapacityTableSkipsEmptyEntries) {
   VariablesRig rig;
   rig.slot.pojemnosc[1] = {1, 1000, "A"};

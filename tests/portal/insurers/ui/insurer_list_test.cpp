@@ -5,6 +5,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOptionViewItem>
+#include <climits>
+#include <map>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "data/memtable/memtable.h"
@@ -396,6 +404,117 @@ TEST(InsurerGridText, PremiumAndVehicleFontsAreTheGridFontPlusAndMinusTwoPoints)
     EXPECT_EQ(premium_font(pixels, c.dpi).pixelSize(), c.premium) << c.dpi;
     EXPECT_EQ(vehicle_font(pixels, c.dpi).pixelSize(), c.vehicle) << c.dpi;
   }
+}
+
+namespace {
+
+// A paint device that keeps every text drawn on it with the font it was drawn in.
+class TextRecorder : public QPaintDevice {
+ public:
+  struct Drawn {
+    QString text;
+    QFont font;
+  };
+  std::vector<Drawn> drawn;
+
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+      case PdmHeight:
+        return 1000;
+      case PdmWidthMM:
+      case PdmHeightMM:
+        return 265;
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDepth:
+        return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(TextRecorder& device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override {
+      device_.drawn.push_back({item.text(), item.font()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    TextRecorder& device_;
+  };
+  mutable Engine engine_{*this};
+};
+
+}  // namespace
+
+// The result band's fonts as the grid draws them on the screen it is on: a
+// grid font sized in pixels grows and shrinks by two points' worth of pixels
+// at that screen's resolution, read by the grid itself (this test runs again
+// on screens of 120 and 144 dpi with the other resolution tests).
+TEST(InsurerGridText, ResultFontsFollowTheResolutionOfTheGridsScreen) {
+  struct Row {
+    int dpi;
+    int premium, vehicle;  // pixels, for a grid font of 15 pixels
+  };
+  const Row rows[] = {{96, 18, 12}, {120, 18, 12}, {144, 19, 11}};
+
+  MemTable ttu = test_support::insurer_table({"Balcia"});
+  ttu.set_value(0, u"oc", 1234.5);
+  ttu.set_value(0, u"pojazd", QStringLiteral("Audi A4"));
+  InsurerGrid grid(&ttu);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(15);
+  grid.setFont(font);
+  grid.resize(360, 300);
+  grid.show();
+  QApplication::processEvents();
+
+  const int dpi = grid.screen() ? qRound(grid.screen()->logicalDotsPerInchY()) : 0;
+  const Row* row = nullptr;
+  for (const Row& r : rows)
+    if (r.dpi == dpi) row = &r;
+  if (!row) GTEST_SKIP() << "no row for a screen of " << dpi << " dpi";
+
+  const QModelIndex index = grid.model()->index(0, ttu.column_index(QStringLiteral("oc")));
+  QStyleOptionViewItem option;
+  option.initFrom(&grid);
+  option.widget = &grid;
+  option.font = grid.font();
+  option.rect = grid.visualRect(index);
+  TextRecorder recorder;
+  {
+    QPainter painter(&recorder);
+    grid.itemDelegate()->paint(&painter, option, index);
+  }
+  std::map<QString, int> pixels;
+  for (const TextRecorder::Drawn& d : recorder.drawn) pixels[d.text] = d.font.pixelSize();
+  ASSERT_EQ(pixels.count(premium_text(1234.5)), 1u) << premium_text(1234.5).toStdString();
+  ASSERT_EQ(pixels.count(QStringLiteral("Audi A4")), 1u);
+  EXPECT_EQ(pixels[premium_text(1234.5)], row->premium) << dpi << " dpi";
+  EXPECT_EQ(pixels[QStringLiteral("Audi A4")], row->vehicle) << dpi << " dpi";
 }
 
 TEST(InsurerGridRows, ARowGrowsWithALongVehicleDescription) {
