@@ -118,6 +118,7 @@ class RtfBuilder {
   void end_paragraph();
   void page_break();
   void start_table();
+  double take_space_before_table();
   void place_in_table();
   void end_cell();
   void end_row();
@@ -546,6 +547,23 @@ void RtfBuilder::set_column_widths(QTextTableFormat& format) const {
   format.setColumnWidthConstraints(widths);
 }
 
+double RtfBuilder::take_space_before_table() {
+  // Qt puts the space after the paragraph above a table in as it stands,
+  // without converting it from the formats' resolution like every other
+  // length; as the table's own top margin it is converted.
+  double space = 0;
+  for (QTextBlock block = cursor_.block(); block.isValid(); block = block.previous()) {
+    if (QTextCursor(block).currentTable()) break;
+    QTextBlockFormat format = block.blockFormat();
+    space = std::max(space, format.bottomMargin());
+    format.setBottomMargin(0);
+    QTextCursor(block).setBlockFormat(format);
+    // The paragraph itself, after the empty one the table stands at.
+    if (block.length() > 1) break;
+  }
+  return space;
+}
+
 void RtfBuilder::start_table() {
   // A table begins a paragraph of its own.
   if (cursor_.block().length() > 1) {
@@ -563,6 +581,7 @@ void RtfBuilder::start_table() {
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   format.setBorderCollapse(true);
   format.setMargin(0);
+  format.setTopMargin(take_space_before_table());
   format.setAlignment(row_alignment_);
   if (block_breaks_page_) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   block_breaks_page_ = false;
