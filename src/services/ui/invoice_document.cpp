@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,28 +13,12 @@
 #include <algorithm>
 
 #include "services/invoice_page.h"
+#include "services/ui/page_layout_units.h"
 #include "services/ui/rtf_reader.h"
 
 namespace services {
 
 namespace {
-
-constexpr double kLayoutDpi = 96.0;
-
-double twips_to_layout(int twips) { return twips * kLayoutDpi / 1440.0; }
-
-// The layout measures text on this device, so a page looks the same on every
-// screen and the fonts keep their size against the page.
-QPaintDevice* layout_device() {
-  static QImage device = [] {
-    QImage image(8, 8, QImage::Format_RGB32);
-    const int dots_per_meter = qRound(kLayoutDpi / 0.0254);
-    image.setDotsPerMeterX(dots_per_meter);
-    image.setDotsPerMeterY(dots_per_meter);
-    return image;
-  }();
-  return &device;
-}
 
 QPageLayout a4_without_margins() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -49,16 +32,22 @@ class BlankPictures : public QObject, public QTextObjectInterface {
   Q_OBJECT
   Q_INTERFACES(QTextObjectInterface)
  public:
-  using QObject::QObject;
+  explicit BlankPictures(QObject* parent) : QObject(parent), format_dpi_(text_format_dpi()) {}
 
-  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+  QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override {
     const QTextImageFormat picture = format.toImageFormat();
-    return QSizeF(std::clamp(picture.width(), 0.0, kMaxPictureSide), std::clamp(picture.height(), 0.0, kMaxPictureSide));
+    // The picture's size comes as a format's lengths; the layout takes it in
+    // the units of the device it measures on.
+    const QPaintDevice* device = document ? document->documentLayout()->paintDevice() : nullptr;
+    const double scale = device ? double(device->logicalDpiY()) / format_dpi_ : 1.0;
+    return QSizeF(std::clamp(picture.width(), 0.0, kMaxPictureSide) * scale,
+                  std::clamp(picture.height(), 0.0, kMaxPictureSide) * scale);
   }
   void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 
  private:
   static constexpr double kMaxPictureSide = 600;
+  const int format_dpi_;
 };
 
 InertTextDocument::InertTextDocument(QObject* parent) : QTextDocument(parent) {
@@ -78,17 +67,23 @@ DocumentFormat document_format(const QString& text) {
 
 void prepare_invoice_page(QTextDocument& document) {
   document.clear();
-  document.documentLayout()->setPaintDevice(layout_device());
+  // Text is measured on the page's own device, so the fonts keep their size
+  // against the page on every screen.
+  document.documentLayout()->setPaintDevice(page_layout_device());
   document.setUseDesignMetrics(true);
   QFont font(QStringLiteral("Arial"));
   font.setPointSizeF(10);
   document.setDefaultFont(font);
-  document.setPageSize(QSizeF(twips_to_layout(kInvoicePageWidthTwips), twips_to_layout(kInvoicePageHeightTwips)));
+  document.setPageSize(QSizeF(twips_at(kInvoicePageWidthTwips, kPageLayoutDpi),
+                              twips_at(kInvoicePageHeightTwips, kPageLayoutDpi)));
+  // The page size is taken in the layout's units, the margins as the
+  // formats' lengths.
+  const int format_dpi = text_format_dpi();
   QTextFrameFormat root = document.rootFrame()->frameFormat();
-  root.setLeftMargin(twips_to_layout(kInvoiceLeftMarginTwips));
-  root.setRightMargin(twips_to_layout(kInvoiceRightMarginTwips));
-  root.setTopMargin(twips_to_layout(kInvoiceTopMarginTwips));
-  root.setBottomMargin(twips_to_layout(kInvoiceBottomMarginTwips));
+  root.setLeftMargin(twips_at(kInvoiceLeftMarginTwips, format_dpi));
+  root.setRightMargin(twips_at(kInvoiceRightMarginTwips, format_dpi));
+  root.setTopMargin(twips_at(kInvoiceTopMarginTwips, format_dpi));
+  root.setBottomMargin(twips_at(kInvoiceBottomMarginTwips, format_dpi));
   document.rootFrame()->setFrameFormat(root);
 }
 

@@ -27,8 +27,9 @@ enum class DocumentFormat { Empty, Rtf, Html, PlainText };
 // allowed), plain text otherwise.
 DocumentFormat document_format(const QString& text);
 
-// Sets `document` up as an invoice page: A4, the invoice margins, laid out at
-// 96 dots per inch whatever the screen.
+// Sets `document` up as an invoice page: A4 with the invoice margins, laid
+// out in the page's own units (page_layout_units.h), so that it keeps its
+// proportions whatever the screen.
 void prepare_invoice_page(QTextDocument& document);
 
 // The longest "dok" shown, whatever its format.

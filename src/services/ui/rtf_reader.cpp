@@ -13,13 +13,11 @@
 
 #include "services/ansi_code_page.h"
 #include "services/rtf_tokenizer.h"
+#include "services/ui/page_layout_units.h"
 
 namespace services {
 
 namespace {
-
-// The document is laid out in pixels at 96 dots per inch: 1440 twips make 96.
-double twips_to_px(int twips) { return twips / 15.0; }
 
 // More rows than this in one table go on in a new table below it: Qt's tables
 // grow slowly when they get very long.
@@ -28,6 +26,9 @@ constexpr int kMaxTableRows = 5000;
 constexpr int kMaxParagraphs = 200000;
 
 constexpr int kMaxUnicodeSkip = 16;
+
+// The width of every table border drawn.
+constexpr int kBorderTwips = 15;
 
 enum class Destination { Text, Skip, FontTable, ColorTable };
 
@@ -85,7 +86,8 @@ bool is_skipped_destination(const QString& word) {
 
 class RtfBuilder {
  public:
-  explicit RtfBuilder(QTextDocument& document) : document_(document), cursor_(&document) {
+  explicit RtfBuilder(QTextDocument& document)
+      : document_(document), cursor_(&document), format_dpi_(text_format_dpi()) {
     cursor_.movePosition(QTextCursor::End);
     groups_.push_back(Group{});
   }
@@ -94,6 +96,8 @@ class RtfBuilder {
 
  private:
   Group& top() { return groups_.back(); }
+  // A length of the document, in twips, as its formats take it.
+  double twips(int value) const { return twips_at(value, format_dpi_); }
 
   void on_control_word(const RtfToken& token);
   void on_control_symbol(QChar symbol);
@@ -114,6 +118,7 @@ class RtfBuilder {
   void end_paragraph();
   void page_break();
   void start_table();
+  double take_space_before_table();
   void place_in_table();
   void end_cell();
   void end_row();
@@ -124,6 +129,7 @@ class RtfBuilder {
 
   QTextDocument& document_;
   QTextCursor cursor_;
+  const int format_dpi_;
   RtfTokenizer* tokenizer_ = nullptr;
   std::vector<Group> groups_;
   QString pending_text_;
@@ -413,7 +419,7 @@ void RtfBuilder::on_control_word(const RtfToken& token) {
   else if (w == QLatin1String("tqdec")) para.next_tab_type = QTextOption::DelimiterTab;
   else if (w == QLatin1String("tx") || w == QLatin1String("tb")) {
     if (para.tabs.size() < 64) {
-      QTextOption::Tab tab(twips_to_px(std::max(p, 0)), para.next_tab_type);
+      QTextOption::Tab tab(twips(std::max(p, 0)), para.next_tab_type);
       if (para.next_tab_type == QTextOption::DelimiterTab) tab.delimiter = u',';
       para.tabs.append(tab);
     }
@@ -483,11 +489,11 @@ QTextBlockFormat RtfBuilder::block_format() const {
   const ParaState& p = groups_.back().para;
   QTextBlockFormat f;
   f.setAlignment(p.alignment);
-  f.setLeftMargin(twips_to_px(std::max(p.left, 0)));
-  f.setRightMargin(twips_to_px(std::max(p.right, 0)));
-  f.setTextIndent(twips_to_px(p.first));
-  f.setTopMargin(twips_to_px(std::max(p.before, 0)));
-  f.setBottomMargin(twips_to_px(std::max(p.after, 0)));
+  f.setLeftMargin(twips(std::max(p.left, 0)));
+  f.setRightMargin(twips(std::max(p.right, 0)));
+  f.setTextIndent(twips(p.first));
+  f.setTopMargin(twips(std::max(p.before, 0)));
+  f.setBottomMargin(twips(std::max(p.after, 0)));
   if (!p.tabs.isEmpty()) f.setTabPositions(p.tabs);
   if (block_breaks_page_) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   return f;
@@ -534,11 +540,28 @@ void RtfBuilder::set_column_widths(QTextTableFormat& format) const {
       widths.clear();
       break;
     }
-    widths.append(QTextLength(QTextLength::FixedLength, twips_to_px(right - left)));
+    widths.append(QTextLength(QTextLength::FixedLength, twips(right - left)));
     left = right;
   }
   if (table_ && widths.size() != table_->columns()) widths.clear();
   format.setColumnWidthConstraints(widths);
+}
+
+double RtfBuilder::take_space_before_table() {
+  // Qt puts the space after the paragraph above a table in as it stands,
+  // without converting it from the formats' resolution like every other
+  // length; as the table's own top margin it is converted.
+  double space = 0;
+  for (QTextBlock block = cursor_.block(); block.isValid(); block = block.previous()) {
+    if (QTextCursor(block).currentTable()) break;
+    QTextBlockFormat format = block.blockFormat();
+    space = std::max(space, format.bottomMargin());
+    format.setBottomMargin(0);
+    QTextCursor(block).setBlockFormat(format);
+    // The paragraph itself, after the empty one the table stands at.
+    if (block.length() > 1) break;
+  }
+  return space;
 }
 
 void RtfBuilder::start_table() {
@@ -550,14 +573,15 @@ void RtfBuilder::start_table() {
   const int columns = std::clamp(static_cast<int>(row_cellx_.size()), 1, kMaxRtfTableColumns);
   QTextTableFormat format;
   format.setCellSpacing(0);
-  format.setCellPadding(twips_to_px(row_gap_twips_));
-  // One pixel of the layout (a quarter of a millimetre); Qt draws no thinner
-  // collapsed border.
-  format.setBorder(row_borders_ ? 1 : 0);
+  format.setCellPadding(twips(row_gap_twips_));
+  // A quarter of a millimetre (a pixel at 96 dots per inch); Qt draws no
+  // thinner collapsed border.
+  format.setBorder(row_borders_ ? twips(kBorderTwips) : 0);
   format.setBorderBrush(Qt::black);
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   format.setBorderCollapse(true);
   format.setMargin(0);
+  format.setTopMargin(take_space_before_table());
   format.setAlignment(row_alignment_);
   if (block_breaks_page_) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   block_breaks_page_ = false;
@@ -625,7 +649,7 @@ void RtfBuilder::finish() {
   if (table_) leave_table();
   cursor_.setBlockFormat(block_format());
   QTextOption option = document_.defaultTextOption();
-  option.setTabStopDistance(twips_to_px(default_tab_twips_));
+  option.setTabStopDistance(twips(default_tab_twips_));
   document_.setDefaultTextOption(option);
   // The closing \par of the last paragraph leaves an empty one behind; it
   // goes, unless it is the paragraph Qt keeps after a table.

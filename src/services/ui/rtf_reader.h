@@ -19,7 +19,8 @@ inline constexpr qsizetype kMaxRtfChars = 16 * 1024 * 1024;
 inline constexpr int kMaxRtfGroupDepth = 200;
 inline constexpr int kMaxRtfTableColumns = 63;
 
-// Appends the document `rtf` at the end of `document` (normally empty). On a
+// Appends the document `rtf` at the end of `document` (normally empty), its
+// lengths at the resolution Qt reads formats at (text_format_dpi). On a
 // document over the limits `document` is left empty, `error` (when given)
 // says why, and the result is false.
 bool read_rtf(QStringView rtf, QTextDocument& document, QString* error = nullptr);

@@ -2,6 +2,7 @@
 // from outside, and the PDF file a person gets.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -93,8 +94,11 @@ TEST(InvoiceDocument, HtmlLoadsNoPictureOrFileFromOutside) {
 TEST(InvoiceDocument, PageIsA4WithTheInvoiceMargins) {
   QTextDocument d;
   ASSERT_TRUE(services::load_invoice_document(d, QStringLiteral("tekst")));
-  EXPECT_NEAR(d.pageSize().width(), 11906 / 15.0, 0.01);
-  EXPECT_NEAR(d.pageSize().height(), 16838 / 15.0, 0.01);
+  // A4 in inches of the device the page is laid out on.
+  const QPaintDevice* device = d.documentLayout()->paintDevice();
+  ASSERT_NE(device, nullptr);
+  EXPECT_NEAR(d.pageSize().width() / device->logicalDpiX(), 11906 / 1440.0, 1e-3);
+  EXPECT_NEAR(d.pageSize().height() / device->logicalDpiY(), 16838 / 1440.0, 1e-3);
   const QTextFrameFormat root = d.rootFrame()->frameFormat();
   EXPECT_NEAR(root.leftMargin(), 1000 / 15.0, 0.01);
   EXPECT_NEAR(root.topMargin(), 720 / 15.0, 0.01);

@@ -35,8 +35,6 @@ QTextBlock block_with(const QTextDocument& d, const QString& word) {
   return found.block();
 }
 
-}  // namespace
-
 struct TextCase {
   const char* name;
   const char* rtf;
@@ -77,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CutShort", R"({\rtf1 {\b abc)", u"abc"},
         TextCase{"SourceLineBreaksAreNotText", "{\\rtf1 ab\r\ncd\nef\\\ngh}", u"abcdef\ngh"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 TEST(RtfReader, CharacterFormatting) {
   QTextDocument d;
