@@ -4,7 +4,20 @@
 #include <QEvent>
 #include <QWidget>
 
-AgentWorkWatch::AgentWorkWatch(memtable::MemTable& quote, QObject* parent) : QObject(parent), quote_(&quote) {
+namespace {
+
+bool same_contents(const memtable::MemTable& a, const memtable::MemTable& b) {
+  if (a.is_open() != b.is_open() || a.columns() != b.columns() || a.row_count() != b.row_count()) return false;
+  for (int row = 0; row < a.row_count(); ++row)
+    for (int column = 0; column < a.column_count(); ++column)
+      if (a.cell(row, column) != b.cell(row, column)) return false;
+  return true;
+}
+
+}  // namespace
+
+AgentWorkWatch::AgentWorkWatch(memtable::MemTable& quote, QObject* parent)
+    : QObject(parent), quote_(&quote), quote_at_start_(quote) {
   quote_->add_observer(this);
   qApp->installEventFilter(this);
 }
@@ -44,7 +57,6 @@ void AgentWorkWatch::stop_watching() {
   }
 }
 
-void AgentWorkWatch::table_reset() { begin(QStringLiteral("the quote changed")); }
-void AgentWorkWatch::rows_inserted() { begin(QStringLiteral("the quote changed")); }
-void AgentWorkWatch::rows_removed() { begin(QStringLiteral("the quote changed")); }
-void AgentWorkWatch::value_changed(int, int) { begin(QStringLiteral("the quote changed")); }
+void AgentWorkWatch::quote_touched() {
+  if (quote_ && !same_contents(*quote_, quote_at_start_)) begin(QStringLiteral("the quote changed"));
+}

@@ -24,16 +24,20 @@ class AgentWorkWatch : public QObject, private memtable::Observer {
 
  private:
   void stop_watching();
+  // Leaving a field writes its value back even when it is unchanged: only a
+  // record that differs from the one the first showing set up is a change.
+  void quote_touched();
 
   void table_about_to_reset() override {}
-  void table_reset() override;
+  void table_reset() override { quote_touched(); }
   void rows_about_to_insert(int, int) override {}
-  void rows_inserted() override;
+  void rows_inserted() override { quote_touched(); }
   void rows_about_to_remove(int, int) override {}
-  void rows_removed() override;
-  void value_changed(int row, int column) override;
+  void rows_removed() override { quote_touched(); }
+  void value_changed(int, int) override { quote_touched(); }
   void table_destroyed() override { quote_ = nullptr; }
 
   services::AgentWork work_;
   memtable::MemTable* quote_ = nullptr;
+  memtable::MemTable quote_at_start_;
 };

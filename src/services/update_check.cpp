@@ -64,8 +64,9 @@ void UpdateCheck::on_pages(const Pages& pages) {
   if (agent_work_ && agent_work_->begun()) {
     // The notice's only way on ends the program, and with it the quote being
     // typed and the edits of an open dialog.
-    qCInfo(lcUpdate).noquote() << "major version" << offered_major(pages.version.offered) << "is offered, but the agent is at work ("
-                               << agent_work_->reason() << "): it is offered again at the next start";
+    qCInfo(lcUpdate).noquote().nospace() << "major version " << offered_major(pages.version.offered)
+                                         << " is offered, but the agent is at work (" << agent_work_->reason()
+                                         << "): it is offered again at the next start";
     finish();
     return;
   }
