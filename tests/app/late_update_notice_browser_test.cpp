@@ -125,19 +125,8 @@ TEST(LateUpdateNotice, DoesNotEndTheProgramOverATypedQuote) {
   // The agent leaves the field and saves the quote under the suggested name.
   ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(*main)}));
   ASSERT_TRUE(display.xdotool({"key", "Return"}));
-  std::optional<QPoint> save;
-  QImage screen;
-  test_support::wait_until(
-      [&] {
-        screen = display.grab();
-        save = test_support::side_panel_button(screen, QRect(QPoint(0, 0), display.window_size(*main)), 1);
-        return save.has_value();
-      },
-      30000);
-  if (!save) screen.save(dir.file("ekran.png"));
-  ASSERT_TRUE(save) << "no save button on the screen; see " << dir.file("ekran.png").toStdString();
-  ASSERT_TRUE(display.xdotool({"mousemove", "--sync", QString::number(save->x()), QString::number(save->y())}));
-  ASSERT_TRUE(display.xdotool({"click", "1"}));
+  ASSERT_TRUE(test_support::click_side_panel_button(display, *main, 1, dir.file("ekran.png")))
+      << "no save button on the screen; see " << dir.file("ekran.png").toStdString();
   std::vector<unsigned long> name_dialog;
   ASSERT_TRUE(test_support::wait_until(
       [&] { return !(name_dialog = display.windows(QStringLiteral("^Podaj nazwę$"))).empty(); }, 30000))
