@@ -4,8 +4,8 @@
 #include <QLoggingCategory>
 
 #include "platform/app_paths.h"
-#include "services/agent_work.h"
 #include "platform/http_worker.h"
+#include "services/agent_work.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
 #include "services/installer_signature.h"
