@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/agent_work_watch.h"
 #include "app/browser_runtime.h"
 #include "app/quote_run_window.h"
 #include "matching/program_matching.h"
@@ -366,6 +367,9 @@ void TMainForm::FormShow() {
   save_folder_ = get_opc_str(QStringLiteral("dir"), get_documents_dir());
   dxTileControl1->set_version_text(version_text(get_own_version(), datacomp));
   set_group_rights();
+  // From here on what the agent does is work that a late result must not
+  // throw away; the quote record above was only being set up.
+  agent_work_ = std::make_unique<AgentWorkWatch>(tt);
   timer_spr_akt->start();
 }
 
@@ -465,10 +469,12 @@ void TMainForm::btn_clsClick() { quote::btn_clsClick(tt); }
 // The start button takes no focus: the value still in the grid's editor is
 // written first, so the run sees what the agent typed last.
 void TMainForm::btn_goClick() {
+  if (agent_work_) agent_work_->begin(QStringLiteral("a run started"));
   if (!cxDBVerticalGrid1->commit_editor()) return;  // the agent has been told what is wrong
   if (quote_run_) quote_run_->btn_goClick();
 }
 void TMainForm::btn_refrClick() {
+  if (agent_work_) agent_work_->begin(QStringLiteral("a run started"));
   if (quote_run_) quote_run_->btn_refrClick();
 }
 // The save button takes no focus either: the grid's open editor is written

@@ -22,6 +22,7 @@ class QSplitter;
 class SavedQuotesPage;
 class BrowserRuntime;
 class QuoteRunWindow;
+class AgentWorkWatch;
 namespace portal {
 class BrowserTabHost;
 class InsurerGrid;
@@ -111,6 +112,8 @@ class TMainForm : public QMainWindow {
  signals:
   // The window has finished closing (every browser gone); the program ends.
   void closed();
+  // The update check is over, whichever way it went (shown, held, nothing new).
+  void update_check_finished();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -206,6 +209,8 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<QuoteRunWindow> quote_run_window_;
   std::unique_ptr<portal::QuoteRunAssembly> quote_run_;
   std::unique_ptr<quote::SiblingLink> sibling_;
+  // Whether the agent has begun working, watched from the first showing on.
+  std::unique_ptr<AgentWorkWatch> agent_work_;
   struct UpdateRun;
   struct UpdateRunDeleter {
     void operator()(UpdateRun* run) const;

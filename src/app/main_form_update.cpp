@@ -1,5 +1,6 @@
 // The main window's update check: once, right after the first showing. It
 // runs on workers; the window only shows its dialogs.
+#include "app/agent_work_watch.h"
 #include "app/font_standardisation.h"
 #include "app/main_form.h"
 #include "data/text_routines.h"
@@ -21,7 +22,8 @@ struct TMainForm::UpdateRun {
       : dialogs(window, dialog_font_rule(), [window](const QString& text) { window->show_warning(text); }),
         check(std::make_shared<platform::CurlHttpClient>(),
               services::UpdateSettings::from_installation(platform::installation()), dialogs, launcher,
-              platform::program_dir(), get_own_version()) {}
+              platform::program_dir(), get_own_version(),
+              window->agent_work_ ? &window->agent_work_->work() : nullptr) {}
 };
 
 void TMainForm::UpdateRunDeleter::operator()(UpdateRun* run) const { delete run; }
@@ -32,6 +34,7 @@ void TMainForm::run_update_check() {
   // The installer replaces the program's files: the program ends through the
   // window's normal closing.
   connect(&update_run_->check, &services::UpdateCheck::close_requested, this, &QWidget::close);
+  connect(&update_run_->check, &services::UpdateCheck::finished, this, &TMainForm::update_check_finished);
   update_run_->check.aktualizacja();
 }
 

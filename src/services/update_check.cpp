@@ -5,6 +5,7 @@
 
 #include "platform/app_paths.h"
 #include "platform/http_worker.h"
+#include "services/agent_work.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
 #include "services/installer_signature.h"
@@ -17,14 +18,16 @@ Q_LOGGING_CATEGORY(lcUpdate, "velmaro.update")
 }
 
 UpdateCheck::UpdateCheck(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings, UpdateDialogs& dialogs,
-                         InstallerLauncher& launcher, QString program_dir, QString own_version, QObject* parent)
+                         InstallerLauncher& launcher, QString program_dir, QString own_version,
+                         const AgentWork* agent_work, QObject* parent)
     : QObject(parent),
       http_(std::move(http)),
       settings_(std::move(settings)),
       dialogs_(dialogs),
       launcher_(launcher),
       program_dir_(std::move(program_dir)),
-      own_version_(std::move(own_version)) {}
+      own_version_(std::move(own_version)),
+      agent_work_(agent_work) {}
 
 void UpdateCheck::abandon() {
   abandoned_ = true;
@@ -55,6 +58,15 @@ void UpdateCheck::aktualizacja() {
 void UpdateCheck::on_pages(const Pages& pages) {
   if (abandoned_) return;
   if (!pages.newer) {
+    finish();
+    return;
+  }
+  if (agent_work_ && agent_work_->begun()) {
+    // The notice's only way on ends the program, and with it the quote being
+    // typed and the edits of an open dialog.
+    qCInfo(lcUpdate).noquote().nospace() << "major version " << offered_major(pages.version.offered)
+                                         << " is offered, but the agent is at work (" << agent_work_->reason()
+                                         << "): it is offered again at the next start";
     finish();
     return;
   }

@@ -9,6 +9,7 @@
 
 namespace services {
 
+class AgentWork;
 class InstallerDownload;
 class InstallerLauncher;
 
@@ -39,7 +40,8 @@ class UpdateCheck : public QObject {
   Q_OBJECT
  public:
   UpdateCheck(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings, UpdateDialogs& dialogs,
-              InstallerLauncher& launcher, QString program_dir, QString own_version, QObject* parent = nullptr);
+              InstallerLauncher& launcher, QString program_dir, QString own_version,
+              const AgentWork* agent_work = nullptr, QObject* parent = nullptr);
 
   // Starts the whole check and returns at once. Without an update site it
   // does nothing.
@@ -71,6 +73,8 @@ class UpdateCheck : public QObject {
   InstallerLauncher& launcher_;
   QString program_dir_;
   QString own_version_;
+  // Without it the notice always comes (the check alone, in tests).
+  const AgentWork* agent_work_ = nullptr;
   // Raised when the check goes, so that nothing of it runs on.
   struct CancelOnExit {
     platform::CancelFlag flag = std::make_shared<std::atomic<bool>>(false);

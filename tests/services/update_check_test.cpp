@@ -10,6 +10,7 @@
 #include <condition_variable>
 
 #include "platform/http_client.h"
+#include "services/agent_work.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
 #include "services/installer_signature.h"
@@ -100,7 +101,8 @@ class UpdateCheckTest : public ::testing::Test {
   bool run_check(services::InstallerLauncher* with = nullptr) { return run_check_in(folder.path(), with); }
   bool run_check_in(const QString& program_dir, services::InstallerLauncher* with = nullptr,
                     const QString& own_version = QStringLiteral("5.2.0.14")) {
-    services::UpdateCheck check(http, settings, dialogs, with ? *with : launcher, program_dir, own_version);
+    services::UpdateCheck check(http, settings, dialogs, with ? *with : launcher, program_dir, own_version,
+                                &agent_work);
     int closing = 0;
     bool over = false;
     QObject::connect(&check, &services::UpdateCheck::close_requested, [&closing] { ++closing; });
@@ -124,6 +126,7 @@ class UpdateCheckTest : public ::testing::Test {
   services::UpdateSettings settings;
   RecordingDialogs dialogs;
   RecordingLauncher launcher;
+  services::AgentWork agent_work;
   std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 };
 
@@ -137,6 +140,19 @@ TEST_F(UpdateCheckTest, ANewerMinorIsNoUpdate) {
   EXPECT_TRUE(dialogs.warnings.isEmpty());
   EXPECT_EQ(site.hits("/news_velmaro_opis.php"), 0);
   EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 0);
+}
+
+// Once the agent is at work a newer version is not offered in this run: its
+// notice leads to the installer, which ends the program over the work.
+TEST_F(UpdateCheckTest, ANewerMajorFoundWhileTheAgentWorksWaitsForTheNextStart) {
+  site.offer("6.0.0.3");
+  agent_work.begin(QStringLiteral("input"));
+  EXPECT_FALSE(run_check());
+  EXPECT_TRUE(dialogs.notices.isEmpty());
+  EXPECT_TRUE(dialogs.warnings.isEmpty());
+  EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 0);
+  EXPECT_EQ(launcher.starts, 0);
+  EXPECT_FALSE(QFile::exists(installer_path()));
 }
 
 TEST_F(UpdateCheckTest, AVersionPageThatDoesNotAnswerWellOffersNothing) {

@@ -107,6 +107,25 @@ bool set_program_options(const QString& folder, const QMap<QString, QVariant>& o
   return saved;
 }
 
+bool click_side_panel_button(const VirtualDisplay& display, unsigned long window, int index,
+                             const QString& screen_file) {
+  std::optional<QPoint> button;
+  QImage screen;
+  wait_until(
+      [&] {
+        screen = display.grab();
+        button = side_panel_button(screen, QRect(QPoint(0, 0), display.window_size(window)), index);
+        return button.has_value();
+      },
+      30000);
+  if (!button) {
+    screen.save(screen_file);
+    return false;
+  }
+  return display.xdotool({"mousemove", "--sync", QString::number(button->x()), QString::number(button->y())}) &&
+         display.xdotool({"click", "1"});
+}
+
 std::optional<QPoint> side_panel_button(const QImage& screen, const QRect& window, int index) {
   const int y = window.bottom() - 30;
   if (screen.isNull() || y <= window.top()) return std::nullopt;

@@ -49,6 +49,11 @@ bool set_program_options(const QString& folder, const QMap<QString, QVariant>& o
 // found on the screen: the panel is the one narrow strip of the window's own
 // colour between the two grids, and each button shows one icon in it.
 std::optional<QPoint> side_panel_button(const QImage& screen, const QRect& window, int index);
+// Waits until the window has drawn its side panel's button `index` and
+// clicks it as the agent would; false when the button never showed, and the
+// screen is then saved to `screen_file` for a look.
+bool click_side_panel_button(const VirtualDisplay& display, unsigned long window, int index,
+                             const QString& screen_file);
 
 // How long the program's interface thread takes to answer, measured from
 // outside: a window manager's ping (_NET_WM_PING) is sent to `window` every
