@@ -126,7 +126,7 @@ void Taztec_dlg::btn_id_devClick() {
   if (closed_ || !session_->can_edit_identifiers()) return;
   QPointer<Taztec_dlg> alive(this);
   if (session_->sign_up_needed() && !open_scanner_sign_up()) return;
-  if (!alive || closed_ || !session_->can_edit_identifiers()) return;
+  if (!alive || closed_) return;
   session_->stop_polling();
   open_device_identifiers();
   if (!alive || closed_) return;

@@ -368,6 +368,14 @@ TEST(ScanDialog, ASlowDeleteAfterATakenCertificateStopsPollingWithoutGivingUp) {
   EXPECT_TRUE(rig.messages.isEmpty());
   EXPECT_TRUE(rig.dialog->isVisible());
   EXPECT_EQ(rig.reads(), 1);
+  // Nor does "Dodaj id. urządzenia" start it again: the dialog only waits
+  // for the service to let go.
+  int identifier_edits = 0;
+  rig.dialog->open_device_identifiers = [&] { ++identifier_edits; };
+  rig.dialog->btn_id_dev->click();
+  settle();
+  EXPECT_EQ(identifier_edits, 0);
+  EXPECT_FALSE(rig.timer.enabled());
 
   rig.service.release_answers(kDeletePath);
   ASSERT_TRUE(rig.answered(kLogout));
