@@ -476,3 +476,28 @@ TEST(ScanDialog, ASecondDialogWaitsForTheFirstOnesDeleteAndLogout) {
                          answered(del), received(kLogout), answered(kLogout), received(kLogin), answered(kLogin),
                          received(kRead), answered(kRead)}));
 }
+
+TEST(ScanDialog, ASlowLastReadIsAnsweredBeforeTheDialogEnds) {
+  ScanDialogRig rig;
+  rig.open();
+  rig.advance(1000 + 59 * 3000);
+  rig.service.hold_answers(kReadPath);
+  rig.timer.advance(3000);
+  ASSERT_TRUE(rig.holding(kReadPath));
+  settle();
+  EXPECT_EQ(rig.messages, QStringList{QString::fromUtf8(kScanFailedText)});
+  EXPECT_TRUE(rig.dialog->isVisible());
+
+  // Scanned at the last moment: the last read still takes it.
+  const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
+  const QString del = "del|" + id + "|";
+  rig.service.release_answers(kReadPath);
+  ASSERT_TRUE(rig.answered(kLogout));
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+  EXPECT_FALSE(rig.dialog->isVisible());
+  EXPECT_EQ(rig.messages.size(), 1);
+  EXPECT_EQ(lines(rig.service.exchange_log().mid(rig.service.exchange_log().size() - 6)),
+            lines({received(kRead), answered(kRead), received(del), answered(del), received(kLogout),
+                   answered(kLogout)}));
+}
