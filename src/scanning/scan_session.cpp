@@ -126,14 +126,16 @@ void ScanSession::Timer_skanerTimer() {
     if (!tell(kScanFailedText)) return;
     // A reply that came in under the message may have taken a certificate.
     if (phase_ != Phase::waiting) return;
+    // This tick still reads once and the dialog ends when that read is
+    // answered: a certificate scanned at the last moment is not lost.
     phase_ = Phase::last_read;
   }
   if (tag_ == 1) timer_.set_interval(kPollInterval);
   if (!czytam_z_serwera_ && !id_devs_.isEmpty()) read_serwer();
-  if (phase_ == Phase::last_read && !czytam_z_serwera_) emit close_requested();
+  if (!czytam_z_serwera_) end_after_last_read();
 }
 
-void ScanSession::give_up() {
+void ScanSession::end_after_last_read() {
   if (phase_ == Phase::last_read) emit close_requested();
 }
 
@@ -176,7 +178,7 @@ void ScanSession::read_serwer() {
 void ScanSession::take_in(const QueueRead& read) {
   if (read.failed) {
     stop_after_failure();
-    if (tell(kConnectionProblemText)) give_up();
+    if (tell(kConnectionProblemText)) end_after_last_read();
     return;
   }
   for (const QueueRead::Certificate& certificate : read.certificates) {
@@ -192,7 +194,7 @@ void ScanSession::take_in(const QueueRead& read) {
     });
     return;
   }
-  give_up();
+  end_after_last_read();
 }
 
 bool ScanSession::can_edit_identifiers() const { return phase_ == Phase::idle || phase_ == Phase::waiting; }

@@ -71,7 +71,9 @@ class ScanSession : public QObject {
   void build_id_devs();
   // Device login; on success the timer runs (interval and tick count kept),
   // on failure it stops at 199 ms with the waiting indication hidden. `then`
-  // hears the outcome once the reply is in.
+  // hears the outcome once the reply is in. An answer that comes after the
+  // agent went on (editing the phones, a certificate taken, the dialog
+  // closed) changes nothing and `then` does not hear it.
   void loguj(std::function<void(bool)> then = {});
   void Timer_skanerTimer();
   // One queue read; the first entry the decoder accepts goes into the quote
@@ -112,8 +114,8 @@ class ScanSession : public QObject {
   };
   // Entering a phase that makes the replies asked for before it stale.
   void begin(Phase phase);
-  // The tick limit passed: the dialog ends once the last read is answered.
-  void give_up();
+  // After the tick limit the dialog ends here, once the last read is answered.
+  void end_after_last_read();
   // Stops the timer at the failure interval.
   void stop_after_failure();
   // Emits `information`; false when a handler freed this session meanwhile.
