@@ -81,8 +81,8 @@ void ScanSession::send(const char* path, const QString& command, bool abandon_wi
   platform::HttpWorker::start<QString>(
       this, abandon_with_session ? cancel_ : platform::CancelFlag{},
       [client = client_, line = client_.exchange_line(), ticket = client_.exchange_line()->take_ticket(),
-       path = QString::fromLatin1(path), command](const platform::CancelFlag& cancel,
-                                                  const platform::HttpWorker::Report&) {
+       path = QString::fromLatin1(path),
+       command](const platform::CancelFlag& cancel, const platform::HttpWorker::Report&) {
         const ExchangeLine::Turn in_turn(*line, ticket);
         return client.send_command(path, command, cancel);
       },

@@ -383,8 +383,8 @@ TEST(ScanDialog, ASlowDeleteAfterATakenCertificateStopsPollingWithoutGivingUp) {
   EXPECT_FALSE(rig.dialog->isVisible());
   EXPECT_TRUE(rig.messages.isEmpty());
   EXPECT_EQ(lines(rig.service.exchange_log()),
-            lines({received(kLogin), answered(kLogin), received(kRead), answered(kRead), received(del),
-                         answered(del), received(kLogout), answered(kLogout)}));
+            lines({received(kLogin), answered(kLogin), received(kRead), answered(kRead), received(del), answered(del),
+                   received(kLogout), answered(kLogout)}));
 }
 
 TEST(ScanDialog, ALateLoginAnswerDoesNotPollUnderTheIdentifiersDialog) {
@@ -430,7 +430,7 @@ TEST(ScanDialog, ALateLoginAnswerDoesNotPollUnderTheIdentifiersDialog) {
   EXPECT_TRUE(rig.messages.isEmpty());
   EXPECT_EQ(lines(rig.service.exchange_log()),
             lines({received(kLogin), answered(kLogin), received(kLogin), answered(kLogin), received(kRead),
-                         answered(kRead), received(del), answered(del), received(kLogout), answered(kLogout)}));
+                   answered(kRead), received(del), answered(del), received(kLogout), answered(kLogout)}));
 }
 
 TEST(ScanDialog, ASecondDialogWaitsForTheFirstOnesDeleteAndLogout) {
@@ -472,9 +472,9 @@ TEST(ScanDialog, ASecondDialogWaitsForTheFirstOnesDeleteAndLogout) {
   EXPECT_TRUE(rig.dialog->isVisible());
   EXPECT_TRUE(rig.messages.isEmpty());
   EXPECT_EQ(lines(rig.service.exchange_log()),
-            lines({received(kLogin), answered(kLogin), received(kRead), answered(kRead), received(del),
-                         answered(del), received(kLogout), answered(kLogout), received(kLogin), answered(kLogin),
-                         received(kRead), answered(kRead)}));
+            lines({received(kLogin), answered(kLogin), received(kRead), answered(kRead), received(del), answered(del),
+                   received(kLogout), answered(kLogout), received(kLogin), answered(kLogin), received(kRead),
+                   answered(kRead)}));
 }
 
 TEST(ScanDialog, ASlowLastReadIsAnsweredBeforeTheDialogEnds) {
@@ -497,7 +497,7 @@ TEST(ScanDialog, ASlowLastReadIsAnsweredBeforeTheDialogEnds) {
   EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
   EXPECT_FALSE(rig.dialog->isVisible());
   EXPECT_EQ(rig.messages.size(), 1);
-  EXPECT_EQ(lines(rig.service.exchange_log().mid(rig.service.exchange_log().size() - 6)),
-            lines({received(kRead), answered(kRead), received(del), answered(del), received(kLogout),
-                   answered(kLogout)}));
+  EXPECT_EQ(
+      lines(rig.service.exchange_log().mid(rig.service.exchange_log().size() - 6)),
+      lines({received(kRead), answered(kRead), received(del), answered(del), received(kLogout), answered(kLogout)}));
 }
