@@ -81,8 +81,11 @@ void TMainForm::open_scan_dialog() {
                                        feedback);
   AppServerAgreement agreement(app_server, installation.customer_number);
 
+  // One line of exchanges for the whole program: a scan dialog opened again
+  // at once waits for the previous one's delete and logout.
+  static const auto exchanges = std::make_shared<scanning::ExchangeLine>();
   scanning::ScannerServiceClient scanner(std::make_shared<platform::CurlHttpClient>(),
-                                         scanning::scanner_service_settings(installation));
+                                         scanning::scanner_service_settings(installation), exchanges);
   Taztec_dlg dialog(scanner, opc_, tt, dialog_font_rule(), nullptr, this);
   dialog.open_scanner_sign_up = [&] {
     const scanning::SignUpIdentity identity{installation.agency_lines, agent};

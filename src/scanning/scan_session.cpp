@@ -1,8 +1,6 @@
 #include "scanning/scan_session.h"
 
 #include <QPointer>
-#include <condition_variable>
-#include <mutex>
 
 #include "data/options/options.h"
 #include "platform/http_worker.h"
@@ -17,38 +15,6 @@ namespace scanning {
 namespace {
 bool failed(const QString& reply) { return reply == QLatin1String(kFailureMarker); }
 }  // namespace
-
-// Tickets handed out on the interface thread in the order the exchanges are
-// asked for; each worker waits for its ticket's turn and passes the turn on
-// when its exchange is over (cut off or not).
-class ScanSession::ServiceLine {
- public:
-  unsigned long take_ticket() { return next_ticket_++; }
-
-  class Turn {
-   public:
-    Turn(ServiceLine& line, unsigned long ticket) : line_(line) {
-      std::unique_lock<std::mutex> lock(line_.mutex_);
-      line_.turn_changed_.wait(lock, [&] { return line_.serving_ == ticket; });
-    }
-    ~Turn() {
-      {
-        const std::lock_guard<std::mutex> lock(line_.mutex_);
-        ++line_.serving_;
-      }
-      line_.turn_changed_.notify_all();
-    }
-
-   private:
-    ServiceLine& line_;
-  };
-
- private:
-  unsigned long next_ticket_ = 0;  // the interface thread's alone
-  std::mutex mutex_;
-  std::condition_variable turn_changed_;
-  unsigned long serving_ = 0;
-};
 
 // What a worker makes of a queue read: the failure marker, or the entries
 // whose payload the decoder took for a certificate, in queue order.
@@ -65,7 +31,6 @@ ScanSession::ScanSession(ScannerServiceClient client, Options& opc, MemTable& tt
     : QObject(parent),
       client_(std::move(client)),
       cancel_(platform::cancel_on_destroy(this)),
-      service_line_(std::make_shared<ServiceLine>()),
       opc_(opc),
       tt_(tt),
       timer_(timer) {
@@ -81,8 +46,14 @@ void ScanSession::FormCreate() {
   build_id_devs();
 }
 
+void ScanSession::begin(Phase phase) {
+  phase_ = phase;
+  ++round_;
+}
+
 void ScanSession::FormShow() {
   if (!terms_accepted()) return;
+  begin(Phase::waiting);
   // The waiting indication only when polling really started.
   loguj([this](bool started) {
     if (!started) return;
@@ -109,10 +80,10 @@ void ScanSession::send(const char* path, const QString& command, bool abandon_wi
   ++in_flight_;
   platform::HttpWorker::start<QString>(
       this, abandon_with_session ? cancel_ : platform::CancelFlag{},
-      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
-       path = QString::fromLatin1(path), command](const platform::CancelFlag& cancel,
-                                                  const platform::HttpWorker::Report&) {
-        const ServiceLine::Turn in_turn(*line, ticket);
+      [client = client_, line = client_.exchange_line(), ticket = client_.exchange_line()->take_ticket(),
+       path = QString::fromLatin1(path),
+       command](const platform::CancelFlag& cancel, const platform::HttpWorker::Report&) {
+        const ExchangeLine::Turn in_turn(*line, ticket);
         return client.send_command(path, command, cancel);
       },
       [this, done = std::move(done)](QString reply) {
@@ -129,7 +100,10 @@ void ScanSession::loguj(std::function<void(bool)> then) {
     if (tell(kServiceNotConfiguredText) && then) then(false);
     return;
   }
-  send(kLoginPath, login_command(id_devs_), true, [this, then = std::move(then)](const QString& reply) {
+  send(kLoginPath, login_command(id_devs_), true, [this, round = round_, then = std::move(then)](const QString& reply) {
+    // The agent has gone on meanwhile (the phones are being edited, a
+    // certificate was taken, the dialog closed): this answer is stale.
+    if (round != round_ || phase_ != Phase::waiting) return;
     if (failed(reply)) {
       stop_after_failure();
       emit waiting_dots_running(false);
@@ -143,18 +117,26 @@ void ScanSession::loguj(std::function<void(bool)> then) {
 }
 
 void ScanSession::Timer_skanerTimer() {
+  if (phase_ != Phase::waiting) return;
   if (timer_.interval() == kStoppedInterval) timer_.set_interval(kPollInterval);
   ++tag_;
   if (tag_ > kMaxTicks) {
     stop_after_failure();
     emit waiting_dots_running(false);
     if (!tell(kScanFailedText)) return;
-    emit close_requested();
-    // The dialog closes only after this tick, which still reads once: a
-    // certificate scanned at the last moment is not lost.
+    // A reply that came in under the message may have taken a certificate.
+    if (phase_ != Phase::waiting) return;
+    // This tick still reads once and the dialog ends when that read is
+    // answered: a certificate scanned at the last moment is not lost.
+    phase_ = Phase::last_read;
   }
   if (tag_ == 1) timer_.set_interval(kPollInterval);
   if (!czytam_z_serwera_ && !id_devs_.isEmpty()) read_serwer();
+  if (!czytam_z_serwera_) end_after_last_read();
+}
+
+void ScanSession::end_after_last_read() {
+  if (phase_ == Phase::last_read) emit close_requested();
 }
 
 void ScanSession::read_serwer() {
@@ -162,12 +144,12 @@ void ScanSession::read_serwer() {
   ++in_flight_;
   platform::HttpWorker::start<QueueRead>(
       this, cancel_,
-      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+      [client = client_, line = client_.exchange_line(), ticket = client_.exchange_line()->take_ticket(),
        command = read_command(id_devs_)](const platform::CancelFlag& cancel, const platform::HttpWorker::Report&) {
         QueueRead read;
         QString reply;
         {
-          const ServiceLine::Turn in_turn(*line, ticket);
+          const ExchangeLine::Turn in_turn(*line, ticket);
           reply = client.send_command(QString::fromLatin1(kReadPath), command, cancel);
         }
         if (failed(reply)) {
@@ -183,8 +165,12 @@ void ScanSession::read_serwer() {
         }
         return read;
       },
-      [this](QueueRead read) {
+      [this, round = round_](QueueRead read) {
         --in_flight_;
+        czytam_z_serwera_ = false;
+        // Read for phones the agent has gone on to edit, or after the dialog
+        // closed: whatever it found stays queued for a later read.
+        if (round != round_) return;
         take_in(read);
       });
 }
@@ -192,27 +178,34 @@ void ScanSession::read_serwer() {
 void ScanSession::take_in(const QueueRead& read) {
   if (read.failed) {
     stop_after_failure();
-    czytam_z_serwera_ = false;
-    tell(kConnectionProblemText);
+    if (tell(kConnectionProblemText)) end_after_last_read();
     return;
   }
   for (const QueueRead::Certificate& certificate : read.certificates) {
     if (!write_certificate_into_quote(certificate.fields, tt_, today())) continue;
-    // One certificate per quote: later scans stay queued for the next one.
-    // The dialog ends once the service has let go of this one, so that the
-    // logout never overtakes the delete.
+    // Taken: polling is over, however long the service takes to let go of
+    // the entry. One certificate per quote: later scans stay queued for the
+    // next one. The dialog ends once the delete is answered, so that the
+    // logout never overtakes it.
+    timer_.set_enabled(false);
+    begin(Phase::taken);
     send(kDeletePath, delete_command(certificate.id), false, [this](const QString&) {
-      czytam_z_serwera_ = false;
-      emit close_requested();
+      if (phase_ == Phase::taken) emit close_requested();
     });
     return;
   }
-  czytam_z_serwera_ = false;
+  end_after_last_read();
 }
 
-void ScanSession::stop_polling() { timer_.set_enabled(false); }
+bool ScanSession::can_edit_identifiers() const { return phase_ == Phase::idle || phase_ == Phase::waiting; }
+
+void ScanSession::stop_polling() {
+  begin(Phase::editing);
+  timer_.set_enabled(false);
+}
 
 void ScanSession::restart_with_identifiers() {
+  begin(Phase::waiting);
   build_id_devs();
   // After a failed login polling starts all the same and retries at the
   // first tick; without a configured service there is nothing to retry.
@@ -226,15 +219,16 @@ void ScanSession::restart_with_identifiers() {
 }
 
 void ScanSession::FormClose() {
+  begin(Phase::closed);
   timer_.set_enabled(false);
   emit waiting_dots_running(false);
   if (!client_.configured()) return;
   // Sent whether or not anyone is left to hear the answer.
   platform::HttpWorker::start<bool>(
       this, {},
-      [client = client_, line = service_line_, ticket = service_line_->take_ticket(),
+      [client = client_, line = client_.exchange_line(), ticket = client_.exchange_line()->take_ticket(),
        command = logout_command(id_devs_)](const platform::CancelFlag&, const platform::HttpWorker::Report&) {
-        const ServiceLine::Turn in_turn(*line, ticket);
+        const ExchangeLine::Turn in_turn(*line, ticket);
         client.send_command(QString::fromLatin1(kLoginPath), command);
         return true;
       },

@@ -37,9 +37,15 @@ inline constexpr int kMaxTicks = 60;
 // to the interface thread by a queued call: a silent or flooding service
 // never holds the dialog. A queue read is parsed and its payloads decoded on
 // the worker too; only the quote is written here. A read in flight keeps
-// `czytam_z_serwera`, so ticks meanwhile start none. The exchanges go one at a
-// time, in order. Freeing the session abandons its login and read; a delete
-// and the logout still go out.
+// `czytam_z_serwera`, so ticks meanwhile start none. The exchanges take their
+// turns in the client's line, which the whole program shares. Freeing the
+// session abandons its login and read; a delete and the logout still go out.
+//
+// A reply is applied only while the dialog is still where it was when the
+// exchange was asked for: a login's answer switches polling on only while the
+// dialog waits for a scan, never under the identifiers dialog nor after a
+// certificate was taken; a read's answer is dropped once the agent went on to
+// edit the phones (the entry stays queued for the next read).
 //
 // The timer is always stopped before a message goes out, so no tick runs
 // while a message box is open; a message handler may free the session,
@@ -65,12 +71,17 @@ class ScanSession : public QObject {
   void build_id_devs();
   // Device login; on success the timer runs (interval and tick count kept),
   // on failure it stops at 199 ms with the waiting indication hidden. `then`
-  // hears the outcome once the reply is in.
+  // hears the outcome once the reply is in. An answer that comes after the
+  // agent went on (editing the phones, a certificate taken, the dialog
+  // closed) changes nothing and `then` does not hear it.
   void loguj(std::function<void(bool)> then = {});
   void Timer_skanerTimer();
   // One queue read; the first entry the decoder accepts goes into the quote
   // and is deleted from the queue, the others stay for a later read.
   void read_serwer();
+  // "Dodaj id. urządzenia" means something only before a certificate was
+  // taken and before the dialog gave up or closed.
+  bool can_edit_identifiers() const;
   // "Dodaj id. urządzenia": stop polling while the identifiers are edited ...
   void stop_polling();
   // ... then log in with the new filter and poll from tick 1.
@@ -83,6 +94,8 @@ class ScanSession : public QObject {
   bool idle() const { return in_flight_ == 0; }
   int tag() const { return tag_; }
   bool czytam_z_serwera() const { return czytam_z_serwera_; }
+  // A certificate is in the quote; the dialog ends once its delete is answered.
+  bool certificate_taken() const { return phase_ == Phase::taken; }
 
  signals:
   void information(const QString& text);
@@ -91,6 +104,18 @@ class ScanSession : public QObject {
   void close_requested();
 
  private:
+  enum class Phase {
+    idle,       // created; nothing asked of the service yet
+    waiting,    // waiting for a scan: a login's answer may switch polling on
+    editing,    // the agent edits the phones: nothing switches polling on
+    last_read,  // the tick limit passed: the last read goes, then the dialog ends
+    taken,      // a certificate is in the quote: its delete goes, then the dialog ends
+    closed,
+  };
+  // Entering a phase that makes the replies asked for before it stale.
+  void begin(Phase phase);
+  // After the tick limit the dialog ends here, once the last read is answered.
+  void end_after_last_read();
   // Stops the timer at the failure interval.
   void stop_after_failure();
   // Emits `information`; false when a handler freed this session meanwhile.
@@ -106,11 +131,11 @@ class ScanSession : public QObject {
 
   ScannerServiceClient client_;
   platform::CancelFlag cancel_;
-  // One exchange with the service at a time, in the order they were asked
-  // for, as the service expects: the logout never overtakes the last read.
-  class ServiceLine;
-  std::shared_ptr<ServiceLine> service_line_;
   int in_flight_ = 0;
+  Phase phase_ = Phase::idle;
+  // Counts the phase changes that make earlier replies stale; a reply whose
+  // round has passed is not applied.
+  int round_ = 0;
   Options& opc_;
   MemTable& tt_;
   PollTimer& timer_;

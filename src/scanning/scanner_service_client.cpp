@@ -7,8 +7,9 @@
 
 namespace scanning {
 
-ScannerServiceClient::ScannerServiceClient(std::shared_ptr<platform::HttpClient> http, ScannerServiceSettings settings)
-    : http_(http), settings_(std::move(settings)) {}
+ScannerServiceClient::ScannerServiceClient(std::shared_ptr<platform::HttpClient> http, ScannerServiceSettings settings,
+                                           std::shared_ptr<ExchangeLine> line)
+    : http_(http), settings_(std::move(settings)), line_(line ? std::move(line) : std::make_shared<ExchangeLine>()) {}
 
 QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QByteArray& body,
                                                    const platform::CancelFlag& cancel) const {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/http_client.h"
+#include "scanning/exchange_line.h"
 #include "scanning/scanner_service_settings.h"
 
 namespace scanning {
@@ -11,11 +12,15 @@ namespace scanning {
 // The program's side of the phone scanner service: plain-HTTP POSTs of
 // encoded commands. Each call blocks until the service answers, the time-out
 // passes or `cancel` is raised; the scan dialog makes its calls on workers
-// (a copy of the client each, sharing the HTTP client). Payloads hold
-// owners' personal data: nothing here logs a request or a reply.
+// (a copy of the client each, sharing the HTTP client and the line of
+// exchanges, which the callers take their turns in). Payloads hold owners'
+// personal data: nothing here logs a request or a reply.
 class ScannerServiceClient {
  public:
-  ScannerServiceClient(std::shared_ptr<platform::HttpClient> http, ScannerServiceSettings settings);
+  // `line`: the program's one line of exchanges with the service; none gives
+  // this client a line of its own.
+  ScannerServiceClient(std::shared_ptr<platform::HttpClient> http, ScannerServiceSettings settings,
+                       std::shared_ptr<ExchangeLine> line = {});
 
   // Host and both masks are set; without them no request is ever sent.
   bool configured() const { return settings_.complete(); }
@@ -33,9 +38,12 @@ class ScannerServiceClient {
   // A queue entry's payload back to the scanned code text.
   QString decode_payload(const QString& payload) const;
 
+  const std::shared_ptr<ExchangeLine>& exchange_line() const { return line_; }
+
  private:
   std::shared_ptr<platform::HttpClient> http_;
   ScannerServiceSettings settings_;
+  std::shared_ptr<ExchangeLine> line_;
 };
 
 }  // namespace scanning

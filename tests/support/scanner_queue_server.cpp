@@ -6,6 +6,7 @@
 
 #include "data/text_routines.h"
 #include "scanning/scan_codec.h"
+#include "scanning/scan_commands.h"
 
 namespace test_support {
 
@@ -23,26 +24,85 @@ void answer_text(httplib::Response& res, const std::string& body) { answer(res, 
 
 ScannerQueueServer::ScannerQueueServer(quint8 request_mask, quint8 reply_mask, int port)
     : request_mask_(request_mask), reply_mask_(reply_mask), http_(port) {
-  http_.route_handler("/aztec/aztec_login.php", [this](const httplib::Request& req, httplib::Response& res) {
-    record(req.body);
-    std::lock_guard lock(mutex_);
-    if (login_answer_) return answer(res, *login_answer_);
-    answer_text(res, "OK");
+  http_.route_handler(scanning::kLoginPath, [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string command = arrive(scanning::kLoginPath, req.body);
+    {
+      std::lock_guard lock(mutex_);
+      if (login_answer_)
+        answer(res, *login_answer_);
+      else
+        answer_text(res, "OK");
+    }
+    log_answered(command);
   });
-  http_.route_handler("/aztec/aztec3.php", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string command = record(req.body);
-    std::lock_guard lock(mutex_);
-    if (read_answer_) return answer(res, *read_answer_);
-    answer_text(res, read_reply(QString::fromStdString(command)));
+  http_.route_handler(scanning::kReadPath, [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string command = arrive(scanning::kReadPath, req.body);
+    {
+      std::lock_guard lock(mutex_);
+      if (read_answer_)
+        answer(res, *read_answer_);
+      else
+        answer_text(res, read_reply(QString::fromStdString(command)));
+    }
+    log_answered(command);
   });
-  http_.route_handler("/aztec/aztec4.php", [this](const httplib::Request& req, httplib::Response& res) {
-    const QString command = QString::fromStdString(record(req.body));
-    const QStringList parts = command.split(u'|');
-    std::lock_guard lock(mutex_);
-    if (parts.size() >= 2 && parts[0] == u"del")
-      std::erase_if(queue_, [&](const Entry& e) { return e.id == parts[1]; });
-    answer_text(res, "OK");
+  http_.route_handler(scanning::kDeletePath, [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string command = arrive(scanning::kDeletePath, req.body);
+    const QStringList parts = QString::fromStdString(command).split(u'|');
+    {
+      std::lock_guard lock(mutex_);
+      if (parts.size() >= 2 && parts[0] == u"del")
+        std::erase_if(queue_, [&](const Entry& e) { return e.id == parts[1]; });
+      answer_text(res, "OK");
+    }
+    log_answered(command);
   });
+}
+
+ScannerQueueServer::~ScannerQueueServer() {
+  {
+    std::lock_guard lock(mutex_);
+    held_paths_.clear();
+  }
+  released_.notify_all();
+}
+
+std::string ScannerQueueServer::arrive(const std::string& path, const std::string& body) {
+  const std::string command = record(body);
+  std::unique_lock lock(mutex_);
+  ++waiting_[path];
+  released_.wait(lock, [&] { return !held_paths_.contains(path); });
+  --waiting_[path];
+  return command;
+}
+
+void ScannerQueueServer::log_answered(const std::string& command) {
+  std::lock_guard lock(mutex_);
+  exchange_log_ << QStringLiteral("answered ") + QString::fromStdString(command);
+}
+
+void ScannerQueueServer::hold_answers(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  held_paths_.insert(path);
+}
+
+void ScannerQueueServer::release_answers(const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    held_paths_.erase(path);
+  }
+  released_.notify_all();
+}
+
+int ScannerQueueServer::held(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto it = waiting_.find(path);
+  return it == waiting_.end() ? 0 : it->second;
+}
+
+QStringList ScannerQueueServer::exchange_log() const {
+  std::lock_guard lock(mutex_);
+  return exchange_log_;
 }
 
 QString ScannerQueueServer::host() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
@@ -65,6 +125,7 @@ std::string ScannerQueueServer::record(const std::string& body) {
   const QString command = decode_request(body, request_mask_);
   std::lock_guard lock(mutex_);
   commands_ << command;
+  exchange_log_ << QStringLiteral("received ") + command;
   last_body_ = body;
   return command.toStdString();
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,13 @@ namespace test_support {
 // endpoints, the service's encoding with the two masks, one queue of scanned
 // codes per device. It reads every request the way the service does and
 // keeps the decoded commands, so tests can see what the program sent.
+// Answers of one endpoint can be held back until the test lets them go: a
+// service slow on that endpoint, without any clock.
 class ScannerQueueServer {
  public:
   ScannerQueueServer(quint8 request_mask, quint8 reply_mask, int port = 0);
+  // Lets every held answer go before the server stops.
+  ~ScannerQueueServer();
 
   bool ok() const { return http_.ok(); }
   int port() const { return http_.port(); }
@@ -35,6 +42,16 @@ class ScannerQueueServer {
   QStringList commands() const;
   // The encoded body of the last request, as received.
   std::string last_body() const;
+  // Every exchange as the service saw it, in order: "received <command>" when
+  // a request came in, "answered <command>" when its answer went out.
+  QStringList exchange_log() const;
+
+  // Requests to `path` (one of the three endpoints) wait for their answer
+  // until release_answers(path); the queue is read or changed only then.
+  void hold_answers(const std::string& path);
+  void release_answers(const std::string& path);
+  // Requests to `path` waiting for their answer now.
+  int held(const std::string& path) const;
 
   // Scripted answers instead of the normal ones; nullopt restores them.
   void set_login_answer(std::optional<FixtureHttpServer::Reply> reply);
@@ -52,6 +69,9 @@ class ScannerQueueServer {
     QString payload;
   };
   std::string record(const std::string& body);
+  // Logs the request, then waits while its endpoint is held.
+  std::string arrive(const std::string& path, const std::string& body);
+  void log_answered(const std::string& command);
   std::string read_reply(const QString& filter) const;
 
   quint8 request_mask_;
@@ -61,6 +81,10 @@ class ScannerQueueServer {
   int next_id_ = 12;
   QStringList commands_;
   std::string last_body_;
+  QStringList exchange_log_;
+  std::set<std::string> held_paths_;
+  std::map<std::string, int> waiting_;
+  std::condition_variable released_;
   std::optional<FixtureHttpServer::Reply> login_answer_;
   std::optional<FixtureHttpServer::Reply> read_answer_;
   // Last: its thread stops before the state above goes.

@@ -121,7 +121,9 @@ void Taztec_dlg::FormShow() {
 }
 
 void Taztec_dlg::btn_id_devClick() {
-  if (closed_) return;
+  // Once a certificate is taken or the dialog gave up, it is only waiting
+  // for the service to let go before it ends.
+  if (closed_ || !session_->can_edit_identifiers()) return;
   QPointer<Taztec_dlg> alive(this);
   if (session_->sign_up_needed() && !open_scanner_sign_up()) return;
   if (!alive || closed_) return;

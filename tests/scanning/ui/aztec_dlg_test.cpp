@@ -34,6 +34,11 @@ const QString kLogin = QStringLiteral("in|(id_dev='AB12CD34EF')|");
 const QString kRead = QStringLiteral("read|(id_dev='AB12CD34EF')|");
 const QString kLogout = QStringLiteral("out|(id_dev='AB12CD34EF')|");
 
+QString received(const QString& command) { return "received " + command; }
+QString answered(const QString& command) { return "answered " + command; }
+// The service's log one exchange a line, as a failure shows it.
+std::string lines(const QStringList& log) { return log.join(u'\n').toStdString(); }
+
 QString code_for(const QString& surname) {
   CertificateSample s;
   s.holder_surname = surname;
@@ -65,7 +70,9 @@ struct ScanDialogRig {
     for (int i = 0; i < devices.size(); ++i) opc.set_opc_str(device_option_name(i + 1), devices[i]);
   }
 
-  Taztec_dlg& open() {
+  // `until_answered` false: the service may be holding an answer back, so
+  // the opening does not wait for the login's reply.
+  Taztec_dlg& open(bool until_answered = true) {
     dialog = std::make_unique<Taztec_dlg>(client, opc, tt, platform::DialogFontRule{}, &timer);
     dialog->show_information = [this](const QString& text) {
       messages << text;
@@ -74,7 +81,7 @@ struct ScanDialogRig {
     dialog->session().today = [] { return QDate(2031, 7, 15); };
     dialog->show();
     settle();
-    wait();
+    if (until_answered) wait();
     return *dialog;
   }
 
@@ -99,6 +106,21 @@ struct ScanDialogRig {
   // The logout goes out after the dialog has closed, answered or not.
   bool logged_out() {
     return test_support::wait_until([&] { return service.commands().contains(kLogout); }, 30000);
+  }
+
+  // The service has answered `command` (as often as it was sent).
+  bool answered(const QString& command) {
+    return test_support::wait_until(
+        [&] {
+          const QStringList log = service.exchange_log();
+          return log.contains("answered " + command) &&
+                 log.count("answered " + command) == log.count("received " + command);
+        },
+        30000);
+  }
+  // A request to `path` has come in and waits for its held answer.
+  bool holding(const char* path, int requests = 1) {
+    return test_support::wait_until([&] { return service.held(path) == requests; }, 30000);
   }
 
   int reads() const { return service.commands().count(kRead); }
@@ -326,4 +348,156 @@ TEST(ScanDialog, EscapeClosesAndLogsOut) {
   ASSERT_TRUE(rig.logged_out());
   EXPECT_EQ(rig.service.commands(), (QStringList{kLogin, kLogout}));
   EXPECT_FALSE(rig.dialog->ok);
+}
+
+TEST(ScanDialog, ASlowDeleteAfterATakenCertificateStopsPollingWithoutGivingUp) {
+  ScanDialogRig rig;
+  rig.open();
+  const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
+  const QString del = "del|" + id + "|";
+  rig.service.hold_answers(kDeletePath);
+  rig.timer.advance(1000);
+  ASSERT_TRUE(rig.holding(kDeletePath));
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+  EXPECT_FALSE(rig.timer.enabled());
+
+  // The service keeps the delete for longer than the whole tick limit.
+  rig.timer.advance(200000);
+  settle();
+  EXPECT_TRUE(rig.messages.isEmpty());
+  EXPECT_TRUE(rig.dialog->isVisible());
+  EXPECT_EQ(rig.reads(), 1);
+  // Nor does "Dodaj id. urządzenia" start it again: the dialog only waits
+  // for the service to let go.
+  int identifier_edits = 0;
+  rig.dialog->open_device_identifiers = [&] { ++identifier_edits; };
+  rig.dialog->btn_id_dev->click();
+  settle();
+  EXPECT_EQ(identifier_edits, 0);
+  EXPECT_FALSE(rig.timer.enabled());
+
+  rig.service.release_answers(kDeletePath);
+  ASSERT_TRUE(rig.answered(kLogout));
+  settle();
+  EXPECT_FALSE(rig.dialog->isVisible());
+  EXPECT_TRUE(rig.messages.isEmpty());
+  EXPECT_EQ(lines(rig.service.exchange_log()),
+            lines({received(kLogin), answered(kLogin), received(kRead), answered(kRead), received(del), answered(del),
+                   received(kLogout), answered(kLogout)}));
+}
+
+TEST(ScanDialog, ALateLoginAnswerDoesNotPollUnderTheIdentifiersDialog) {
+  ScanDialogRig rig;
+  rig.service.hold_answers(kLoginPath);
+  rig.open(false);
+  ASSERT_TRUE(rig.holding(kLoginPath));
+  const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
+  const QString del = "del|" + id + "|";
+
+  bool timer_on_under_identifiers = true;
+  bool waiting_shown_under_identifiers = true;
+  QStringList log_under_identifiers;
+  QString quote_under_identifiers;
+  rig.dialog->open_device_identifiers = [&] {
+    // The login's answer reaches the dialog while the agent edits the phones.
+    rig.service.release_answers(kLoginPath);
+    EXPECT_TRUE(rig.answered(kLogin));
+    rig.wait();
+    timer_on_under_identifiers = rig.timer.enabled();
+    waiting_shown_under_identifiers = rig.waiting_shown();
+    rig.advance(10000);
+    log_under_identifiers = rig.service.exchange_log();
+    quote_under_identifiers = rig.tt.text(0, u"nazwisko");
+  };
+  rig.dialog->btn_id_dev->click();
+  rig.wait();
+  EXPECT_FALSE(timer_on_under_identifiers);
+  EXPECT_FALSE(waiting_shown_under_identifiers);
+  EXPECT_EQ(lines(log_under_identifiers), lines({received(kLogin), answered(kLogin)}));
+  EXPECT_EQ(quote_under_identifiers, "");
+
+  // Once the identifiers are in, the new login starts polling from tick 1.
+  ASSERT_TRUE(rig.dialog->isVisible());
+  EXPECT_TRUE(rig.timer.enabled());
+  EXPECT_TRUE(rig.waiting_shown());
+  EXPECT_EQ(rig.dialog->session().tag(), 1);
+  rig.advance(1000);
+  ASSERT_TRUE(rig.answered(kLogout));
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+  EXPECT_FALSE(rig.dialog->isVisible());
+  EXPECT_TRUE(rig.messages.isEmpty());
+  EXPECT_EQ(lines(rig.service.exchange_log()),
+            lines({received(kLogin), answered(kLogin), received(kLogin), answered(kLogin), received(kRead),
+                   answered(kRead), received(del), answered(del), received(kLogout), answered(kLogout)}));
+}
+
+TEST(ScanDialog, ASecondDialogWaitsForTheFirstOnesDeleteAndLogout) {
+  ScanDialogRig rig;
+  rig.open();
+  const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
+  const QString del = "del|" + id + "|";
+  rig.service.hold_answers(kDeletePath);
+  rig.timer.advance(1000);
+  ASSERT_TRUE(rig.holding(kDeletePath));
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+
+  // The agent does not wait for the service: closes the dialog, types
+  // another client and opens the scan again.
+  rig.dialog->BitBtn2->click();
+  rig.dialog.reset();
+  rig.tt.set_value(0, u"nazwisko", QStringLiteral("NOWAK"));
+  rig.open(false);
+  // Whatever the second dialog can do while the first one's delete is held:
+  // its login waits behind that delete and the first one's logout, or it has
+  // been answered and the dialog polls.
+  const auto settled = [&] {
+    return rig.client.exchange_line()->waiting() == 2 || rig.dialog->session().idle() ||
+           rig.service.held(kDeletePath) == 2;
+  };
+  ASSERT_TRUE(test_support::wait_until(settled, 30000));
+  rig.timer.advance(1000);
+  ASSERT_TRUE(test_support::wait_until(settled, 30000));
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "NOWAK");
+
+  rig.service.release_answers(kDeletePath);
+  ASSERT_TRUE(rig.answered(kLogin));
+  rig.wait();
+  rig.advance(1000);
+  EXPECT_EQ(rig.reads(), 2);
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "NOWAK");
+  EXPECT_TRUE(rig.dialog->isVisible());
+  EXPECT_TRUE(rig.messages.isEmpty());
+  EXPECT_EQ(lines(rig.service.exchange_log()),
+            lines({received(kLogin), answered(kLogin), received(kRead), answered(kRead), received(del), answered(del),
+                   received(kLogout), answered(kLogout), received(kLogin), answered(kLogin), received(kRead),
+                   answered(kRead)}));
+}
+
+TEST(ScanDialog, ASlowLastReadIsAnsweredBeforeTheDialogEnds) {
+  ScanDialogRig rig;
+  rig.open();
+  rig.advance(1000 + 59 * 3000);
+  rig.service.hold_answers(kReadPath);
+  rig.timer.advance(3000);
+  ASSERT_TRUE(rig.holding(kReadPath));
+  settle();
+  EXPECT_EQ(rig.messages, QStringList{QString::fromUtf8(kScanFailedText)});
+  EXPECT_TRUE(rig.dialog->isVisible());
+
+  // Scanned at the last moment: the last read still takes it.
+  const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
+  const QString del = "del|" + id + "|";
+  rig.service.release_answers(kReadPath);
+  ASSERT_TRUE(rig.answered(kLogout));
+  settle();
+  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+  EXPECT_FALSE(rig.dialog->isVisible());
+  EXPECT_EQ(rig.messages.size(), 1);
+  EXPECT_EQ(
+      lines(rig.service.exchange_log().mid(rig.service.exchange_log().size() - 6)),
+      lines({received(kRead), answered(kRead), received(del), answered(del), received(kLogout), answered(kLogout)}));
 }
