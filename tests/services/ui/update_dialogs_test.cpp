@@ -186,13 +186,23 @@ TEST(UpdateDialogs, LeavingTheDownloadGivesTheWarningAndTheProgramGoesOn) {
   QStringList warnings;
   // The agent presses OK on the notice and, once the download has begun,
   // Escape on the download dialog.
+  // A dialog that ignores Escape for 10 s is closed behind its back, so
+  // that the check ends and the test can say so.
   QTimer agent;
   agent.setInterval(20);
+  int ticks_since_escape = -1;
+  bool stuck = false;
   QObject::connect(&agent, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* notice = qobject_cast<Tupd_dlg*>(modal)) notice->BitBtn1->click();
     if (auto* download = qobject_cast<Takt_download_dlg*>(modal)) {
-      if (site.hits(test_support::FakeUpdateSite::kInstallerPath) == 1) press_escape(download);
+      if (ticks_since_escape >= 0 && ++ticks_since_escape > 500) {
+        stuck = true;
+        download->done(QDialog::Rejected);
+      } else if (site.hits(test_support::FakeUpdateSite::kInstallerPath) == 1) {
+        press_escape(download);
+        if (ticks_since_escape < 0) ticks_since_escape = 0;
+      }
     }
   });
   agent.start();
@@ -207,7 +217,8 @@ TEST(UpdateDialogs, LeavingTheDownloadGivesTheWarningAndTheProgramGoesOn) {
   check.aktualizacja();
   const bool ended = test_support::wait_until([&] { return finished; }, 20000);
   *over = true;
-  ASSERT_TRUE(ended) << "the download dialog could not be left";
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(stuck) << "the download dialog could not be left";
   EXPECT_EQ(warnings, QStringList{services::update_failed_text(settings.product_web_site)});
   EXPECT_TRUE(launcher.arguments.isEmpty());
   EXPECT_FALSE(closing);
