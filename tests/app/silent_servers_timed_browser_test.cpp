@@ -54,6 +54,30 @@ void report(const char* what, const test_support::PingGaps& gaps) {
   std::fflush(stdout);
 }
 
+// The built program in its own folder, its installation naming the update
+// site and its key, started on the display and signed in: its main window,
+// or nothing.
+std::optional<unsigned long> start_signed_in(const VirtualDisplay& display, const test_support::TempFolder& dir,
+                                             const QString& update_site, const test_support::Ed25519TestKey& key,
+                                             test_support::ProgramOnDisplay& program) {
+  const QString program_path =
+      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
+                                           {{key_name(platform::kUpdateSiteHostKey), update_site},
+                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
+                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
+  if (program_path.isEmpty() || !program.start(display, dir.path(), program_path)) return std::nullopt;
+  return program.sign_in(display, kPassword);
+}
+
+// The agent reads the update notice and presses Enter.
+bool press_ok_on_notice(const VirtualDisplay& display) {
+  std::vector<unsigned long> notice;
+  return test_support::wait_until(
+             [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000) &&
+         display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}) &&
+         display.xdotool({"key", "Return"});
+}
+
 }  // namespace
 
 namespace {
@@ -103,15 +127,8 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
   test_support::Ed25519TestKey key;
 
   test_support::TempFolder dir;
-  const QString program_path =
-      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                           {{key_name(platform::kUpdateSiteHostKey), site.host_and_port()},
-                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
-                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
-  ASSERT_FALSE(program_path.isEmpty());
   test_support::ProgramOnDisplay program;
-  ASSERT_TRUE(program.start(display, dir.path(), program_path));
-  const std::optional<unsigned long> main = program.sign_in(display, kPassword);
+  const std::optional<unsigned long> main = start_signed_in(display, dir, site.host_and_port(), key, program);
   ASSERT_TRUE(main) << program.output().toStdString();
 
   // The check asks right after the first showing; from the silent step on,
@@ -122,12 +139,7 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
                                                            : test_support::FakeUpdateSite::kInstallerPath;
   if (c.stage == Stage::Download) {
     // The agent reads the notice and presses Enter; the download dialog comes.
-    std::vector<unsigned long> notice;
-    ASSERT_TRUE(test_support::wait_until(
-        [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000))
-        << program.output().toStdString();
-    ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}));
-    ASSERT_TRUE(display.xdotool({"key", "Return"}));
+    ASSERT_TRUE(press_ok_on_notice(display)) << program.output().toStdString();
     std::vector<unsigned long> download;
     ASSERT_TRUE(test_support::wait_until(
         [&] { return !(download = display.windows(QStringLiteral("^Pobieranie aktualizacji$"))).empty(); }, 30000));
@@ -215,24 +227,11 @@ TEST(LargeInstaller, IsFetchedCheckedAndStartedWithoutHoldingTheWindow) {
   site.generated_installer(installer, key.sign_release_digest(installer.sha256(), QStringLiteral("9.0.0.0")));
 
   test_support::TempFolder dir;
-  const QString program_path =
-      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                           {{key_name(platform::kUpdateSiteHostKey), site.host()},
-                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
-                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
-  ASSERT_FALSE(program_path.isEmpty());
   test_support::ProgramOnDisplay program;
-  ASSERT_TRUE(program.start(display, dir.path(), program_path));
-  const std::optional<unsigned long> main = program.sign_in(display, kPassword);
+  const std::optional<unsigned long> main = start_signed_in(display, dir, site.host(), key, program);
   ASSERT_TRUE(main) << program.output().toStdString();
   const qint64 pid = program.process().processId();
-
-  std::vector<unsigned long> notice;
-  ASSERT_TRUE(test_support::wait_until(
-      [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000))
-      << program.output().toStdString();
-  ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}));
-  ASSERT_TRUE(display.xdotool({"key", "Return"}));
+  ASSERT_TRUE(press_ok_on_notice(display)) << program.output().toStdString();
 
   // From the agent's OK until the installer has run (or a warning came), the
   // window is pinged in short slices; a slice cut by the window closing
