@@ -3,10 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <memory>
 
-#include "data/text_routines.h"
+#include "services/update_version.h"
 
 namespace services {
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kKeySize = 32;
 constexpr int kSignatureSize = 64;
+constexpr int kDigestSize = 32;
+// The piece of the installer held at a time while its digest is taken.
+constexpr qint64 kDigestPieceBytes = 1024 * 1024;
 
 struct PkeyFree {
   void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -41,21 +45,34 @@ PkeyPtr public_key(const QString& public_key_base64) {
 
 bool is_usable_public_key(const QString& public_key_base64) { return public_key(public_key_base64) != nullptr; }
 
-QByteArray signed_message(const QByteArray& installer, const QString& offered_version) {
-  return installer + '\n' + text_to_cp1250(offered_version);
+std::optional<QByteArray> installer_digest(const QString& file_name, const StopRequested& stop) {
+  QFile file(file_name);
+  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return std::nullopt;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  QByteArray piece(kDigestPieceBytes, Qt::Uninitialized);
+  for (;;) {
+    if (stop && stop()) return std::nullopt;
+    const qint64 read = file.read(piece.data(), piece.size());
+    if (read < 0) return std::nullopt;
+    if (read == 0) break;
+    hash.addData(QByteArrayView(piece.constData(), read));
+  }
+  return hash.result();
+}
+
+QByteArray signed_message(const QByteArray& installer_digest, const QString& offered_version) {
+  return installer_digest + '\n' + offered_version.toLatin1();
 }
 
 bool verify_installer_signature(const QString& file_name, const QByteArray& signature,
-                                const QString& public_key_base64, const QString& offered_version) {
-  if (signature.size() != kSignatureSize) return false;
+                                const QString& public_key_base64, const QString& offered_version,
+                                const StopRequested& stop) {
+  if (signature.size() != kSignatureSize || !is_version_text(offered_version)) return false;
   const PkeyPtr key = public_key(public_key_base64);
   if (!key) return false;
-  QFile file(file_name);
-  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return false;
-  // Ed25519 signs the message in one piece: the file and the version go
-  // into one buffer.
-  const QByteArray message = signed_message(file.readAll(), offered_version);
-  if (message.size() <= file.size()) return false;
+  const std::optional<QByteArray> digest = installer_digest(file_name, stop);
+  if (!digest || digest->size() != kDigestSize) return false;
+  const QByteArray message = signed_message(*digest, offered_version);
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
   return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
          EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),

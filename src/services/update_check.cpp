@@ -93,23 +93,27 @@ bool UpdateCheck::download_and_start(const VersionPage& offered) {
     qCWarning(lcUpdate) << "no usable update_public_key: the installer is not fetched";
     return false;
   }
-  InstallerDownload download(http_, settings_, cancel_.flag);
+  // The signature names the version it was released as: an older installer
+  // offered as a newer version does not verify. The check runs on the
+  // download's worker, behind its dialog.
+  InstallerDownload download(http_, settings_, offered.offered, cancel_.flag);
   dialogs_.run_download(download, offered.link, installer);
   if (abandoned_) {
     QFile::remove(installer);
     return false;
   }
-  if (!QFile::exists(installer)) {
-    qCWarning(lcUpdate) << "the installer could not be downloaded";
-    return false;
-  }
-  // The signature names the version it was released as: an older installer
-  // offered as a newer version does not verify.
-  if (!verify_installer_signature(installer, download.signature(), settings_.public_key_base64, offered.offered)) {
-    qCWarning(lcUpdate) << "the installer's signature is missing or does not verify for the offered version: it is "
-                           "deleted";
-    QFile::remove(installer);
-    return false;
+  switch (download.outcome()) {
+    case InstallerDownload::Outcome::Verified:
+      break;
+    case InstallerDownload::Outcome::Unverified:
+      qCWarning(lcUpdate) << "the installer's signature is missing or does not verify for the offered version: it is "
+                             "deleted";
+      QFile::remove(installer);
+      return false;
+    case InstallerDownload::Outcome::Failed:
+      qCWarning(lcUpdate) << "the installer could not be downloaded";
+      QFile::remove(installer);
+      return false;
   }
   if (!launcher_.start(installer, installer_args(program_dir_), program_dir_)) {
     qCWarning(lcUpdate) << "the installer could not be started";

@@ -12,6 +12,11 @@ inline constexpr char kInstallerFileName[] = "setup_akt.exe";
 // Next to the installer the site serves its detached signature, at the
 // installer's address with this ending.
 inline constexpr char kSignatureSuffix[] = ".sig";
+// The largest installer fetched. A real one is tens of megabytes; the file
+// goes to disk and its check reads it a piece at a time, so the bound is not
+// about memory but about the program folder's disk: twice the largest
+// installer anyone could mean, and a site that sends without end stops here.
+inline constexpr qint64 kMaxInstallerBytes = 2LL * 1024 * 1024 * 1024;
 
 // Where the update pages are, whose key signs the installers, and how long
 // each step may take. The check runs right after the main window appears, so
@@ -23,10 +28,16 @@ struct UpdateSettings {
   int page_connect_timeout_ms = 5000;
   int page_timeout_ms = 15000;
   int download_connect_timeout_ms = 20000;
-  // The download gives up when no byte arrives for this long.
-  int download_stall_timeout_ms = 15000;
-  // An upper bound for the whole download, however slowly it trickles.
-  int download_timeout_ms = 60 * 60 * 1000;
+  // The download gives up when fewer than `download_floor_bytes` arrive in a
+  // window of `download_floor_window_ms`: 64 KiB in 30 s is about 2 KiB/s,
+  // slower than any line an agent works on, and a site trickling a byte now
+  // and then is let go within half a minute.
+  qint64 download_floor_bytes = 64 * 1024;
+  int download_floor_window_ms = 30000;
+  // An upper bound for the whole download and its check, however fast the
+  // bytes trickle: the agent waits behind the download dialog meanwhile.
+  int download_timeout_ms = 10 * 60 * 1000;
+  qint64 max_installer_bytes = kMaxInstallerBytes;
 
   // The installation's "update_site_host", "update_public_key" and "product_web_site".
   static UpdateSettings from_installation(const platform::Installation& installation);

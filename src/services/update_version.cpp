@@ -13,11 +13,23 @@ int current_major(const QString& version_text) {
   return ok ? major : 0;
 }
 
+bool is_version_text(const QString& text) {
+  bool digit = false;
+  for (const QChar c : text) {
+    if (platform::is_ascii_digit(c))
+      digit = true;
+    else if (c != u'.')
+      return false;
+  }
+  return digit;
+}
+
 VersionPage parse_version_page(const QString& body) {
   QString rest = body;
   VersionPage page;
   page.offered = take_token(rest, u'|');
   page.link = rest;  // take_token has trimmed its blanks
+  if (!is_version_text(page.offered)) return VersionPage{};
   return page;
 }
 

@@ -18,8 +18,14 @@ struct VersionPage {
 // the first "." read as a whole number (0 when that is no number).
 int current_major(const QString& version_text);
 
+// A version text is ASCII digits and dots with at least one digit, nothing
+// else: no blank, no line break, no letter. The installer's signature names
+// the version, so the text must not be able to carry anything else.
+bool is_version_text(const QString& text);
+
 // Splits the page at its first "|"; a page without one is all version text
-// and gives no address.
+// and gives no address. A version text that is not one (see
+// is_version_text) makes the page one that offers nothing: "0", no address.
 VersionPage parse_version_page(const QString& body);
 
 // The leading digits of the offered version before its first "."; 0 when the

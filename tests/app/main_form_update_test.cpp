@@ -99,7 +99,7 @@ TEST(MainWindowUpdate, AVerifiedInstallerStartsAndTheWindowCloses) {
   UpdateWindowFixture f;
   const QByteArray script("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.txt\"\n");
   f.site.offer("2.0.0.0");
-  f.site.installer(script, f.key.sign(services::signed_message(script, QStringLiteral("2.0.0.0"))));
+  f.site.installer(script, f.key.sign_release(script, QStringLiteral("2.0.0.0")));
   // The agent reads the notice and presses OK.
   QTimer agent;
   agent.setInterval(20);

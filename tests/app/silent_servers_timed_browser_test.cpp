@@ -2,12 +2,16 @@
 // servers it did not call on the agent's behalf: an update site that takes
 // the connection and never answers, a scanner service that never answers or
 // floods every reply with a mebibyte of separators, and an application
-// server that never answers while a scanner acceptance waits to be re-sent. The window
+// server that never answers while a scanner acceptance waits to be re-sent,
+// and an update site that sends a signed installer of 1 GiB. The window
 // must stay alive throughout: a window manager's ping, sent every 20 ms from
 // outside, is answered within 100 ms (a window that waits for such a server
 // stays silent for seconds). Closing the window then ends the process at
 // once, abandoning what is still on its way.
+#include <QFile>
+#include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -48,6 +52,30 @@ void report(const char* what, const test_support::PingGaps& gaps) {
   std::printf("[ figures  ] %s: longest gap %lld ms over %d answered pings%s\n", what,
               static_cast<long long>(gaps.longest_ms), gaps.answered, gaps.gave_up ? " (a ping went unanswered)" : "");
   std::fflush(stdout);
+}
+
+// The built program in its own folder, its installation naming the update
+// site and its key, started on the display and signed in: its main window,
+// or nothing.
+std::optional<unsigned long> start_signed_in(const VirtualDisplay& display, const test_support::TempFolder& dir,
+                                             const QString& update_site, const test_support::Ed25519TestKey& key,
+                                             test_support::ProgramOnDisplay& program) {
+  const QString program_path =
+      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
+                                           {{key_name(platform::kUpdateSiteHostKey), update_site},
+                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
+                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
+  if (program_path.isEmpty() || !program.start(display, dir.path(), program_path)) return std::nullopt;
+  return program.sign_in(display, kPassword);
+}
+
+// The agent reads the update notice and presses Enter.
+bool press_ok_on_notice(const VirtualDisplay& display) {
+  std::vector<unsigned long> notice;
+  return test_support::wait_until(
+             [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000) &&
+         display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}) &&
+         display.xdotool({"key", "Return"});
 }
 
 }  // namespace
@@ -99,15 +127,8 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
   test_support::Ed25519TestKey key;
 
   test_support::TempFolder dir;
-  const QString program_path =
-      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                           {{key_name(platform::kUpdateSiteHostKey), site.host_and_port()},
-                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
-                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
-  ASSERT_FALSE(program_path.isEmpty());
   test_support::ProgramOnDisplay program;
-  ASSERT_TRUE(program.start(display, dir.path(), program_path));
-  const std::optional<unsigned long> main = program.sign_in(display, kPassword);
+  const std::optional<unsigned long> main = start_signed_in(display, dir, site.host_and_port(), key, program);
   ASSERT_TRUE(main) << program.output().toStdString();
 
   // The check asks right after the first showing; from the silent step on,
@@ -118,12 +139,7 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
                                                            : test_support::FakeUpdateSite::kInstallerPath;
   if (c.stage == Stage::Download) {
     // The agent reads the notice and presses Enter; the download dialog comes.
-    std::vector<unsigned long> notice;
-    ASSERT_TRUE(test_support::wait_until(
-        [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000))
-        << program.output().toStdString();
-    ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}));
-    ASSERT_TRUE(display.xdotool({"key", "Return"}));
+    ASSERT_TRUE(press_ok_on_notice(display)) << program.output().toStdString();
     std::vector<unsigned long> download;
     ASSERT_TRUE(test_support::wait_until(
         [&] { return !(download = display.windows(QStringLiteral("^Pobieranie aktualizacji$"))).empty(); }, 30000));
@@ -142,9 +158,29 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
     EXPECT_TRUE(display.windows(QStringLiteral("^Aktualizacja$")).empty());
   }
 
-  // Closing the window abandons the check; the download dialog, which the
-  // agent cannot close, holds the window until the download gives up.
-  if (c.stage == Stage::Download) return;
+  // The agent leaves a download that does not come: the dialog's close box
+  // stops it, the warning follows, and the program goes on.
+  if (c.stage == Stage::Download) {
+    ASSERT_TRUE(display.request_close(measured));
+    ASSERT_TRUE(test_support::wait_until(
+        [&] { return display.windows(QStringLiteral("^Pobieranie aktualizacji$")).empty(); }, 10000))
+        << "the download dialog cannot be left";
+    std::vector<unsigned long> warning;
+    ASSERT_TRUE(test_support::wait_until(
+        [&] {
+          warning = display.windows(QStringLiteral("^Velmaro$"));
+          std::erase(warning, *main);
+          return !warning.empty();
+        },
+        10000))
+        << "no warning after the download was left";
+    ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(warning.front())}));
+    ASSERT_TRUE(display.xdotool({"key", "Return"}));
+    ASSERT_TRUE(test_support::wait_until([&] { return display.windows(QStringLiteral("^Velmaro$")).size() == 1; },
+                                         10000));
+    EXPECT_FALSE(QFile::exists(dir.file("setup_akt.exe")));
+  }
+  // Closing the window abandons the check.
   ASSERT_TRUE(display.request_close(*main));
   ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
   EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
@@ -156,6 +192,80 @@ INSTANTIATE_TEST_SUITE_P(Stages, SilentUpdateSite,
                                            UpdateCase{"ChangeList", Stage::ChangeList},
                                            UpdateCase{"Download", Stage::Download}),
                          [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The peak resident memory of a running process, in KiB; 0 when unknown.
+qint64 peak_resident_kib(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+  return 0;
+}
+
+bool shown(const VirtualDisplay& display, unsigned long window) {
+  const std::vector<unsigned long> all = display.windows(QStringLiteral("^Velmaro$"));
+  return std::find(all.begin(), all.end(), window) != all.end();
+}
+
+}  // namespace
+
+// A genuine signed installer of 1 GiB, sent as fast as the loopback goes:
+// the download, its check and the start of the installer never keep the
+// window from answering, and the program never holds the installer in
+// memory.
+TEST(LargeInstaller, IsFetchedCheckedAndStartedWithoutHoldingTheWindow) {
+  constexpr qint64 kSize = 1024LL * 1024 * 1024;
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  test_support::FakeUpdateSite site;
+  test_support::Ed25519TestKey key;
+  const test_support::GeneratedInstaller installer{kSize};
+  site.offer("9.0.0.0");
+  site.change_list(QByteArray("<p>Zmiany</p>"));
+  site.generated_installer(installer, key.sign_release_digest(installer.sha256(), QStringLiteral("9.0.0.0")));
+
+  test_support::TempFolder dir;
+  test_support::ProgramOnDisplay program;
+  const std::optional<unsigned long> main = start_signed_in(display, dir, site.host(), key, program);
+  ASSERT_TRUE(main) << program.output().toStdString();
+  const qint64 pid = program.process().processId();
+  ASSERT_TRUE(press_ok_on_notice(display)) << program.output().toStdString();
+
+  // From the agent's OK until the installer has run (or a warning came), the
+  // window is pinged in short slices; a slice cut by the window closing
+  // because the installer started is no freeze.
+  const QString mark = dir.file("zainstalowano");
+  test_support::PingGaps worst;
+  qint64 peak_kib = 0;
+  QElapsedTimer clock;
+  clock.start();
+  bool over = false;
+  while (!over && clock.elapsed() < 180000) {
+    const test_support::PingGaps slice = test_support::measure_ping_gaps(display, *main, 250, 20, 10000);
+    peak_kib = std::max(peak_kib, peak_resident_kib(pid));
+    const bool main_shown = shown(display, *main);
+    over = QFile::exists(mark) || !main_shown || display.windows(QStringLiteral("^Velmaro$")).size() > 1;
+    if (slice.gave_up && !main_shown) break;
+    worst.longest_ms = std::max(worst.longest_ms, slice.longest_ms);
+    worst.answered += slice.answered;
+    worst.gave_up |= slice.gave_up;
+  }
+  report("1 GiB signed installer, download and check", worst);
+  std::printf("[ figures  ] peak memory of the program during the 1 GiB download and check: %lld MiB\n",
+              static_cast<long long>(peak_kib / 1024));
+  std::fflush(stdout);
+  ASSERT_TRUE(test_support::wait_until([&] { return QFile::exists(mark); }, 30000))
+      << "the verified installer did not run; " << program.output().toStdString();
+  EXPECT_EQ(site.hits(test_support::FakeUpdateSite::kInstallerPath), 1);
+  EXPECT_FALSE(worst.gave_up);
+  EXPECT_LT(worst.longest_ms, kLongestGapMs);
+  EXPECT_GT(worst.answered, 20);
+  EXPECT_LT(peak_kib, kSize / 1024 / 2) << "the program held a large part of the installer";
+  ASSERT_TRUE(program.ended(30000)) << "the program still runs after its installer started";
+  EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
+}
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <condition_variable>
 
 #include "platform/http_client.h"
@@ -35,12 +37,13 @@ struct RecordingDialogs : services::UpdateDialogs {
   QStringList notices;
   QStringList warnings;
   QList<int> progress;
-  QList<bool> downloads;  // whether each download ended with a whole installer
+  QList<InstallerDownload::Outcome> downloads;  // how each download ended
 
   void show_notice(const QString& change_list) override { notices << change_list; }
   void run_download(InstallerDownload& download, const QString& link, const QString& file_name) override {
     QObject::connect(&download, &InstallerDownload::progress_changed, [this](int p) { progress << p; });
-    downloads << download.run(link, file_name);
+    download.run(link, file_name);
+    downloads << download.outcome();
   }
   void show_warning(const QString& text) override { warnings << text; }
 };
@@ -74,6 +77,10 @@ struct Gate {
     open = true;
     cv.notify_all();
   }
+  bool is_open() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return open;
+  }
   void wait() {
     std::unique_lock<std::mutex> lock(mutex);
     cv.wait_for(lock, std::chrono::seconds(60), [this] { return open; });
@@ -86,14 +93,14 @@ class UpdateCheckTest : public ::testing::Test {
     settings.site_host = site.host();
     settings.public_key_base64 = key.public_key_base64();
     settings.product_web_site = QStringLiteral("www.velmaro.example");
-    settings.download_stall_timeout_ms = 1000;
+    settings.download_floor_window_ms = 1000;
     site.installer(kInstaller, release_signature(key, kInstaller));
   }
   ~UpdateCheckTest() override { gate->release(); }
 
   static QByteArray release_signature(const test_support::Ed25519TestKey& signer, const QByteArray& installer,
                                       const QString& version = kOffered) {
-    return signer.sign(services::signed_message(installer, version));
+    return signer.sign_release(installer, version);
   }
 
   // Runs the check as a program of version 5.2.0.14 (or `own_version`) until
@@ -216,6 +223,7 @@ TEST_F(UpdateCheckTest, AnInstallerWithoutAGoodSignatureIsNeverStarted) {
       {"signed by another key", kInstaller, release_signature(stranger, kInstaller)},
       {"changed after signing", altered, release_signature(key, kInstaller)},
       {"signed without its version", kInstaller, key.sign(kInstaller)},
+      {"the whole installer signed with its version", kInstaller, key.sign(kInstaller + "\n" + kOffered.toLatin1())},
       {"no signature served", kInstaller, QByteArray()},
   };
   for (const Case& c : cases) {
@@ -225,7 +233,7 @@ TEST_F(UpdateCheckTest, AnInstallerWithoutAGoodSignatureIsNeverStarted) {
     site.offer("6.0.0.3");
     site.installer(c.body, c.signature);
     EXPECT_FALSE(run_check());
-    EXPECT_EQ(dialogs.downloads, QList<bool>{true}) << "the download itself was whole";
+    EXPECT_EQ(dialogs.downloads, QList{InstallerDownload::Outcome::Unverified}) << "the download itself was whole";
     expect_not_run();
   }
 }
@@ -242,7 +250,7 @@ TEST_F(UpdateCheckTest, AnOlderSignedReleaseOfferedAsNewerIsRefused) {
   site.offer("7.0.0.1");
   site.installer(older, release_signature(key, older, QStringLiteral("6.0.0.3")));
   EXPECT_FALSE(run_check_in(folder.path(), nullptr, own));
-  EXPECT_EQ(dialogs.downloads, QList<bool>{true});
+  EXPECT_EQ(dialogs.downloads, QList{InstallerDownload::Outcome::Unverified});
   expect_not_run();
 
   dialogs.warnings.clear();
@@ -274,7 +282,7 @@ TEST_F(UpdateCheckTest, APageWithoutAddressShowsTheNoticeThenTheWarning) {
   site.version_page("7.0.0.1");
   EXPECT_FALSE(run_check());
   EXPECT_EQ(dialogs.notices.size(), 1);
-  EXPECT_EQ(dialogs.downloads, QList<bool>{false});
+  EXPECT_EQ(dialogs.downloads, QList{InstallerDownload::Outcome::Failed});
   expect_not_run();
 }
 
@@ -312,7 +320,7 @@ TEST_F(UpdateCheckTest, AFailedDownloadLeavesNoInstaller) {
     site.offer("6.0.0.3");
     site.installer_handler(c.handler);
     EXPECT_FALSE(run_check());
-    EXPECT_EQ(dialogs.downloads, QList<bool>{false});
+    EXPECT_EQ(dialogs.downloads, QList{InstallerDownload::Outcome::Failed});
     expect_not_run();
   }
 }
@@ -333,7 +341,7 @@ TEST_F(UpdateCheckTest, AStalledDownloadMovedTheBarToAQuarter) {
                              });
   });
   EXPECT_FALSE(run_check());
-  EXPECT_EQ(dialogs.downloads, QList<bool>{false});
+  EXPECT_EQ(dialogs.downloads, QList{InstallerDownload::Outcome::Failed});
   ASSERT_FALSE(dialogs.progress.isEmpty());
   EXPECT_EQ(dialogs.progress.last(), 25);
   expect_not_run();
@@ -413,4 +421,158 @@ TEST_F(UpdateCheckTest, WithoutAnUpdateSiteNothingIsAsked) {
   EXPECT_EQ(site.hits("/news_velmaro.php"), 0);
   EXPECT_TRUE(dialogs.notices.isEmpty());
   EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
+
+// The installer may be no larger than its bound, whether its length is
+// declared, declared larger than it is sent, or never declared: the download
+// stops there and leaves nothing behind. An installer of exactly the bound
+// is fetched.
+TEST_F(UpdateCheckTest, AnInstallerPastTheSizeBoundStopsAndLeavesNoFile) {
+  constexpr qint64 kBound = 256 * 1024;
+  settings.max_installer_bytes = kBound;
+  const auto padded = [](qint64 size) {
+    QByteArray body = kInstaller;
+    body.append(QByteArray(size - body.size(), '#'));
+    return body;
+  };
+  const QByteArray at_bound = padded(kBound);
+  const QByteArray past_bound = padded(kBound + 1);
+  const QByteArray far_past = padded(4 * kBound);
+  struct Case {
+    const char* name;
+    test_support::FixtureHttpServer::Handler handler;
+    QByteArray signed_body;
+    InstallerDownload::Outcome outcome;
+  };
+  const auto declared = [](QByteArray body) {
+    return [body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body.constData(), static_cast<size_t>(body.size()), "application/octet-stream");
+    };
+  };
+  const auto chunked = [](QByteArray body) {
+    return [body](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+        if (offset >= static_cast<size_t>(body.size())) {
+          sink.done();
+          return true;
+        }
+        const size_t piece = std::min<size_t>(16 * 1024, static_cast<size_t>(body.size()) - offset);
+        return sink.write(body.constData() + offset, piece);
+      });
+    };
+  };
+  // Declares twice the bound and is not believed: it is refused at once.
+  const auto claims_more = [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(static_cast<size_t>(2 * kBound), "application/octet-stream",
+                             [](size_t, size_t, httplib::DataSink& sink) {
+                               const std::string some(1024, '#');
+                               return sink.write(some.data(), some.size());
+                             });
+  };
+  const Case cases[] = {
+      {"exactly the bound", declared(at_bound), at_bound, InstallerDownload::Outcome::Verified},
+      {"exactly the bound, chunked", chunked(at_bound), at_bound, InstallerDownload::Outcome::Verified},
+      {"one byte past, declared", declared(past_bound), past_bound, InstallerDownload::Outcome::Failed},
+      {"one byte past, chunked", chunked(past_bound), past_bound, InstallerDownload::Outcome::Failed},
+      {"four times the bound, chunked", chunked(far_past), far_past, InstallerDownload::Outcome::Failed},
+      {"a length past the bound declared", claims_more, past_bound, InstallerDownload::Outcome::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.warnings.clear();
+    dialogs.downloads.clear();
+    launcher.starts = 0;
+    site.offer("6.0.0.3");
+    site.installer(c.signed_body, release_signature(key, c.signed_body));
+    site.installer_handler(c.handler);
+    const bool started = run_check();
+    EXPECT_EQ(dialogs.downloads, QList{c.outcome});
+    if (c.outcome == InstallerDownload::Outcome::Verified) {
+      EXPECT_TRUE(started);
+      EXPECT_EQ(launcher.content, c.signed_body);
+    } else {
+      EXPECT_FALSE(started);
+      expect_not_run();
+    }
+  }
+}
+
+// A site that keeps the connection alive with a few bytes now and then, or
+// one that sends steadily but never ends, is let go with the warning.
+TEST_F(UpdateCheckTest, ADownloadBelowTheFloorOrPastItsTimeFails) {
+  struct Case {
+    const char* name;
+    int floor_window_ms;
+    qint64 floor_bytes;
+    int total_ms;
+    size_t piece;  // sent every 20 ms
+  };
+  const Case cases[] = {
+      // 50 bytes a second against a floor of 1 KiB in 300 ms.
+      {"a byte every 20 ms", 300, 1024, 600000, 1},
+      // 200 KiB a second, well above the floor, for longer than the bound.
+      {"steady past the overall bound", 300, 1024, 1500, 4096},
+  };
+  const std::shared_ptr<Gate> held = gate;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.warnings.clear();
+    dialogs.downloads.clear();
+    settings.download_floor_window_ms = c.floor_window_ms;
+    settings.download_floor_bytes = c.floor_bytes;
+    settings.download_timeout_ms = c.total_ms;
+    site.offer("6.0.0.3");
+    const size_t piece = c.piece;
+    site.installer_handler([held, piece](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(100 * 1024 * 1024, "application/octet-stream",
+                               [held, piece](size_t, size_t, httplib::DataSink& sink) {
+                                 if (held->is_open()) return false;
+                                 QThread::msleep(20);
+                                 const std::string some(piece, '#');
+                                 return sink.write(some.data(), some.size());
+                               });
+    });
+    EXPECT_FALSE(run_check());
+    EXPECT_EQ(dialogs.downloads, QList{InstallerDownload::Outcome::Failed});
+    expect_not_run();
+  }
+}
+
+// The limits the program runs with: a bound far above any installer and far
+// below memory, a floor that a trickle does not meet, minutes rather than an
+// hour.
+TEST(UpdateSettingsDefaults, BoundTheDownloadInSizeAndTime) {
+  const services::UpdateSettings defaults;
+  EXPECT_EQ(defaults.max_installer_bytes, 2LL * 1024 * 1024 * 1024);
+  EXPECT_EQ(defaults.download_floor_bytes, 64 * 1024);
+  EXPECT_EQ(defaults.download_floor_window_ms, 30000);
+  EXPECT_EQ(defaults.download_timeout_ms, 10 * 60 * 1000);
+}
+
+// An installer released as 1.0.0.0 whose last line begins with "9zz", served
+// without that line while the page offers "9zz", a line break and 1.0.0.0:
+// under a signature of the installer's bytes followed by the version, both
+// texts would read the same. Whatever the signature, that page offers
+// nothing, and the installer is never fetched.
+TEST_F(UpdateCheckTest, AnInstallerCutBeforeItsLastLineIsNotOfferedAsANewerVersion) {
+  const QByteArray head("#!/bin/sh\necho 1.0.0.0\n");
+  const QByteArray released = head + "9zz";
+  struct Case {
+    const char* name;
+    QByteArray signature;
+  };
+  const Case cases[] = {
+      {"bytes-then-version signature", key.sign(released + "\n1.0.0.0")},
+      {"digest signature", release_signature(key, released, QStringLiteral("1.0.0.0"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    site.version_page("9zz\n1.0.0.0|" + site.installer_url());
+    site.installer(head.left(head.size() - 1), c.signature);
+    EXPECT_FALSE(run_check());
+    EXPECT_TRUE(dialogs.notices.isEmpty());
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+    EXPECT_EQ(site.hits(FakeUpdateSite::kInstallerPath), 0);
+    EXPECT_EQ(launcher.starts, 0);
+  }
 }

@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <QCryptographicHash>
+
 namespace test_support {
 
 Ed25519TestKey::Ed25519TestKey() : key_(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")) {}
@@ -35,6 +37,14 @@ QByteArray Ed25519TestKey::sign(const QByteArray& message) const {
   EVP_MD_CTX_free(ctx);
   signature.resize(static_cast<qsizetype>(size));
   return signature;
+}
+
+QByteArray Ed25519TestKey::sign_release(const QByteArray& installer, const QString& version) const {
+  return sign_release_digest(QCryptographicHash::hash(installer, QCryptographicHash::Sha256), version);
+}
+
+QByteArray Ed25519TestKey::sign_release_digest(const QByteArray& installer_sha256, const QString& version) const {
+  return sign(installer_sha256 + '\n' + version.toUtf8());
 }
 
 }  // namespace test_support

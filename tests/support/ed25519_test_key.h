@@ -8,7 +8,9 @@ typedef struct evp_pkey_st EVP_PKEY;
 namespace test_support {
 
 // A fresh Ed25519 key pair for one test: signs like "openssl pkeyutl -sign
-// -rawin" and gives its public key in the forms the installation file takes.
+// -rawin", signs releases as the maker does (the installer's SHA-256, a line
+// feed and the version) and gives its public key in the forms the
+// installation file takes.
 class Ed25519TestKey {
  public:
   Ed25519TestKey();
@@ -22,6 +24,11 @@ class Ed25519TestKey {
   QString public_key_der_base64() const;
   // The raw 64-byte signature of `message`.
   QByteArray sign(const QByteArray& message) const;
+  // A release's signature: of the installer's SHA-256 digest, "\n" and the
+  // version text, as the maker's signing command builds it.
+  QByteArray sign_release(const QByteArray& installer, const QString& version) const;
+  // The same from the digest alone, for an installer never held whole.
+  QByteArray sign_release_digest(const QByteArray& installer_sha256, const QString& version) const;
 
  private:
   EVP_PKEY* key_ = nullptr;

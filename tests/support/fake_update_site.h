@@ -7,6 +7,19 @@
 
 namespace test_support {
 
+// An installer of any size made up as it is sent, never held whole: a short
+// script that leaves the file "zainstalowano" beside itself and ends, then
+// filler the script never reaches.
+struct GeneratedInstaller {
+  static constexpr char kScript[] = "#!/bin/sh\n: > \"$(dirname \"$0\")/zainstalowano\"\nexit 0\n";
+  qint64 size = 0;
+
+  // Writes the bytes from `offset` on into `out`.
+  void fill(qint64 offset, char* out, qint64 length) const;
+  // Its SHA-256, computed a piece at a time.
+  QByteArray sha256() const;
+};
+
 // The product's update site on 127.0.0.1: the version page, the change list,
 // the installer at "/dl/setup_akt.exe" and its signature beside it. Each part
 // answers as the test sets it; by default the version page offers nothing.
@@ -30,6 +43,8 @@ class FakeUpdateSite {
   void change_list(const QByteArray& body, int status = 200);
   // The installer and its signature; an empty signature is answered with 404.
   void installer(const QByteArray& body, const QByteArray& signature, int status = 200);
+  // A generated installer with a declared length, and its signature.
+  void generated_installer(const GeneratedInstaller& installer, const QByteArray& signature);
   // Full control of the installer's answer (chunked, stalled, cut short).
   void installer_handler(FixtureHttpServer::Handler handler);
 

@@ -9,7 +9,8 @@
 #include "services/installer_download.h"
 
 Takt_download_dlg::Takt_download_dlg(services::InstallerDownload& download, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), download_(download) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      download_(download) {
   setObjectName(QStringLiteral("Takt_download_dlg"));
   setWindowTitle(QStringLiteral("Pobieranie aktualizacji"));
   auto* layout = new QVBoxLayout(this);
@@ -55,6 +56,15 @@ void Takt_download_dlg::Timer1Timer() {
 
 void Takt_download_dlg::HttpWork(int percent) { progress_bar->setValue(percent); }
 
+// Escape or the close box: the agent gives up on the update. A download not
+// yet begun never begins; one under way is stopped, and the dialog closes
+// once it has ended, so that its file is gone by then.
 void Takt_download_dlg::reject() {
-  if (finished_) QDialog::reject();
+  if (finished_ || !started_) {
+    Timer1->stop();
+    finished_ = true;
+    QDialog::reject();
+    return;
+  }
+  download_.cancel();
 }

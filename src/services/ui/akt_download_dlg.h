@@ -10,9 +10,9 @@ namespace services {
 class InstallerDownload;
 }
 
-// "Pobieranie aktualizacji": fetches the installer while showing how far it
-// has come, then closes itself. It has no buttons and cannot be closed by the
-// agent: the download ends by itself, by success or by its time limits.
+// "Pobieranie aktualizacji": fetches and checks the installer while showing
+// how far it has come, then closes itself. It has no buttons; its close box
+// and Escape stop the download, which then ends as a failed one.
 class Takt_download_dlg : public QDialog {
   Q_OBJECT
  public:
@@ -27,7 +27,7 @@ class Takt_download_dlg : public QDialog {
   QProgressBar* progress_bar = nullptr;
   QTimer* Timer1 = nullptr;
 
-  // Escape and the close box do nothing here.
+  // Escape and the close box: the download stops and the dialog closes.
   void reject() override;
 
  protected:

@@ -1,9 +1,14 @@
 // The update notice and the download dialog offscreen: their texts, a change
 // list that cannot reach outside the view, a bar that follows the download,
 // and the whole check through the real modal dialogs.
+#include <httplib.h>
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QThread>
+#include <atomic>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +39,11 @@ QStringList label_texts(const QWidget& w) {
   QStringList texts;
   for (const QLabel* l : w.findChildren<QLabel*>()) texts << l->text();
   return texts;
+}
+
+void press_escape(QWidget* widget) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
 }
 
 struct RecordingLauncher : services::InstallerLauncher {
@@ -86,22 +96,133 @@ TEST(UpdateNotice, TheChangeListLoadsNothingItNames) {
 TEST(DownloadDialog, FetchesWhileShownAndClosesByItself) {
   test_support::FakeUpdateSite site;
   test_support::TempFolder dir;
-  site.installer(kInstaller, QByteArray("s"));
-  services::InstallerDownload download(std::make_shared<platform::CurlHttpClient>(), {});
+  test_support::Ed25519TestKey key;
+  site.installer(kInstaller, key.sign_release(kInstaller, QStringLiteral("2.0.0.0")));
+  services::UpdateSettings settings;
+  settings.public_key_base64 = key.public_key_base64();
+  services::InstallerDownload download(std::make_shared<platform::CurlHttpClient>(), settings,
+                                       QStringLiteral("2.0.0.0"));
   Takt_download_dlg dialog(download);
   dialog.link = QString::fromStdString(site.installer_url());
   dialog.file_name = dir.file("setup_akt.exe");
   EXPECT_EQ(dialog.windowTitle(), "Pobieranie aktualizacji");
   EXPECT_TRUE(dialog.findChildren<QPushButton*>().isEmpty());
+  EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint)) << "the agent can leave it";
 
   dialog.show();
-  dialog.reject();  // Escape or the close box
-  EXPECT_TRUE(dialog.isVisible()) << "the agent cannot stop the download";
   ASSERT_TRUE(test_support::wait_until([&] { return !dialog.isVisible(); }));
   EXPECT_EQ(dialog.progress_bar->value(), 100);
+  EXPECT_EQ(download.outcome(), services::InstallerDownload::Outcome::Verified);
   QFile file(dialog.file_name);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), kInstaller);
+}
+
+// A site that sends a few bytes now and then would hold the dialog until the
+// download's own bounds let go. Escape or the close box stop the download:
+// the dialog closes, and nothing of the file is left.
+TEST(DownloadDialog, EscapeOrTheCloseBoxStopTheDownloadAndLeaveNoFile) {
+  enum class Way { Escape, CloseBox, BeforeItBegins };
+  struct Case {
+    const char* name;
+    Way way;
+  };
+  const Case cases[] = {{"Escape", Way::Escape}, {"close box", Way::CloseBox}, {"before it begins", Way::BeforeItBegins}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::FakeUpdateSite site;
+    test_support::TempFolder dir;
+    auto over = std::make_shared<std::atomic<bool>>(false);
+    site.installer_handler([over](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1000000, "application/octet-stream", [over](size_t, size_t, httplib::DataSink& sink) {
+        if (*over) return false;
+        QThread::msleep(20);
+        return sink.write("#", 1);
+      });
+    });
+    services::InstallerDownload download(std::make_shared<platform::CurlHttpClient>(), {}, QStringLiteral("2.0.0.0"));
+    Takt_download_dlg dialog(download);
+    dialog.link = QString::fromStdString(site.installer_url());
+    dialog.file_name = dir.file("setup_akt.exe");
+    dialog.show();
+    if (c.way != Way::BeforeItBegins) {
+      ASSERT_TRUE(test_support::wait_until([&] {
+        return site.hits(test_support::FakeUpdateSite::kInstallerPath) == 1;
+      }));
+    }
+    if (c.way == Way::CloseBox)
+      dialog.close();
+    else
+      press_escape(&dialog);
+    const bool closed = test_support::wait_until([&] { return !dialog.isVisible(); }, 10000);
+    *over = true;
+    ASSERT_TRUE(closed) << "the dialog stays while the site trickles";
+    EXPECT_EQ(download.outcome(), services::InstallerDownload::Outcome::Failed);
+    EXPECT_FALSE(QFile::exists(dialog.file_name));
+  }
+}
+
+// The same through the whole check: the agent leaves the download dialog,
+// the warning follows as for any failed download, and nothing is started.
+TEST(UpdateDialogs, LeavingTheDownloadGivesTheWarningAndTheProgramGoesOn) {
+  test_support::FakeUpdateSite site;
+  test_support::TempFolder dir;
+  test_support::Ed25519TestKey key;
+  auto over = std::make_shared<std::atomic<bool>>(false);
+  site.offer("2.0.0.0");
+  site.installer_handler([over](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000000, "application/octet-stream", [over](size_t, size_t, httplib::DataSink& sink) {
+      if (*over) return false;
+      QThread::msleep(20);
+      return sink.write("#", 1);
+    });
+  });
+  services::UpdateSettings settings;
+  settings.site_host = site.host();
+  settings.public_key_base64 = key.public_key_base64();
+  settings.product_web_site = QStringLiteral("www.velmaro.example");
+
+  QWidget window;
+  QStringList warnings;
+  // The agent presses OK on the notice and, once the download has begun,
+  // Escape on the download dialog.
+  // A dialog that ignores Escape for 10 s is closed behind its back, so
+  // that the check ends and the test can say so.
+  QTimer agent;
+  agent.setInterval(20);
+  int ticks_since_escape = -1;
+  bool stuck = false;
+  QObject::connect(&agent, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* notice = qobject_cast<Tupd_dlg*>(modal)) notice->BitBtn1->click();
+    if (auto* download = qobject_cast<Takt_download_dlg*>(modal)) {
+      if (ticks_since_escape >= 0 && ++ticks_since_escape > 500) {
+        stuck = true;
+        download->done(QDialog::Rejected);
+      } else if (site.hits(test_support::FakeUpdateSite::kInstallerPath) == 1) {
+        press_escape(download);
+        if (ticks_since_escape < 0) ticks_since_escape = 0;
+      }
+    }
+  });
+  agent.start();
+  services::QtUpdateDialogs dialogs(&window, {}, [&](const QString& t) { warnings << t; });
+  RecordingLauncher launcher;
+  services::UpdateCheck check(std::make_shared<platform::CurlHttpClient>(), settings, dialogs, launcher, dir.path(),
+                              QStringLiteral("1.0.0.1"));
+  bool closing = false;
+  bool finished = false;
+  QObject::connect(&check, &services::UpdateCheck::close_requested, [&] { closing = true; });
+  QObject::connect(&check, &services::UpdateCheck::finished, [&] { finished = true; });
+  check.aktualizacja();
+  const bool ended = test_support::wait_until([&] { return finished; }, 20000);
+  *over = true;
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(stuck) << "the download dialog could not be left";
+  EXPECT_EQ(warnings, QStringList{services::update_failed_text(settings.product_web_site)});
+  EXPECT_TRUE(launcher.arguments.isEmpty());
+  EXPECT_FALSE(closing);
+  EXPECT_FALSE(QFile::exists(dir.file("setup_akt.exe")));
 }
 
 TEST(UpdateDialogs, TheWholeCheckThroughTheModalDialogs) {
@@ -112,7 +233,7 @@ TEST(UpdateDialogs, TheWholeCheckThroughTheModalDialogs) {
   site.change_list(
       QByteArray("<p>Zmiany: pi\xea\x9c"
                  "\xe6</p>"));  // "pięść" in Windows-1250
-  site.installer(kInstaller, key.sign(services::signed_message(kInstaller, QStringLiteral("2.0.0.0"))));
+  site.installer(kInstaller, key.sign_release(kInstaller, QStringLiteral("2.0.0.0")));
   services::UpdateSettings settings;
   settings.site_host = site.host();
   settings.public_key_base64 = key.public_key_base64();
