@@ -7,6 +7,7 @@
 #include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "platform/installation.h"
+#include "quote/sibling_link.h"
 #include "services/installer_launcher.h"
 #include "services/ui/qt_update_dialogs.h"
 #include "services/update_check.h"
@@ -35,6 +36,11 @@ void TMainForm::run_update_check() {
   // window's normal closing.
   connect(&update_run_->check, &services::UpdateCheck::close_requested, this, &QWidget::close);
   connect(&update_run_->check, &services::UpdateCheck::finished, this, &TMainForm::update_check_finished);
+  // A client the sibling sends while the update is on its way would be lost
+  // with the program: the sibling is told it was not taken instead.
+  connect(&update_run_->check, &services::UpdateCheck::update_offered, this, [this](bool offered) {
+    if (sibling_) sibling_->hold(offered);
+  });
   update_run_->check.aktualizacja();
 }
 

@@ -93,7 +93,15 @@ void CopyDataServer::adopt(int fd) {
   if (socket->bytesAvailable() > 0) read_from(socket);
 }
 
+void CopyDataServer::hold(bool held) {
+  held_ = held;
+  if (held_) return;
+  for (const QPointer<QLocalSocket>& socket : QList<QPointer<QLocalSocket>>(connections_.keyBegin(), connections_.keyEnd()))
+    if (socket) read_from(socket);
+}
+
 void CopyDataServer::read_from(QLocalSocket* socket) {
+  if (held_) return;
   QPointer<QLocalSocket> alive(socket);
   auto it = connections_.find(socket);
   if (it == connections_.end()) return;

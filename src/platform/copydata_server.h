@@ -60,6 +60,10 @@ class CopyDataServer : public QObject {
   bool is_listening() const;
   // Connections being served now.
   int connection_count() const { return static_cast<int>(connections_.size()); }
+  // While held, no message is read, acknowledged or taken: a sender that
+  // waits past its time is told it failed, as when the program is busy.
+  // Released, what waits is read at once.
+  void hold(bool held);
 
  signals:
   // A copy-data message arrived and its sender has the acknowledgement.
@@ -82,6 +86,7 @@ class CopyDataServer : public QObject {
   QString path_;
   Limits limits_;
   LocalListener* listener_;
+  bool held_ = false;
   QHash<QLocalSocket*, Connection> connections_;
 };
 

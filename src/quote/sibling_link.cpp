@@ -35,6 +35,8 @@ void SiblingLink::stop_listening() { server_->close(); }
 
 bool SiblingLink::is_listening() const { return server_->is_listening(); }
 
+void SiblingLink::hold(bool held) { server_->hold(held); }
+
 bool SiblingLink::btn_briskoClick() {
   if (!quote_ready(tt_)) return false;
   std::unique_ptr<platform::CopyDataConnection> sibling = platform::find_window_by_title(

@@ -44,6 +44,9 @@ class SiblingLink : public QObject {
   bool start_listening();
   void stop_listening();
   bool is_listening() const;
+  // While held, clients the sibling sends are not taken (it is told so when
+  // its wait runs out): for when the program is about to end.
+  void hold(bool held);
 
   // Asks the sibling for its current client and waits (at most a few
   // seconds, without running the event loop) until it has taken the

@@ -70,11 +70,13 @@ void UpdateCheck::on_pages(const Pages& pages) {
     finish();
     return;
   }
+  emit update_offered(true);
   dialogs_.show_notice(pages.change_list);
   if (abandoned_) return;
   if (download_and_start(pages.version)) {
     emit close_requested();
   } else if (!abandoned_) {
+    emit update_offered(false);
     dialogs_.show_warning(update_failed_text(settings_.product_web_site));
   }
   finish();

@@ -54,6 +54,10 @@ class UpdateCheck : public QObject {
   void close_requested();
   // The check is over, whichever way it went.
   void finished();
+  // True from the notice until the download has failed: the program may end
+  // when the installer starts, so nothing from outside may change the quote
+  // meanwhile. False when the program goes on.
+  void update_offered(bool offered);
 
  private:
   // What the worker brings back from the site.

@@ -17,7 +17,6 @@
 #include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
 #include "quote/saved_quotes.h"
-#include "services/installer_signature.h"
 #include "support/ed25519_test_key.h"
 #include "support/event_loop_wait.h"
 #include "support/fake_update_site.h"
@@ -76,7 +75,7 @@ TEST(LateUpdateNotice, DoesNotEndTheProgramOverATypedQuote) {
   ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
   test_support::FakeUpdateSite site;
   test_support::Ed25519TestKey key;
-  site.installer(kInstaller, key.sign(services::signed_message(kInstaller, QStringLiteral("9.0.0.0"))));
+  site.installer(kInstaller, key.sign_release(kInstaller, QStringLiteral("9.0.0.0")));
   HeldPage page;
   const std::string offer = "9.0.0.0|" + site.installer_url();
   site.server().route_handler("/news_velmaro.php", [&page, offer](const httplib::Request&, httplib::Response& res) {

@@ -26,7 +26,6 @@
 #include "quote/quote_grid_rows.h"
 #include "quote/quote_record.h"
 #include "quote/ui/quote_grid.h"
-#include "services/installer_signature.h"
 #include "services/ui/upd_dlg.h"
 #include "users/portal_logins.h"
 #include "users/ui/opc_dlg.h"
@@ -143,7 +142,7 @@ struct LateUpdateFixture : UpdateWindowFixture {
       page.hold();
       res.set_content(body, "text/plain");
     });
-    site.installer(kInstallerScript, key.sign(services::signed_message(kInstallerScript, QStringLiteral("2.0.0.0"))));
+    site.installer(kInstallerScript, key.sign_release(kInstallerScript, QStringLiteral("2.0.0.0")));
     agent.setInterval(20);
     QObject::connect(&agent, &QTimer::timeout, [this] {
       if (auto* notice = qobject_cast<Tupd_dlg*>(QApplication::activeModalWidget())) {

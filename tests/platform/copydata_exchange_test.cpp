@@ -155,6 +155,55 @@ INSTANTIATE_TEST_SUITE_P(Senders, CopyDataServerLate,
                          ::testing::Values(LateCase{"HungUp", false}, LateCase{"StillConnected", true}),
                          [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
+namespace {
+
+struct HoldCase {
+  const char* name;
+  // Whether the hold is let go while the sender still waits.
+  bool released_in_time;
+};
+
+class CopyDataServerHeld : public ::testing::TestWithParam<HoldCase> {};
+
+}  // namespace
+
+// A held server serves its event loop but takes nothing: the message counts
+// only when the hold is let go while its sender still waits.
+TEST_P(CopyDataServerHeld, TakesAMessageOnlyWhenReleasedWhileItsSenderWaits) {
+  ServerFixture f;
+  f.server.hold(true);
+  std::atomic<bool> sent{false};
+  std::atomic<int> result{-1};
+  const int sender_wait_ms = GetParam().released_in_time ? kPeerMs : 300;
+  std::thread sender([&] {
+    std::unique_ptr<CopyDataConnection> c = CopyDataConnection::connect_to(f.path, kPeerMs);
+    if (c) result = static_cast<int>(c->send_copy_data(1, platform::utf16le_bytes("Nowak"), nullptr, sender_wait_ms));
+    sent = true;
+  });
+  if (GetParam().released_in_time) {
+    // The message has arrived and waits under the hold, untaken.
+    test_support::wait_until([&] { return f.server.connection_count() == 1; }, kPeerMs);
+    test_support::wait_until([] { return false; }, 200);
+    EXPECT_TRUE(f.received.isEmpty());
+  } else {
+    test_support::wait_until([&] { return sent.load(); }, kPeerMs + 5000);
+  }
+  f.server.hold(false);
+  test_support::wait_until([&] { return sent.load() && !f.received.isEmpty(); }, GetParam().released_in_time ? kPeerMs : 500);
+  sender.join();
+  if (GetParam().released_in_time) {
+    EXPECT_EQ(result, static_cast<int>(CopyDataConnection::SendResult::Acknowledged));
+    ASSERT_EQ(f.received.size(), 1);
+  } else {
+    EXPECT_EQ(result, static_cast<int>(CopyDataConnection::SendResult::NoAnswer));
+    EXPECT_TRUE(f.received.isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, CopyDataServerHeld,
+                         ::testing::Values(HoldCase{"WhileTheSenderWaits", true}, HoldCase{"AfterTheSenderGaveUp", false}),
+                         [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
 TEST(CopyDataServer, SocketIsTheOwnersOnly) {
   ServerFixture f;
   struct stat st {};

@@ -114,6 +114,12 @@ class UpdateCheckTest : public ::testing::Test {
     bool over = false;
     QObject::connect(&check, &services::UpdateCheck::close_requested, [&closing] { ++closing; });
     QObject::connect(&check, &services::UpdateCheck::finished, [&over] { over = true; });
+    QObject::connect(&check, &services::UpdateCheck::update_offered, [this](bool on) {
+      offers << QStringLiteral("%1 after %2 notices, %3 warnings")
+                    .arg(on ? "held" : "let go")
+                    .arg(dialogs.notices.size())
+                    .arg(dialogs.warnings.size());
+    });
     check.aktualizacja();
     EXPECT_TRUE(test_support::wait_until([&] { return over; }, 60000));
     return closing == 1;
@@ -134,6 +140,8 @@ class UpdateCheckTest : public ::testing::Test {
   RecordingDialogs dialogs;
   RecordingLauncher launcher;
   services::AgentWork agent_work;
+  // When the check asked that nothing from outside change the quote.
+  QStringList offers;
   std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 };
 
@@ -200,6 +208,22 @@ TEST_F(UpdateCheckTest, ANewerMajorIsShownDownloadedVerifiedAndStarted) {
   EXPECT_TRUE(dialogs.warnings.isEmpty());
   EXPECT_FALSE(dialogs.progress.isEmpty());
   EXPECT_EQ(dialogs.progress.last(), 100);
+}
+
+// From the notice on, the program may end with the installer: the quote is
+// held against outside changes until the update has failed.
+TEST_F(UpdateCheckTest, TheQuoteIsHeldFromTheNoticeUntilTheUpdateFails) {
+  site.offer("6.0.0.3");
+  EXPECT_TRUE(run_check());
+  EXPECT_EQ(offers, QStringList{"held after 0 notices, 0 warnings"});
+  offers.clear();
+  site.version_page("7.0.0.1");
+  EXPECT_FALSE(run_check());
+  EXPECT_EQ(offers, (QStringList{"held after 1 notices, 0 warnings", "let go after 2 notices, 0 warnings"}));
+  offers.clear();
+  site.offer("5.9.0.1");
+  EXPECT_FALSE(run_check());
+  EXPECT_TRUE(offers.isEmpty());
 }
 
 TEST_F(UpdateCheckTest, AFailingChangeListStillLeadsToTheUpdate) {
