@@ -13,7 +13,7 @@
 
 #include "app/signin/logowanie_dlg.h"
 #include "data/memtable/memtable.h"
-#include "support/program_skin.h"
+#include "support/program_look.h"
 #include "support/temp_folder.h"
 #include "users/ui/opc_dlg.h"
 #include "users/ui/password_delegate.h"
@@ -55,8 +55,8 @@ MemTable two_insurers() {
 }  // namespace
 
 TEST(MaskedFields, EveryMaskedFieldShowsStars) {
-  test_support::ProgramSkin skin;
-  ASSERT_TRUE(skin.applied());
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
   EXPECT_EQ(QChar(qApp->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter)), QChar(u'*'));
 
   {

@@ -22,7 +22,7 @@
 #include "quote/ui/quote_grid_editors.h"
 #include "support/desktop_font.h"
 #include "support/event_loop_wait.h"
-#include "support/program_skin.h"
+#include "support/program_look.h"
 #include "support/store_keys_fixture.h"
 #include "support/temp_folder.h"
 
@@ -57,8 +57,8 @@ struct Desktop {
 }  // namespace
 
 TEST(QuoteGridPopups, EveryPopUpOfTheGridOpensInsideTheWorkArea) {
-  test_support::ProgramSkin skin;
-  ASSERT_TRUE(skin.applied());
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   bool opened_above = false;  // some date picker had no room below its field
   const QPoint platform_shift = frame_corner_of_the_platform();
