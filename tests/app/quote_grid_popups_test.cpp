@@ -11,13 +11,19 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <memory>
 #include <optional>
 
+#include "app/font_standardisation.h"
 #include "app/main_form.h"
+#include "data/memtable/memtable.h"
+#include "data/store/store.h"
+#include "data/store/store_model.h"
 #include "data/store/store_set.h"
 #include "platform/app_paths.h"
 #include "quote/quote_grid_rows.h"
+#include "quote/quote_record_init.h"
 #include "quote/ui/quote_grid.h"
 #include "quote/ui/quote_grid_editors.h"
 #include "support/desktop_font.h"
@@ -60,7 +66,6 @@ TEST(QuoteGridPopups, EveryPopUpOfTheGridOpensInsideTheWorkArea) {
   test_support::ProgramLook look;
   ASSERT_TRUE(look.applied());
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  bool opened_above = false;  // some date picker had no room below its field
   const QPoint platform_shift = frame_corner_of_the_platform();
   for (const Desktop& desktop : {Desktop{"DejaVu Sans", -12}, Desktop{"DejaVu Sans", -20}, Desktop{"", 0}}) {
     std::optional<test_support::DesktopFont> font;
@@ -104,7 +109,6 @@ TEST(QuoteGridPopups, EveryPopUpOfTheGridOpensInsideTheWorkArea) {
           EXPECT_TRUE(area.contains(at)) << caption << " at " << described(at);
         }
         if (field.bottom() + popup->height() > area.bottom()) {
-          opened_above = true;
           EXPECT_LE(popup->frameGeometry().bottom(), field.top()) << "not above its field";
         }
       } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -126,5 +130,49 @@ TEST(QuoteGridPopups, EveryPopUpOfTheGridOpensInsideTheWorkArea) {
     }
     window->close_program();
   }
-  EXPECT_TRUE(opened_above) << "no date picker was on a row low enough to need the room above";
+}
+
+// The grid's last row at the very bottom of the work area, on every screen
+// and desktop font: its date picker opens above the field, whole.
+TEST(QuoteGridPopups, TheDatePickerOfTheLastRowAtTheBottomOfTheScreenOpensAboveIt) {
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const Desktop& desktop : {Desktop{"DejaVu Sans", -12}, Desktop{"DejaVu Sans", -20}}) {
+    SCOPED_TRACE(std::string("desktop font ") + std::to_string(-desktop.height) + " px, work area " + described(area));
+    test_support::DesktopFont font(QString::fromLatin1(desktop.face), desktop.height);
+    test_support::TempFolder dir;
+    auto db = store::Store::connect(*store::CreateDaneModel(), {dir.file("tu_dane_u.db"), {}, false, {}});
+    ASSERT_TRUE(db && db->create_missing_tables());
+    MemTable tt;
+    ASSERT_TRUE(quote::create_tt(db.get(), tt, {}, QDate(2024, 6, 1)));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QuoteGrid(&tt, &window);
+    layout->addWidget(grid);
+    StandardizeFormFont(&window);
+    window.resize(520, area.height() / 2);
+    window.show();
+    QApplication::processEvents();
+    const int last = quote::quote_grid_row_of_column(u"data_badan");
+    grid->focus_row(last);
+    grid->scrollTo(grid->currentIndex());
+    QApplication::processEvents();
+    // The window's bottom edge, frame included, on the work area's bottom.
+    window.move(area.x() + 20, area.bottom() + 1 - window.frameGeometry().height());
+    QApplication::processEvents();
+    auto* date = qobject_cast<NullableDateEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(date, nullptr);
+    const QRect field(date->mapToGlobal(QPoint(0, 0)), date->size());
+    ASSERT_TRUE(area.contains(field)) << described(field);
+    date->show_calendar();
+    QApplication::processEvents();
+    QWidget* popup = date->calendar_popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GT(field.bottom() + popup->frameGeometry().height(), area.bottom()) << "room below after all";
+    EXPECT_TRUE(area.contains(popup->frameGeometry())) << described(popup->frameGeometry());
+    EXPECT_LE(popup->frameGeometry().bottom(), field.top()) << "not above its field";
+    popup->hide();
+  }
 }
