@@ -23,6 +23,7 @@
 #include "app/save_name_dialog.h"
 #include "platform/ui/dialog_font.h"
 #include "support/desktop_font.h"
+#include "support/event_loop_wait.h"
 #include "support/program_look.h"
 #include "support/program_windows.h"
 
@@ -92,6 +93,8 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsP
       QWidget owner;
       owner.setGeometry(area.x() + 40, area.y() + 30, 640, 460);
       owner.show();
+      // Under a window manager the owner is framed a moment after it shows.
+      test_support::wait_until([&] { return owner.frameGeometry() != owner.geometry(); }, 5000);
 
       Opened opened = row.open(&owner);
       QWidget& window = *opened.window;
@@ -139,6 +142,7 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsP
         window.show();
       }
       QApplication::processEvents();
+      test_support::wait_until([&] { return window.frameGeometry() != window.geometry(); }, 5000);
 
       // It fits the work area, frame included: the frame it has here, and
       // the one a desktop's window manager gives it.
@@ -151,12 +155,15 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsP
         EXPECT_LE(window.height(), room.height());
       }
 
+      // Centred with the frame it was expected to get (a window manager
+      // frames it only once it is on the screen), kept on the work area.
       if (row.placement != Placement::LeftToWindowManager) {
         const QRect over = row.placement == Placement::CentredOnOwner ? owner.geometry() : area;
-        const QPoint expected = centred_top_left(over, window.frameGeometry().size(), area);
-        const QPoint offset = window.frameGeometry().topLeft() - expected;
-        EXPECT_LE(offset.manhattanLength(), 2) << "at " << window.x() << "," << window.y() << " instead of "
-                                               << expected.x() << "," << expected.y();
+        const QPoint expected =
+            centred_top_left(over, window.size().grownBy(frame), area) + QPoint(frame.left(), frame.top());
+        const QPoint offset = window.geometry().topLeft() - expected;
+        EXPECT_LE(offset.manhattanLength(), 2) << "client at " << window.geometry().x() << "," << window.geometry().y()
+                                               << " instead of " << expected.x() << "," << expected.y();
       }
       window.hide();
     }
