@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -264,13 +265,40 @@ QSize client_room(const QRect& work_area, const QMargins& frame) {
           std::max(0, work_area.height() - frame.top() - frame.bottom())};
 }
 
+namespace {
+
+QMargins margins_between(const QRect& frame, const QRect& client) {
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// The frame of another shown window of the program in its normal state: a
+// window manager frames the windows of one program alike. None while no
+// such window is up or the window manager has not told its frame yet.
+std::optional<QMargins> frame_of_a_shown_window(const QWidget* besides) {
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == besides || !other->isVisible() || other->isMinimized() || other->isMaximized() ||
+        other->isFullScreen() || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip)
+      continue;
+    const QMargins frame = margins_between(other->frameGeometry(), other->geometry());
+    if (!frame.isNull()) return frame;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 QMargins expected_frame_margins(const QWidget* window) {
   if (!window) return {};
   const QRect frame = window->frameGeometry();
   const QRect client = window->geometry();
-  if (window->isVisible() && frame != client)
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
+  if (window->isVisible() && frame != client) return margins_between(frame, client);
+  // Some window systems know the frame as soon as the window exists; a
+  // window manager tells it only once it has framed the window, and frames
+  // it as it frames the program's other windows.
+  if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+    return handle->frameMargins();
+  if (const std::optional<QMargins> shown = frame_of_a_shown_window(window)) return *shown;
   // A caption and thin borders as desktops draw them at 96 dots per inch,
   // grown with the resolution.
   const double scale = dpi_of(window) / 96.0;

@@ -111,8 +111,10 @@ QPoint clamped_position(QPoint position, QSize size, const std::optional<QRect>&
 QSize client_room(const QRect& work_area, const QMargins& frame);
 
 // The frame the window system puts around `window`: the one it has once it
-// is shown, or before that what a title bar and borders usually take at the
-// window's resolution (Qt learns the frame only when the window is mapped).
+// is shown or its window system knows it; before that, the frame of another
+// shown window of the program, or what a title bar and borders usually take
+// at the window's resolution (under a window manager Qt learns a window's
+// frame only once it is mapped).
 QMargins expected_frame_margins(const QWidget* window);
 
 // The debug line for a scrolling window, whose designed size the rescaling

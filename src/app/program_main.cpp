@@ -14,6 +14,7 @@
 #include "app/signin/login_memory.h"
 #include "app/signin/sign_in_flow.h"
 #include "app/skins.h"
+#include "app/dialog_placement.h"
 #include "data/store/store_set.h"
 #include "data/store/auth.h"
 #include "app/browser_session.h"
@@ -61,6 +62,7 @@ int program_main(int argc, char** argv) {
   install_polish_texts(app);
   register_program_skins();
   apply_application_skin(app);
+  install_dialog_placement(app);
 
   platform::set_program_dir(QCoreApplication::applicationDirPath());
 

@@ -29,16 +29,36 @@ double contrast_ratio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor standing_out_from(std::initializer_list<QColor> backgrounds, const QColor& toward, double ratio) {
-  if (backgrounds.size() == 0) return toward;
-  const QColor from = *backgrounds.begin();
+namespace {
+
+bool stands_out_from_all(const QColor& colour, std::initializer_list<QColor> backgrounds, double ratio) {
+  return std::all_of(backgrounds.begin(), backgrounds.end(),
+                     [&](const QColor& background) { return contrast_ratio(colour, background) >= ratio; });
+}
+
+// The first colour on the way from `from` to `toward` (not `from` itself)
+// that stands out from all `backgrounds`; `toward` when none does.
+QColor first_standing_out(const QColor& from, std::initializer_list<QColor> backgrounds, const QColor& toward,
+                          double ratio) {
   // Twenty steps are fine enough for the eye and keep the rule simple.
   for (int step = 1; step <= 20; ++step) {
     const QColor candidate = mixed(from, toward, step / 20.0);
-    const bool stands_out = std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
-      return contrast_ratio(candidate, background) >= ratio;
-    });
-    if (stands_out) return candidate;
+    if (stands_out_from_all(candidate, backgrounds, ratio)) return candidate;
   }
   return toward;
+}
+
+}  // namespace
+
+QColor standing_out_from(std::initializer_list<QColor> backgrounds, const QColor& toward, double ratio) {
+  if (backgrounds.size() == 0) return toward;
+  return first_standing_out(*backgrounds.begin(), backgrounds, toward, ratio);
+}
+
+QColor raised_to_contrast(const QColor& colour, std::initializer_list<QColor> backgrounds, const QColor& toward,
+                          double ratio) {
+  if (stands_out_from_all(colour, backgrounds, ratio)) return colour;
+  QColor raised = first_standing_out(colour, backgrounds, toward, ratio).toRgb();
+  raised.setAlpha(colour.alpha());
+  return raised;
 }

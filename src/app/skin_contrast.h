@@ -12,3 +12,9 @@ double contrast_ratio(const QColor& a, const QColor& b);
 // `toward`, that stands out from every one of them by at least `ratio`;
 // `toward` itself when none on the way does.
 QColor standing_out_from(std::initializer_list<QColor> backgrounds, const QColor& toward, double ratio);
+
+// `colour` itself when it stands out from every one of `backgrounds` by
+// `ratio`; else the colour nearest to it on the way to `toward` that does,
+// or `toward` when none on the way does. Its alpha is kept.
+QColor raised_to_contrast(const QColor& colour, std::initializer_list<QColor> backgrounds, const QColor& toward,
+                          double ratio);

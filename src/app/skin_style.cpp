@@ -1,5 +1,9 @@
 #include "app/skin_style.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -82,6 +86,68 @@ void draw_arrow(Qt::ArrowType arrow, const QStyleOption* option, QPainter* paint
   painter->restore();
 }
 
+// The palette an icon is asked for: the option's, the widget's, or the
+// application's when the caller names neither.
+QPalette palette_for(const QStyleOption* option, const QWidget* widget) {
+  if (option) return option->palette;
+  if (widget) return widget->palette();
+  return QApplication::palette();
+}
+
+// Sizes an icon is recoloured at when it names none of its own (a scalable
+// icon): what the program's buttons, tiles and tabs ask for.
+const QList<QSize>& common_icon_sizes() {
+  static const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+  return sizes;
+}
+
+// `icon` with every pixel too faint against the window, field and button
+// colours raised toward the button text, so that dark ink drawn for light
+// surfaces shows on a dark skin; pixels that already stand out keep their
+// colour, and the shape keeps its alpha.
+QIcon with_ink_standing_out(const QIcon& icon, const QPalette& palette) {
+  if (icon.isNull()) return icon;
+  const QColor window = palette.color(QPalette::Window);
+  const QColor base = palette.color(QPalette::Base);
+  const QColor button = palette.color(QPalette::Button);
+  const QColor ink = palette.color(QPalette::Active, QPalette::ButtonText);
+  QHash<QRgb, QRgb> raised;  // an icon holds few colours; each is worked out once
+  QList<QSize> sizes = icon.availableSizes();
+  if (sizes.isEmpty()) sizes = common_icon_sizes();
+  QIcon out;
+  for (const QSize& size : sizes) {
+    QImage image = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = line[x];
+        if (qAlpha(pixel) == 0) continue;
+        auto found = raised.constFind(pixel);
+        if (found == raised.constEnd())
+          found = raised.insert(
+              pixel, raised_to_contrast(QColor::fromRgba(pixel), {window, base, button}, ink, kIconContrast).rgba());
+        line[x] = *found;
+      }
+    }
+    out.addPixmap(QPixmap::fromImage(image));
+  }
+  return out;
+}
+
+// Message box icons carry a coloured fill of their own, and their ink is
+// drawn against it, not against the surface around them.
+bool has_own_fill(QStyle::StandardPixmap icon) {
+  switch (icon) {
+    case QStyle::SP_MessageBoxInformation:
+    case QStyle::SP_MessageBoxWarning:
+    case QStyle::SP_MessageBoxCritical:
+    case QStyle::SP_MessageBoxQuestion:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SkinStyle::SkinStyle(QStyle* base) : QProxyStyle(base) {}
@@ -114,6 +180,18 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const {
   QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+int SkinStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* return_data) const {
+  if (hint == SH_LineEdit_PasswordCharacter) return kPasswordCharacter;
+  return QProxyStyle::styleHint(hint, option, widget, return_data);
+}
+
+QIcon SkinStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  const QIcon drawn = QProxyStyle::standardIcon(icon, option, widget);
+  if (has_own_fill(icon)) return drawn;
+  return with_ink_standing_out(drawn, palette_for(option, widget));
 }
 
 QStyle* create_skin_style(const QString& style_name) {

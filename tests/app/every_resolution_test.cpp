@@ -22,6 +22,7 @@ struct Screen {
 const char* const kResolutionTests =
     "StandardizeFormFont.*:RescaleDialog.*:EveryDialog.*:SaveNameDialog.*:LoginDialog.*:"
     "InsurerGridText.*:MainWindow.EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow:MainWindow.TileCaptionsAreShownWhole:"
+    "QuoteGridPopups.*:MaskedFields.*:EverySkin/SkinMarks.EveryButtonIconOfTheProgramsWindowsStandsOut/*:"
     "EveryResolution.TheScreenIsTheOneDescribed";
 
 // How the screen is described to the test program, to check it got it.

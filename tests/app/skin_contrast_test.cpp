@@ -1,8 +1,9 @@
-// Every check indicator and arrow of the program's skins stands out from what
-// it is drawn on by at least 3:1, ticked and unticked: drawn in each skin as
-// the program draws it (the insurer grid's ticks, the scanner sign-up's check
-// boxes, the invoice list's navigator, and the style's other arrows), then
-// measured pixel by pixel.
+// Every check indicator, arrow and button icon of the program's skins stands
+// out from what it is drawn on by at least 3:1, ticked and unticked: drawn in
+// each skin as the program draws it (the insurer grid's ticks, the scanner
+// sign-up's check boxes, the invoice list's navigator, the style's other
+// arrows, and the icon of every button of every window), then measured pixel
+// by pixel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 #include <QSpinBox>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QAbstractButton>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 #include <memory>
 
 #include "app/skin_contrast.h"
@@ -30,6 +34,7 @@
 #include "support/fake_app_server.h"
 #include "support/insurer_table_fixture.h"
 #include "support/memory_options_store.h"
+#include "support/program_windows.h"
 
 namespace {
 
@@ -78,6 +83,29 @@ const char* kThreeInvoices =
     R"([{"id":1,"numer":"FV/1/2024","data_sprze":"2024-01-02","data_platnosci":"2024-01-16","brutto":100,"zapl":"TAK","dok":""},
         {"id":2,"numer":"FV/2/2024","data_sprze":"2024-02-01","data_platnosci":"2024-02-15","brutto":200,"zapl":"NIE","dok":""},
         {"id":3,"numer":"FV/3/2024","data_sprze":"2024-03-01","data_platnosci":"2024-03-15","brutto":300,"zapl":"NIE","dok":""}])";
+
+// A button's face: the middle colour of its pixels by luminance. The face
+// takes most of a button; its border and caption are darker or lighter.
+QColor middle_colour(const QImage& image) {
+  std::vector<QColor> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) colours.push_back(image.pixelColor(x, y));
+  if (colours.empty()) return {};
+  const auto middle = colours.begin() + static_cast<std::ptrdiff_t>(colours.size() / 2);
+  std::nth_element(colours.begin(), middle, colours.end(), [](const QColor& a, const QColor& b) {
+    return relative_luminance(a) < relative_luminance(b);
+  });
+  return *middle;
+}
+
+// The face of `button` as drawn in its place, its icon aside.
+QColor face_of(QAbstractButton& button) {
+  const QIcon icon = button.icon();
+  button.setIcon(QIcon());
+  const QColor face = middle_colour(button.grab().toImage());
+  button.setIcon(icon);
+  return face;
+}
 
 class SkinMarks : public ::testing::TestWithParam<std::string> {
  protected:
@@ -213,6 +241,50 @@ TEST_P(SkinMarks, TheStylesOtherArrowsStandOut) {
     EXPECT_GE(standing_out(image, r, image.pixelColor(r.left() + 3, r.top() + 3)), kArrowPixels)
         << "tool button arrow " << b->arrowType();
   }
+}
+
+// Every enabled button of every window of the program whose icon is drawn:
+// most of the icon's solid pixels, as drawn on the button's face, stand out
+// from that face (the edges, blended into the face, may not).
+TEST_P(SkinMarks, EveryButtonIconOfTheProgramsWindowsStandsOut) {
+  int icons = 0;
+  for (const test_support::windows::Row& row : test_support::windows::every_window_of_the_program()) {
+    QWidget owner;
+    owner.resize(320, 240);
+    owner.show();
+    test_support::windows::Opened opened = row.open(&owner);
+    QWidget& window = *opened.window;
+    window.show();
+    QApplication::processEvents();
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+      if (button->icon().isNull() || !button->isVisible() || !button->isEnabled()) continue;
+      ++icons;
+      const std::string name = std::string(row.dialog) + " " + button->objectName().toStdString() + " \"" +
+                               button->text().toStdString() + "\"";
+      const QColor face = face_of(*button);
+      const QImage icon = button->icon()
+                              .pixmap(button->iconSize(), 1.0, QIcon::Normal, button->isChecked() ? QIcon::On : QIcon::Off)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+      int solid = 0;
+      int seen = 0;
+      for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+          const QColor pixel = icon.pixelColor(x, y);
+          if (pixel.alpha() < 200) continue;
+          ++solid;
+          const double a = pixel.alphaF();
+          const QColor over_face = QColor::fromRgbF(static_cast<float>(pixel.redF() * a + face.redF() * (1 - a)),
+                                                    static_cast<float>(pixel.greenF() * a + face.greenF() * (1 - a)),
+                                                    static_cast<float>(pixel.blueF() * a + face.blueF() * (1 - a)));
+          if (contrast_ratio(over_face, face) >= kRequired) ++seen;
+        }
+      EXPECT_GT(solid, 0) << name;
+      EXPECT_GE(seen * 4, solid * 3) << name << ": " << seen << " of " << solid << " pixels stand out";
+    }
+    window.hide();
+  }
+  EXPECT_GE(icons, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySkin, SkinMarks,

@@ -59,13 +59,9 @@ Tlogowanie_dlg::Tlogowanie_dlg(const QString& ini_path, QWidget* parent)
   cx_pass = new QLineEdit(this);
   cx_pass->setObjectName(QStringLiteral("cx_pass"));
   cx_pass->setGeometry(113, 62, 110, 22);
+  // Each typed character shows as "*": the program's style draws every
+  // masked field so.
   cx_pass->setEchoMode(QLineEdit::Password);
-  // Each typed character shows as "*", whatever the style would draw. The
-  // field asks its style for that character only when its style changes;
-  // under the skin's application style sheet a rule of its own is such a
-  // change only once the field is polished, so it is polished first.
-  cx_pass->ensurePolished();
-  cx_pass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
   save = new QCheckBox(this);
   save->setToolTip(QStringLiteral("Zapamiętaj login"));

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "data/text_routines.h"
+#include "platform/ui/popup_placement.h"
 #include "platform/ui/upper_case_as_typed.h"
 
 namespace {
@@ -86,10 +87,16 @@ void NullableDateEdit::show_calendar() {
   const std::optional<QDate> d = date();
   calendar_->setSelectedDate(d && d->isValid() ? *d : QDate::currentDate());
   popup_->adjustSize();
-  popup_->move(mapToGlobal(QPoint(width() - popup_->width(), height())));
+  // Under the field, or above it on the lowest rows, so that every day and
+  // both buttons can be reached. Placed again once shown: only then does a
+  // frame the window system puts around it count.
+  platform::place_popup_for(popup_, this);
   popup_->show();
+  platform::place_popup_for(popup_, this);
   calendar_->setFocus();
 }
+
+QWidget* NullableDateEdit::calendar_popup() const { return popup_; }
 
 void NullableDateEdit::pick(std::optional<QDate> date) {
   if (popup_) popup_->hide();

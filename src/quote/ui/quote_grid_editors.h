@@ -23,6 +23,8 @@ class NullableDateEdit : public QLineEdit {
   bool text_is_valid() const;
   void set_date(std::optional<QDate> date);
   void show_calendar();
+  // The calendar's pop-up window; null until it first opens.
+  QWidget* calendar_popup() const;
 
   static std::optional<QDate> parse(const QString& text);  // nullopt for ""; invalid QDate for bad text
   static QString format(const QDate& date);

@@ -3,8 +3,9 @@
 
 namespace users {
 
-// Shows a password column as one "*" per character until it is revealed;
-// the editor masks what is typed while the column is masked.
+// Shows a password column masked, one character per character, until it is
+// revealed; the editor masks what is typed while the column is masked. Cell
+// and editor both mask with the style's password character.
 class PasswordDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:

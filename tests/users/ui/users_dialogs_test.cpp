@@ -9,6 +9,7 @@
 #include "../users_test_support.h"
 #include "data/memtable/memtable.h"
 #include "portal/script/portal_login.h"
+#include "support/program_look.h"
 #include "users/ui/opc_dlg.h"
 #include "users/ui/password_delegate.h"
 #include "users/ui/user_edit_dlg.h"
@@ -138,6 +139,9 @@ QString shown_password(Topc_dlg& dialog, int row) {
 }  // namespace
 
 TEST(PortalLoginsDialog, PasswordsShowOnlyAfterTheAdministratorsOwnPassword) {
+  // Masked cells show the program style's password character.
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
   LoginsFixture f;
   ASSERT_TRUE(f.users.sign_in("Admin", kAdminPassword));
   FakePrompts prompts;
