@@ -299,7 +299,6 @@ QPoint centred_top_left(const QRect& over, const QSize& frame, const QRect& area
   return clamped_position(centred, frame, area);
 }
 
-}  // namespace
 
 // The program's skins for one test, as the program wears them.
 class ProgramSkins {
@@ -320,6 +319,7 @@ struct Desktop {
   const char* face;  // empty: the desktop's own font, as the platform reports it
   int height;        // negative pixels
 };
+}  // namespace
 
 TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsPlacedByItsMode) {
   ProgramSkins skins;

@@ -40,7 +40,6 @@ int pdf_pages(const QString& pdf) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-}  // namespace
 
 struct FormatCase {
   const char* text;
@@ -48,6 +47,7 @@ struct FormatCase {
 };
 
 class DocumentFormatOf : public ::testing::TestWithParam<FormatCase> {};
+}  // namespace
 
 TEST_P(DocumentFormatOf, IsToldByTheBeginning) {
   EXPECT_EQ(services::document_format(QString::fromUtf8(GetParam().text)), GetParam().format);
