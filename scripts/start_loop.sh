@@ -35,7 +35,9 @@ WINDOW_TIMEOUT_S=60
 EXIT_TIMEOUT_S=30
 PASSWORD=admin
 
-for tool in Xvfb xdotool python3; do
+# The system's Python starts quickest (no version-manager shim before it).
+python=$(command -v /usr/bin/python3 || command -v python3 || true)
+for tool in Xvfb xdotool gdb "$python"; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install_deps.sh installs it)"; exit 2; }
 done
 if [ "$LOAD" != 0 ]; then
@@ -55,7 +57,7 @@ DEMO_HOME="$template" ./scripts/prepare_demo.sh >"$OUT/prepare.log" 2>&1 || {
 # The close request (WM_DELETE_WINDOW) a window manager sends when the agent
 # closes a window; xdotool has none.
 close_window() {
-  DISPLAY="$1" python3 - "$2" <<'PY'
+  DISPLAY="$1" "$python" - "$2" <<'PY'
 import ctypes, sys
 x = ctypes.CDLL("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
