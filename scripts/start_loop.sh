@@ -19,7 +19,8 @@
 # Every start gets OUT/start-N/ with the program's output (program.log), the
 # steps as the loop saw them, timed from the start (steps.log), and the exit
 # status. Starts are taken in pairs: the first of a pair in a fresh folder
-# (the stores are created), the second again in the same folder. A start
+# (the stores are created), the second again in the same folder (they are
+# opened). A start
 # that fails keeps its folder; when the program was still running its
 # threads' backtraces are taken (gdb) before it is stopped, and a core dump
 # it left is read the same way. OUT/summary.txt sums everything up.
@@ -110,8 +111,8 @@ find_window() {
   [ -n "$best" ] && echo "$best $best_width"
 }
 
-# Backtraces of every thread of a running process, into $2.
-backtraces() { gdb -p "$1" -batch -ex "info threads" -ex "thread apply all bt" >"$2" 2>&1 || true; }
+# Backtraces of every thread of the running process $1 (program $2), into $3.
+backtraces() { gdb -batch -ex "info threads" -ex "thread apply all bt" "$2" -p "$1" >"$3" 2>&1 || true; }
 
 # One start in folder $2 with its record in $1. Prints one word: how it went.
 one_start() {
@@ -182,8 +183,12 @@ one_start() {
   fi
 
   if alive "$pid"; then
+    local w
+    for w in $(DISPLAY="$display" xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      step "window on the screen: $w \"$(DISPLAY="$display" xdotool getwindowname "$w" 2>/dev/null)\""
+    done
     step "still running: backtraces taken, program stopped"
-    backtraces "$pid" "$dir/backtraces.txt"
+    backtraces "$pid" "$home/velmaro" "$dir/backtraces.txt"
     kill -KILL "$pid" 2>/dev/null
   fi
   wait "$pid"
@@ -205,22 +210,22 @@ one_start() {
   echo "$result"
 }
 
-# One lane: starts $1, $1+LANES, ... up to STARTS, in pairs per folder.
+# One lane: the pairs $1, $1+LANES, ... Both starts of a pair run in this
+# lane, one after the other: one program folder never has two programs.
 lane() {
-  local n=$1 home result
-  while [ "$n" -le "$STARTS" ]; do
-    home="$OUT/home-$(( (n + 1) / 2 ))"
-    if [ $((n % 2)) = 1 ] || [ ! -d "$home" ]; then
-      rm -rf "$home"
-      cp -a "$template" "$home"
-    fi
-    result=$(one_start "$OUT/start-$n" "$home")
-    echo "start $n: $result"
-    # A pair's folder stays only while it is needed or something failed there.
-    if [ "$result" != ok ]; then
-      cp -a "$home" "$OUT/start-$n/folder"
-    fi
-    n=$((n + LANES))
+  local pair=$1 home n result
+  while [ $((2 * pair - 1)) -le "$STARTS" ]; do
+    home="$OUT/home-$pair"
+    rm -rf "$home"
+    cp -a "$template" "$home"
+    for n in $((2 * pair - 1)) $((2 * pair)); do
+      [ "$n" -le "$STARTS" ] || break
+      result=$(one_start "$OUT/start-$n" "$home")
+      echo "start $n: $result"
+      [ "$result" = ok ] || cp -a "$home" "$OUT/start-$n/folder"
+    done
+    rm -rf "$home"
+    pair=$((pair + LANES))
   done
 }
 
