@@ -16,10 +16,13 @@ ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
 ASAN_TARGETS=${ASAN_TARGETS:-velmaro_logic_tests velmaro_unit_tests}
 jobs=${ASAN_JOBS:-$(nproc)}
 
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# -O1 and line tables only: the sanitizers' usual setting, and the build
+# costs about 1.4 times the plain one instead of 2.5 times with -O2 -g.
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 if [ ! -f "$ASAN_BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$ASAN_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake -S . -B "$ASAN_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_CXX_FLAGS="-O1 -g1 -fno-omit-frame-pointer $sanitizers" \
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 fi
 # shellcheck disable=SC2086
 cmake --build "$ASAN_BUILD_DIR" -j "$jobs" --target $ASAN_TARGETS
