@@ -27,6 +27,12 @@ fi
 # shellcheck disable=SC2086
 cmake --build "$ASAN_BUILD_DIR" -j "$jobs" --target $ASAN_TARGETS
 
+# The sanitizers check what they read through a pipe of their own: where a
+# test has used up the process's file descriptors on purpose, that check
+# fails and a live object is reported as a bad one. Such a test runs in the
+# plain run only.
+filter=${ASAN_GTEST_FILTER:--*/CopyDataServerFlood.*/OutOfDescriptors}
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
@@ -39,7 +45,7 @@ for target in $ASAN_TARGETS; do
   pids=()
   for shard in $(seq 0 $((jobs - 1))); do
     GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard \
-      "$ASAN_BUILD_DIR/$target" --gtest_brief=1 >"$logs/$target.$shard.log" 2>&1 &
+      "$ASAN_BUILD_DIR/$target" --gtest_brief=1 --gtest_filter="$filter" >"$logs/$target.$shard.log" 2>&1 &
     pids+=($!)
   done
   target_failed=0
