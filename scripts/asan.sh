@@ -33,7 +33,7 @@ cmake --build "$ASAN_BUILD_DIR" -j "$jobs" --target $ASAN_TARGETS
 # plain run only.
 filter=${ASAN_GTEST_FILTER:--*/CopyDataServerFlood.*/OutOfDescriptors}
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
