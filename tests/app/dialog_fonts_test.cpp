@@ -299,7 +299,6 @@ QPoint centred_top_left(const QRect& over, const QSize& frame, const QRect& area
   return clamped_position(centred, frame, area);
 }
 
-
 // The program's skins for one test, as the program wears them.
 class ProgramSkins {
  public:

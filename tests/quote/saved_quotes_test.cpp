@@ -63,7 +63,6 @@ class SavedQuotes : public ::testing::Test {
   QStringList toasts_;
 };
 
-
 struct NameCase {
   const char* nazwisko;
   const char* imie;

@@ -32,7 +32,6 @@ std::string wide_then_empty(int keys, int bytes) {
   return json + "]";
 }
 
-
 struct ColumnKindCase {
   const char* json;
   const char16_t* column;

@@ -61,7 +61,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-
 class FirstKeys : public ::testing::TestWithParam<Case> {};
 }  // namespace
 

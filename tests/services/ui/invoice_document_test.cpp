@@ -40,7 +40,6 @@ int pdf_pages(const QString& pdf) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-
 struct FormatCase {
   const char* text;
   DocumentFormat format;

@@ -40,7 +40,6 @@ std::unique_ptr<store::Store> open_catalogue(const QString& path) {
   return db;
 }
 
-
 struct TextCase {
   const char* in;
   const char* out;
