@@ -16,10 +16,22 @@ using Json = nlohmann::ordered_json;
 // the parser sees it.
 constexpr int kMaxDepth = 16;
 
-bool nesting_within_limit(const QByteArray& json) {
+// What a byte scan tells of a reply before it is parsed: whether it nests
+// within the limit, and how many members the outermost array has (its rows,
+// for an expanded table; 0 when the reply is no array).
+struct Outline {
+  bool nesting_ok = true;
+  std::uint64_t outer_array_items = 0;
+};
+
+Outline outline_of(const QByteArray& json) {
+  Outline outline;
   int depth = 0;
   bool in_string = false;
   bool escaped = false;
+  bool outer_is_array = false;
+  bool outer_has_item = false;
+  std::uint64_t outer_commas = 0;
   for (const char c : json) {
     if (in_string) {
       if (escaped) escaped = false;
@@ -27,14 +39,22 @@ bool nesting_within_limit(const QByteArray& json) {
       else if (c == '"') in_string = false;
       continue;
     }
+    if (depth == 1 && c != ']' && c != ' ' && c != '\t' && c != '\r' && c != '\n') outer_has_item = true;
     if (c == '"') in_string = true;
     else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return false;
+      if (depth == 0) outer_is_array = c == '[';
+      if (++depth > kMaxDepth) {
+        outline.nesting_ok = false;
+        return outline;
+      }
     } else if (c == ']' || c == '}') {
       --depth;
+    } else if (c == ',' && depth == 1) {
+      ++outer_commas;
     }
   }
-  return true;
+  if (outer_is_array && outer_has_item) outline.outer_array_items = outer_commas + 1;
+  return outline;
 }
 
 QVariant cell_of(const Json& value) {
@@ -61,10 +81,10 @@ QVariant cell_of(const Json& value) {
   }
 }
 
-// Checked before a cell is made: rows times columns within the cap.
+// Checked before a cell is made: rows times columns within the cap. A row
+// costs memory even without columns, so it counts as at least one cell.
 bool cells_within_limit(std::uint64_t rows, std::uint64_t columns) {
-  if (columns == 0 || rows == 0) return true;
-  return rows <= static_cast<std::uint64_t>(kMaxJsonTableCells) / columns;
+  return rows <= static_cast<std::uint64_t>(kMaxJsonTableCells) / std::max<std::uint64_t>(columns, 1);
 }
 
 std::optional<store::QueryResult> from_expanded(const Json& array, bool* too_large) {
@@ -153,7 +173,14 @@ std::optional<store::QueryResult> parse_json_table(const QByteArray& json, JsonT
   *why = JsonTableRefusal::TooLarge;
   if (json.size() > kMaxJsonTableBytes) return std::nullopt;
   *why = JsonTableRefusal::NotATable;
-  if (!nesting_within_limit(json)) return std::nullopt;
+  const Outline outline = outline_of(json);
+  if (!outline.nesting_ok) return std::nullopt;
+  // Each row of an expanded table is at least one cell: too many rows are
+  // refused before the parser builds them.
+  if (!cells_within_limit(outline.outer_array_items, 1)) {
+    *why = JsonTableRefusal::TooLarge;
+    return std::nullopt;
+  }
   std::optional<store::QueryResult> table;
   bool too_large = false;
   try {

@@ -24,8 +24,9 @@ store::FieldKind guess_column_type(const QVector<QVariant>& cells);
 inline constexpr qsizetype kMaxJsonTableBytes = 64 * 1024 * 1024;
 // Rows times columns a table may have. A short reply can still describe a
 // huge table (a first row of many members, then many empty rows), and every
-// cell costs memory whether it holds a value or not; the agency's invoices
-// stay far below this.
+// cell costs memory whether it holds a value or not, and a row counts as at
+// least one cell even without columns; the agency's invoices stay far below
+// this.
 inline constexpr qint64 kMaxJsonTableCells = 1000000;
 
 // Why a reply gave no table.

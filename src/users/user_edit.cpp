@@ -75,6 +75,10 @@ bool UserEdit::BitBtn1Click(const UserForm& form, Prompts& prompts) {
     prompts.warning(QString::fromUtf8(kEmptyAdminPasswordText));
     return false;
   }
+  if (!form.password.isEmpty() && store::signs_in_nobody(store::password_hash(form.password))) {
+    prompts.warning(QString::fromUtf8(kRefusedPasswordText));
+    return false;
+  }
   if (!form.password.isEmpty() && form.status == kStatusAdministrator) {
     const std::optional<QString> again =
         prompts.ask_password(QString::fromUtf8(kRepeatPasswordCaption), QString::fromUtf8(kRepeatPasswordPrompt));

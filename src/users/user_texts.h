@@ -21,6 +21,9 @@ inline constexpr const char* kRepeatPasswordPrompt = "Hasło";
 inline constexpr const char* kPasswordsDifferText = "Hasła nie są jednakowe!";
 // An administrator must have a password: the dialog refuses an empty one.
 inline constexpr const char* kEmptyAdminPasswordText = "Hasło administratora nie może być puste!";
+// Sign-in refuses every account with the password known to all copies of the
+// user tables, so the dialog never stores it.
+inline constexpr const char* kRefusedPasswordText = "To hasło jest niedozwolone - wpisz inne!";
 // A write the store refused: the dialog stays open and nothing counts as saved.
 inline constexpr const char* kSaveFailedText = "Nie udało się zapisać użytkownika w pliku z danymi!";
 inline constexpr const char* kDeleteFailedText = "Nie udało się usunąć użytkownika z pliku z danymi!";

@@ -59,13 +59,12 @@ QPoint centred_top_left(const QRect& over, const QSize& frame, const QRect& area
   return clamped_position(centred, frame, area);
 }
 
-}  // namespace
-
 
 struct Desktop {
   const char* face;  // empty: the desktop's own font, as the platform reports it
   int height;        // negative pixels
 };
+}  // namespace
 
 TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsPlacedByItsMode) {
   test_support::ProgramLook look;

@@ -239,12 +239,14 @@ TEST(CopyDataServer, RefusesAPeerOfAnotherUser) {
   EXPECT_TRUE(f.received.isEmpty());
 }
 
+namespace {
 struct BadStream {
   const char* what;
   std::string bytes;
 };
 
 class CopyDataServerDrops : public ::testing::TestWithParam<BadStream> {};
+}  // namespace
 
 TEST_P(CopyDataServerDrops, TheConnectionAndEverythingAfterIt) {
   ServerFixture f;

@@ -44,12 +44,14 @@ TEST(CopyDataFrame, EveryKindSurvivesTheWireEvenByteByByte) {
   EXPECT_EQ(platform::greeting_title(got[3]), "Brisko [Agencja]");
 }
 
+namespace {
 struct BrokenCase {
   const char* what;
   QByteArray bytes;
 };
 
 class BrokenFrame : public ::testing::TestWithParam<BrokenCase> {};
+}  // namespace
 
 TEST_P(BrokenFrame, BreaksTheStreamForGood) {
   FrameReader reader;

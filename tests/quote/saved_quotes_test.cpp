@@ -63,8 +63,6 @@ class SavedQuotes : public ::testing::Test {
   QStringList toasts_;
 };
 
-}  // namespace
-
 struct NameCase {
   const char* nazwisko;
   const char* imie;
@@ -73,6 +71,7 @@ struct NameCase {
 };
 
 class DefaultSaveName : public ::testing::TestWithParam<NameCase> {};
+}  // namespace
 
 TEST_P(DefaultSaveName, JoinsNameAndPlate) {
   MemTable tt;

@@ -6,6 +6,7 @@
 
 using namespace scanning;
 
+namespace {
 struct IconCase {
   int slot;
   const char* text;
@@ -13,6 +14,7 @@ struct IconCase {
 };
 
 class IdentifierIcon : public ::testing::TestWithParam<IconCase> {};
+}  // namespace
 
 TEST_P(IdentifierIcon, FollowsTheLengthAndCharacterRules) {
   const IconCase& c = GetParam();

@@ -6,12 +6,14 @@
 
 using namespace scanning;
 
+namespace {
 struct EmailCase {
   const char* address;
   bool valid;
 };
 
 class EmailCheck : public ::testing::TestWithParam<EmailCase> {};
+}  // namespace
 
 TEST_P(EmailCheck, FollowsTheRules) {
   EXPECT_EQ(IsValidEmail(QString::fromUtf8(GetParam().address)), GetParam().valid) << GetParam().address;
@@ -35,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, EmailCheck,
                            return "Case" + std::to_string(info.index);
                          });
 
+namespace {
 struct NipCase {
   const char* reply;
   const char* parsed;
@@ -42,6 +45,7 @@ struct NipCase {
 };
 
 class NipReply : public ::testing::TestWithParam<NipCase> {};
+}  // namespace
 
 TEST_P(NipReply, GivesTheTaxNumberOnlyWhenItIsTenDigits) {
   const QString parsed = parse_nip_reply(QString::fromUtf8(GetParam().reply));

@@ -3,12 +3,14 @@
 #include "services/amount_format.h"
 #include "services/invoice_page.h"
 
+namespace {
 struct AmountCase {
   double amount;
   const char16_t* shown;
 };
 
 class AmountFormat : public ::testing::TestWithParam<AmountCase> {};
+}  // namespace
 
 TEST_P(AmountFormat, PolishGroupsParenthesesAndBlankZero) {
   EXPECT_EQ(services::format_amount_sections(GetParam().amount), QString::fromUtf16(GetParam().shown));
@@ -21,12 +23,14 @@ INSTANTIATE_TEST_SUITE_P(InvoiceList, AmountFormat,
                                            AmountCase{0.5, u"0,50"}, AmountCase{-1234567.891, u"(1\u00A0234\u00A0567,89)"},
                                            AmountCase{999.999, u"1\u00A0000,00"}));
 
+namespace {
 struct ZoomCase {
   double factor;
   int zoom;
 };
 
 class InvoiceZoom : public ::testing::TestWithParam<ZoomCase> {};
+}  // namespace
 
 TEST_P(InvoiceZoom, RoundsHalvesToEven) { EXPECT_EQ(services::invoice_zoom(GetParam().factor), GetParam().zoom); }
 

@@ -102,6 +102,7 @@ TEST(AppServerClient, ValuesAreSentInTheServersQueryStyle) {
   EXPECT_EQ(server.last_target("fakt"), "/root/fakt?nr=&p=M");
 }
 
+namespace {
 // Each way the server can fail to answer the time stamp: the agent sees the
 // failure text, the method is never called and the hourglass ends.
 struct UnreachableCase {
@@ -110,6 +111,7 @@ struct UnreachableCase {
 };
 
 class Unreachable : public ::testing::TestWithParam<UnreachableCase> {};
+}  // namespace
 
 TEST_P(Unreachable, ShowsTheFailureTextAndSkipsTheMethod) {
   std::unique_ptr<FakeAppServer> server = GetParam().make();
@@ -156,6 +158,7 @@ TEST(AppServerClient, NoServerListeningIsUnreachable) {
   EXPECT_EQ(c.feedback.busy, (QList<bool>{true, false}));
 }
 
+namespace {
 // A method that answers with an error page, or drops the connection after a
 // good time stamp, is a failure the agent is told of, not an empty reply.
 struct MethodFailureCase {
@@ -164,6 +167,7 @@ struct MethodFailureCase {
 };
 
 class MethodFailure : public ::testing::TestWithParam<MethodFailureCase> {};
+}  // namespace
 
 TEST_P(MethodFailure, IsToldAndGivesNoReply) {
   FakeAppServer server;

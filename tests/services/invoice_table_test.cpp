@@ -32,8 +32,6 @@ std::string wide_then_empty(int keys, int bytes) {
   return json + "]";
 }
 
-}  // namespace
-
 struct ColumnKindCase {
   const char* json;
   const char16_t* column;
@@ -42,6 +40,7 @@ struct ColumnKindCase {
 };
 
 class InvoiceColumnKind : public ::testing::TestWithParam<ColumnKindCase> {};
+}  // namespace
 
 TEST_P(InvoiceColumnKind, FollowsTheQueryTableRules) {
   const MemTable t = load(GetParam().json);
@@ -95,6 +94,7 @@ TEST(InvoiceTable, ATableWithoutColumnsLeavesTheListAlone) {
   EXPECT_EQ(t.column_count(), 0);
 }
 
+namespace {
 // The whole fetch: what the list gets for each kind of reply.
 struct FetchCase {
   const char* name;
@@ -106,6 +106,7 @@ struct FetchCase {
 };
 
 class FetchInvoices : public ::testing::TestWithParam<FetchCase> {};
+}  // namespace
 
 TEST_P(FetchInvoices, GivesTheListWhatTheReplyHolds) {
   test_support::FakeAppServer server;

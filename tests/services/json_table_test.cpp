@@ -1,6 +1,8 @@
 // The server's JSON tables in both forms, and the guess of column kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "services/json_table.h"
 
 using services::parse_json_table;
@@ -119,6 +121,8 @@ TEST(JsonTable, RowsTimesColumnsUpToTheCellCap) {
   const Case cases[] = {
       {"expanded at the cap", wide_first_row(1000, 1000), true},
       {"expanded one row over", wide_first_row(1000, 1001), false},
+      {"rows without columns at the cap", wide_first_row(0, 1000000), true},
+      {"rows without columns, one over", wide_first_row(0, 1000001), false},
       {"non-expanded at the cap", non_expanded(2, 1000000, 500000), true},
       {"non-expanded one row over", non_expanded(2, 1000002, 500001), false},
       {"non-expanded over, cut to the cap by its row count", non_expanded(2, 1000002, 500000), true},
@@ -128,7 +132,8 @@ TEST(JsonTable, RowsTimesColumnsUpToTheCellCap) {
     const auto t = parse_json_table(c.json, &why);
     EXPECT_EQ(t.has_value(), c.kept) << c.what;
     if (t) {
-      EXPECT_EQ(qint64(t->rows.size()) * t->columns.size(), services::kMaxJsonTableCells) << c.what;
+      EXPECT_EQ(qint64(t->rows.size()) * std::max<qint64>(t->columns.size(), 1), services::kMaxJsonTableCells)
+          << c.what;
     } else {
       EXPECT_EQ(why, services::JsonTableRefusal::TooLarge) << c.what;
     }
@@ -147,6 +152,7 @@ TEST(JsonTable, DeepNestingIsRefusedBeforeParsing) {
   EXPECT_EQ(t->rows.size(), 1);
 }
 
+namespace {
 struct GuessCase {
   const char* name;
   QVector<QVariant> cells;
@@ -154,6 +160,7 @@ struct GuessCase {
 };
 
 class GuessColumnType : public ::testing::TestWithParam<GuessCase> {};
+}  // namespace
 
 TEST_P(GuessColumnType, FollowsTheValues) { EXPECT_EQ(services::guess_column_type(GetParam().cells), GetParam().kind); }
 

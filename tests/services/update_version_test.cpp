@@ -6,6 +6,7 @@
 
 using namespace services;
 
+namespace {
 struct VersionPageCase {
   const char* name;
   QString body;
@@ -15,6 +16,7 @@ struct VersionPageCase {
 };
 
 class VersionPageParse : public ::testing::TestWithParam<VersionPageCase> {};
+}  // namespace
 
 TEST_P(VersionPageParse, GivesTheOfferedVersionItsMajorAndTheAddress) {
   const VersionPageCase& c = GetParam();

@@ -37,18 +37,22 @@ SignedInUser signed_in_user_from_record(const Record& rec) {
   return u;
 }
 
+bool signs_in_nobody(const QString& hash) {
+  static const QString default_hash = password_hash(QString::fromLatin1(kOrmDefaultPassword));
+  return hashes_match(hash, default_hash);
+}
+
 bool sign_in(Store& store, const QString& login, const QString& password) {
   store.set_session_user(std::nullopt);
   if (!store.user_authentication()) return false;
   const QString hash = password_hash(password);
-  const QString default_hash = password_hash(QString::fromLatin1(kOrmDefaultPassword));
   // LogonName compares without letter case (its collation), so "admin" finds
   // "Admin". Should two logins differ only by case, the password decides.
   for (const Record& rec : store.retrieve_list(AuthUser(), QStringLiteral("LogonName=?"), {login})) {
     const QString stored = rec.text(u"PasswordHashHexa");
     // A store made by another program keeps its built-in accounts with the
     // password every copy of it shares: such an account opens nothing.
-    if (hashes_match(stored, default_hash)) continue;
+    if (signs_in_nobody(stored)) continue;
     if (hashes_match(stored, hash)) {
       store.set_session_user(signed_in_user_from_record(rec));
       return true;

@@ -29,6 +29,10 @@ bool hashes_match(const QString& a, const QString& b);
 // same in every store: known to anyone, so it never signs anyone in.
 inline constexpr const char* kOrmDefaultPassword = "plovrak";
 
+// True when `hash` is that of kOrmDefaultPassword: sign-in refuses such an
+// account, so no account may be given it either.
+bool signs_in_nobody(const QString& hash);
+
 // Signs in on a store with user authentication: the account whose LogonName
 // equals `login` (letter case ignored, by the column's collation) and whose
 // stored hash equals the hash of `password`. An account whose stored hash is

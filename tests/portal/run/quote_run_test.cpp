@@ -177,6 +177,7 @@ TEST(StartChecks, MissingFieldRulesByColumnType) {
 
 // ---------------------------------------------------------------- the quote's own refusals
 
+namespace {
 struct RefusalCase {
   const char* name;
   std::optional<double> data_od;
@@ -187,6 +188,7 @@ struct RefusalCase {
 };
 
 class QuoteRefusal : public ::testing::TestWithParam<RefusalCase> {};
+}  // namespace
 
 TEST_P(QuoteRefusal, DateDoorsMileage) {
   const RefusalCase& c = GetParam();
@@ -416,12 +418,14 @@ TEST(StartQuoteRun, TabsOpenOnePerTurnAndTheirParametersRightAfterEach) {
   EXPECT_FALSE(rig.run.opening_tabs());
 }
 
+namespace {
 struct HalfWayCase {
   const char* name;
   bool window_closes;  // else the start is stopped
 };
 
 class StartStoppedHalfWay : public ::testing::TestWithParam<HalfWayCase> {};
+}  // namespace
 
 TEST_P(StartStoppedHalfWay, AddsNoFurtherTab) {
   Rig rig({{1, "Alfa", true}, {2, "Beta", true}, {3, "Gamma", true}});

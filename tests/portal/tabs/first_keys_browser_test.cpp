@@ -61,9 +61,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-}  // namespace
-
 class FirstKeys : public ::testing::TestWithParam<Case> {};
+}  // namespace
 
 TEST_P(FirstKeys, AllArrive) {
   const Case& c = GetParam();

@@ -41,14 +41,13 @@ int pdf_pages(const QString& pdf) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-}  // namespace
-
 struct FormatCase {
   const char* text;
   DocumentFormat format;
 };
 
 class DocumentFormatOf : public ::testing::TestWithParam<FormatCase> {};
+}  // namespace
 
 TEST_P(DocumentFormatOf, IsToldByTheBeginning) {
   EXPECT_EQ(services::document_format(QString::fromUtf8(GetParam().text)), GetParam().format);

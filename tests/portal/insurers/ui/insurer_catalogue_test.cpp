@@ -40,14 +40,13 @@ std::unique_ptr<store::Store> open_catalogue(const QString& path) {
   return db;
 }
 
-}  // namespace
-
 struct TextCase {
   const char* in;
   const char* out;
 };
 
 class ToCrLf : public ::testing::TestWithParam<TextCase> {};
+}  // namespace
 TEST_P(ToCrLf, EveryLineBreakBecomesCrLf) { EXPECT_EQ(to_crlf(GetParam().in), GetParam().out); }
 INSTANTIATE_TEST_SUITE_P(Cases, ToCrLf,
                          ::testing::Values(TextCase{"a\nb\n", "a\r\nb"}, TextCase{"a\r\nb\r\n\r\n", "a\r\nb"},

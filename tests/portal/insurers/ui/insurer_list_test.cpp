@@ -61,6 +61,7 @@ qint64 add_insurer(store::Store& db, const QString& nazwa, bool widoczne, bool t
 
 // ---------------------------------------------------------------- wait.ini reading
 
+namespace {
 struct SpeedCase {
   const char* file;
   int speed;
@@ -68,6 +69,7 @@ struct SpeedCase {
 };
 
 class WaitIniRead : public ::testing::TestWithParam<SpeedCase> {};
+}  // namespace
 
 TEST_P(WaitIniRead, SpeedAndTickOfOneInsurer) {
   test_support::TempFolder dir;
