@@ -14,6 +14,8 @@
 # LANES    how many starts run side by side, each on its own display (1)
 # LOAD     stress-ng --cpu workers kept busy beside the loop; 0: none (0)
 # OUT      the folder that keeps everything (a new one under /tmp)
+# WM       a window manager started on each display before the program, as an
+#          agent's desktop has one (e.g. openbox); none when empty ()
 # QT_LOGGING_RULES is passed on to the program as given.
 #
 # Every start gets OUT/start-N/ with the program's output (program.log), the
@@ -32,6 +34,7 @@ STARTS=${STARTS:-300}
 LANES=${LANES:-1}
 LOAD=${LOAD:-0}
 OUT=${OUT:-$(mktemp -d /tmp/start_loop.XXXXXX)}
+WM=${WM:-}
 WINDOW_TIMEOUT_S=60
 EXIT_TIMEOUT_S=30
 PASSWORD=admin
@@ -134,6 +137,17 @@ one_start() {
   fi
   display=":$display"
   step "display $display up"
+  local wm=""
+  if [ -n "$WM" ]; then
+    DISPLAY="$display" "$WM" >"$dir/wm.log" 2>&1 &
+    wm=$!
+    # The window manager has taken the screen once it names itself on the root.
+    for _ in $(seq 200); do
+      DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.05
+    done
+    step "window manager $WM up"
+  fi
 
   (
     cd "$home" || exit 99
@@ -204,6 +218,7 @@ one_start() {
     gdb -batch -ex "info threads" -ex "thread apply all bt" "$home/velmaro" "$core" >"$dir/core_backtraces.txt" 2>&1
     mv "$core" "$dir/"
   done
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; fi
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
   echo "$result" >"$dir/result"
