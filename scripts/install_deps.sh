@@ -10,7 +10,7 @@ packages=(
   libqt6svg6 libgl-dev libx11-dev
   libsqlcipher-dev libcurl4-openssl-dev libssl-dev libucl-dev libcpp-httplib-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool locales fonts-dejavu-core
+  xvfb xauth xdotool x11-utils openbox locales fonts-dejavu-core
   openssl poppler-utils
 )
 

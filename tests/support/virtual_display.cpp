@@ -92,7 +92,16 @@ void VirtualDisplay::stop_server() {
   }
 }
 
-VirtualDisplay::~VirtualDisplay() { stop_server(); }
+VirtualDisplay::~VirtualDisplay() {
+  if (window_manager_.state() != QProcess::NotRunning) {
+    window_manager_.terminate();
+    if (!window_manager_.waitForFinished(5000)) {
+      window_manager_.kill();
+      window_manager_.waitForFinished(5000);
+    }
+  }
+  stop_server();
+}
 
 std::optional<QString> VirtualDisplay::xdotool(const QStringList& arguments) const {
   QProcess tool;
@@ -163,6 +172,84 @@ QImage VirtualDisplay::grab() const {
   }
   XDestroyImage(image);
   return copy;
+}
+
+namespace {
+
+// A property of `window` made of 32-bit items (CARDINAL or WINDOW), as Xlib
+// hands them: in longs.
+std::vector<long> long_property(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const long* items = reinterpret_cast<const long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+}  // namespace
+
+bool VirtualDisplay::start_window_manager() {
+  if (number_ == 0) return false;
+  if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+    error_ = QStringLiteral("missing openbox (scripts/install_deps.sh installs it)");
+    return false;
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), name());
+  window_manager_.setProcessEnvironment(env);
+  window_manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  window_manager_.setStandardOutputFile(QProcess::nullDevice());
+  window_manager_.start(QStringLiteral("openbox"), {});
+  if (!window_manager_.waitForStarted(10000)) return false;
+  // A manager that complies with the desktop's conventions names its check
+  // window on the root once it manages windows.
+  return wait_until(
+      [&] {
+        if (window_manager_.state() != QProcess::Running) return true;
+        XConnection x(name());
+        return x.get() && !long_property(x.get(), DefaultRootWindow(x.get()), "_NET_SUPPORTING_WM_CHECK").empty();
+      },
+      30000) &&
+         window_manager_.state() == QProcess::Running;
+}
+
+QRect VirtualDisplay::frame_geometry(unsigned long window) const {
+  XConnection x(name());
+  if (!x.get()) return {};
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x.get(), window, &attributes)) return {};
+  int left = 0;
+  int top = 0;
+  Window child = None;
+  if (!XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 0, 0, &left, &top, &child)) return {};
+  QRect frame(left, top, attributes.width, attributes.height);
+  const std::vector<long> extents = long_property(x.get(), window, "_NET_FRAME_EXTENTS");
+  if (extents.size() == 4)
+    frame.adjust(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]), static_cast<int>(extents[1]),
+                 static_cast<int>(extents[3]));
+  return frame;
+}
+
+QRect VirtualDisplay::work_area() const {
+  XConnection x(name());
+  if (!x.get()) return {};
+  const Window root = DefaultRootWindow(x.get());
+  const std::vector<long> area = long_property(x.get(), root, "_NET_WORKAREA");
+  if (area.size() >= 4)
+    return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                 static_cast<int>(area[3]));
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(x.get(), root, &attributes);
+  return QRect(0, 0, attributes.width, attributes.height);
 }
 
 std::vector<qint64> descendant_processes(qint64 pid) {

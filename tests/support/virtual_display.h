@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,17 @@ class VirtualDisplay {
   // What the screen shows now.
   QImage grab() const;
 
+  // Starts a window manager (openbox) on the display, as an agent's desktop
+  // has one, and waits until it manages windows; false when it does not.
+  bool start_window_manager();
+  // The window's frame as the window manager drew it: its client area on
+  // the screen grown by the frame extents the manager gives it. Empty when
+  // the window is gone.
+  QRect frame_geometry(unsigned long window) const;
+  // The work area the window manager gives windows, the whole screen
+  // without one.
+  QRect work_area() const;
+
   // Programs the tests need here, missing ones named in `error()`.
   static QString missing_tools();
 
@@ -46,6 +58,7 @@ class VirtualDisplay {
   void stop_server();
 
   QProcess server_;
+  QProcess window_manager_;
   int number_ = 0;
   QString error_;
 };

@@ -23,10 +23,12 @@ ProgramOnDisplay::~ProgramOnDisplay() {
   process_.waitForFinished(10000);
 }
 
-bool ProgramOnDisplay::start(const VirtualDisplay& display, const QString& folder, const QString& program_path) {
+bool ProgramOnDisplay::start(const VirtualDisplay& display, const QString& folder, const QString& program_path,
+                             const QMap<QString, QString>& environment) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display.name());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  for (auto it = environment.begin(); it != environment.end(); ++it) env.insert(it.key(), it.value());
   process_.setProcessEnvironment(env);
   process_.setWorkingDirectory(folder);
   process_.setProcessChannelMode(QProcess::MergedChannels);

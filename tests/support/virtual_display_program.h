@@ -20,8 +20,10 @@ class ProgramOnDisplay {
  public:
   ~ProgramOnDisplay();
 
-  // Starts `program_path` in `folder` on `display`, as a desktop would.
-  bool start(const VirtualDisplay& display, const QString& folder, const QString& program_path);
+  // Starts `program_path` in `folder` on `display`, as a desktop would,
+  // with `environment` added to the test's own (QT_FONT_DPI, say).
+  bool start(const VirtualDisplay& display, const QString& folder, const QString& program_path,
+             const QMap<QString, QString>& environment = {});
   // Types the administrator's password into the login dialog and returns the
   // main window once it is up; nothing when either never comes.
   std::optional<unsigned long> sign_in(const VirtualDisplay& display, const QString& password);
