@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScreen>
 
+#include "support/child_test_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(EveryResolution, DialogFontsAndWindowSizesHoldOnEveryScreen) {
 
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = test_support::child_test_environment();
     environment.insert(QString::fromLatin1(kScreenVariable), screen_text(screen.width, screen.height, screen.dpi));
     run.setProcessEnvironment(environment);
     run.start(QCoreApplication::applicationFilePath(),

@@ -17,6 +17,7 @@
 
 #include "services/invoice_page.h"
 #include "services/ui/invoice_document.h"
+#include "support/child_test_run.h"
 #include "support/demo_folder.h"
 #include "support/temp_folder.h"
 
@@ -84,7 +85,7 @@ struct Resolution {
 // Writes the demo invoice's PDF at `path` in a child process of this test
 // program that runs at `resolution`.
 bool write_pdf_at(const Resolution& resolution, const QString& path, QString* output) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = test_support::child_test_environment();
   env.insert(QString::fromLatin1(kPdfPathVariable), path);
   env.insert(QStringLiteral("QT_FONT_DPI"), QString::fromLatin1(resolution.font_dpi));
   env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QString::fromLatin1(resolution.qt_scaling));
