@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTranslator>
+#include <cstdio>
 #include <memory>
 
 #include "app/main_form.h"
@@ -15,6 +16,7 @@
 #include "app/signin/sign_in_flow.h"
 #include "app/skins.h"
 #include "app/dialog_placement.h"
+#include "app/display_check.h"
 #include "data/store/store_set.h"
 #include "data/store/auth.h"
 #include "app/browser_session.h"
@@ -53,6 +55,10 @@ std::optional<LoginAnswer> ask_login(const QString& ini_path, const QString* pre
 }  // namespace
 
 int program_main(int argc, char** argv) {
+  if (const std::optional<QString> why = display_unreachable_at_start(argc, argv)) {
+    std::fprintf(stderr, "%s\n", why->toLocal8Bit().constData());
+    return 1;
+  }
   // Chromium's settings must be in place before the application object exists.
   prepare_browser_process();
 

@@ -1,0 +1,38 @@
+#include "app/display_check.h"
+
+#include <QStringList>
+#include <cstring>
+#include <xcb/xcb.h>
+
+bool opens_x_display(const QString& platform_argument, const QString& platform_variable,
+                     const QString& wayland_display) {
+  const QString chosen = platform_argument.isEmpty() ? platform_variable : platform_argument;
+  if (chosen.isEmpty()) return wayland_display.isEmpty();
+  // "wayland;xcb" lets Qt fall back by itself: only a single X choice is ours to check.
+  if (chosen.contains(u';')) return false;
+  return chosen.section(u':', 0, 0).trimmed() == QLatin1String("xcb");
+}
+
+QString platform_argument(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      return QString::fromLocal8Bit(argv[i + 1]);
+  return {};
+}
+
+std::optional<QString> unreachable_x_display(const QByteArray& name) {
+  xcb_connection_t* connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
+  const bool reached = connection && xcb_connection_has_error(connection) == 0;
+  if (connection) xcb_disconnect(connection);
+  if (reached) return std::nullopt;
+  const QString shown = name.isEmpty() ? QStringLiteral("(DISPLAY is not set)") : QString::fromLocal8Bit(name);
+  return QStringLiteral("Velmaro: the display %1 cannot be opened; the program needs a desktop to show its windows")
+      .arg(shown);
+}
+
+std::optional<QString> display_unreachable_at_start(int argc, char** argv) {
+  if (!opens_x_display(platform_argument(argc, argv), qEnvironmentVariable("QT_QPA_PLATFORM"),
+                       qEnvironmentVariable("WAYLAND_DISPLAY")))
+    return std::nullopt;
+  return unreachable_x_display(qgetenv("DISPLAY"));
+}
