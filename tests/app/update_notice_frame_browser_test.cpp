@@ -30,6 +30,9 @@ struct ScreenCase {
   int width;
   int height;
   int dpi;
+  // Qt's own scaling (the whole window grown by dpi / 96), or only the
+  // fonts at the desktop's resolution, as the README's larger-font mode has it.
+  bool qt_scaling;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -76,7 +79,9 @@ TEST_P(UpdateNoticeFrame, LiesInsideTheWorkArea) {
                                             {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
   ASSERT_FALSE(program_path.isEmpty());
   test_support::ProgramOnDisplay program;
-  ASSERT_TRUE(program.start(display, dir.path(), program_path, {{"QT_FONT_DPI", QString::number(c.dpi)}}));
+  ASSERT_TRUE(program.start(display, dir.path(), program_path,
+                            {{"QT_FONT_DPI", QString::number(c.dpi)},
+                             {"QT_ENABLE_HIGHDPI_SCALING", c.qt_scaling ? QStringLiteral("1") : QStringLiteral("0")}}));
   ASSERT_TRUE(program.sign_in(display, kPassword)) << program.output().toStdString();
 
   // The notice comes on its own; it counts once the window manager has
@@ -105,10 +110,12 @@ TEST_P(UpdateNoticeFrame, LiesInsideTheWorkArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UpdateNoticeFrame,
-                         ::testing::Values(ScreenCase{"s1366x768_96dpi", 1366, 768, 96},
-                                           ScreenCase{"s1366x768_144dpi", 1366, 768, 144},
-                                           ScreenCase{"s1600x900_120dpi", 1600, 900, 120},
-                                           ScreenCase{"s1600x900_144dpi", 1600, 900, 144}),
+                         ::testing::Values(ScreenCase{"s1366x768_96dpi", 1366, 768, 96, false},
+                                           ScreenCase{"s1366x768_144dpi_fonts", 1366, 768, 144, false},
+                                           ScreenCase{"s1366x768_144dpi_scaled", 1366, 768, 144, true},
+                                           ScreenCase{"s1600x900_120dpi_fonts", 1600, 900, 120, false},
+                                           ScreenCase{"s1600x900_144dpi_fonts", 1600, 900, 144, false},
+                                           ScreenCase{"s1600x900_144dpi_scaled", 1600, 900, 144, true}),
                          [](const ::testing::TestParamInfo<ScreenCase>& info) {
                            return std::string(info.param.name);
                          });
