@@ -1,8 +1,8 @@
 #include "app/display_check.h"
 
+#include <xcb/xcb.h>
 #include <QStringList>
 #include <cstring>
-#include <xcb/xcb.h>
 
 bool opens_x_display(const QString& platform_argument, const QString& platform_variable,
                      const QString& wayland_display) {

@@ -4,11 +4,11 @@
 // When the answer comes the program must not end over that work: no notice,
 // no installer, the program still running, and the typed client still in
 // the grid, as saving the quote and reading the store afterwards shows.
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <QFile>
 #include <QThread>
 #include <atomic>
-#include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "data/memtable/memtable.h"
 #include "data/store/auth.h"
@@ -41,8 +41,6 @@ struct HeldPage {
     for (int i = 0; i < 1200 && !released; ++i) QThread::msleep(50);
   }
 };
-
-QString key_name(const char* name) { return QString::fromLatin1(name); }
 
 // The client of every saved quote in the folder's quote store, newest first.
 QStringList saved_clients(const QString& folder) {
@@ -84,11 +82,8 @@ TEST(LateUpdateNotice, DoesNotEndTheProgramOverATypedQuote) {
   });
 
   test_support::TempFolder dir;
-  const QString program_path =
-      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                           {{key_name(platform::kUpdateSiteHostKey), site.host()},
-                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
-                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
+  const QString program_path = test_support::prepare_program_folder_with_update_site(
+      dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword, site.host(), key.public_key_base64());
   ASSERT_FALSE(program_path.isEmpty());
   test_support::ProgramOnDisplay program;
   ASSERT_TRUE(program.start(display, dir.path(), program_path));
@@ -132,7 +127,8 @@ TEST(LateUpdateNotice, DoesNotEndTheProgramOverATypedQuote) {
       << "the save dialog did not open";
   ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(name_dialog.front())}));
   ASSERT_TRUE(display.xdotool({"key", "Return"}));
-  ASSERT_TRUE(test_support::wait_until([&] { return display.windows(QStringLiteral("^Podaj nazwę$")).empty(); }, 30000));
+  ASSERT_TRUE(
+      test_support::wait_until([&] { return display.windows(QStringLiteral("^Podaj nazwę$")).empty(); }, 30000));
 
   // The window closes the way the agent closes it (looked up again: Qt gives
   // it a new native window when a browser joins it); the store then holds

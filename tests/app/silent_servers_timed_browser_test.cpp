@@ -8,14 +8,14 @@
 // outside, is answered within 100 ms (a window that waits for such a server
 // stays silent for seconds). Closing the window then ends the process at
 // once, abandoning what is still on its way.
-#include <QFile>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "platform/installation.h"
 #include "support/ed25519_test_key.h"
@@ -60,11 +60,8 @@ void report(const char* what, const test_support::PingGaps& gaps) {
 std::optional<unsigned long> start_signed_in(const VirtualDisplay& display, const test_support::TempFolder& dir,
                                              const QString& update_site, const test_support::Ed25519TestKey& key,
                                              test_support::ProgramOnDisplay& program) {
-  const QString program_path =
-      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                           {{key_name(platform::kUpdateSiteHostKey), update_site},
-                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
-                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
+  const QString program_path = test_support::prepare_program_folder_with_update_site(
+      dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword, update_site, key.public_key_base64());
   if (program_path.isEmpty() || !program.start(display, dir.path(), program_path)) return std::nullopt;
   return program.sign_in(display, kPassword);
 }
@@ -72,8 +69,8 @@ std::optional<unsigned long> start_signed_in(const VirtualDisplay& display, cons
 // The agent reads the update notice and presses Enter.
 bool press_ok_on_notice(const VirtualDisplay& display) {
   std::vector<unsigned long> notice;
-  return test_support::wait_until(
-             [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000) &&
+  return test_support::wait_until([&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); },
+                                  30000) &&
          display.xdotool({"windowfocus", "--sync", QString::number(notice.front())}) &&
          display.xdotool({"key", "Return"});
 }
@@ -113,7 +110,8 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
     res.set_content("<p>Zmiany</p>", "text/html");
   });
   // A quarter of a declared length, then nothing more.
-  site.route_handler(test_support::FakeUpdateSite::kInstallerPath, [&](const httplib::Request&, httplib::Response& res) {
+  site.route_handler(test_support::FakeUpdateSite::kInstallerPath, [&](const httplib::Request&,
+                                                                       httplib::Response& res) {
     res.set_content_provider(1000000, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
       if (offset >= 250000) {
         silence.hold();
@@ -134,7 +132,7 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
   // The check asks right after the first showing; from the silent step on,
   // the window is measured.
   unsigned long measured = *main;
-  const char* silent_path = c.stage == Stage::VersionPage ? "/news_velmaro.php"
+  const char* silent_path = c.stage == Stage::VersionPage  ? "/news_velmaro.php"
                             : c.stage == Stage::ChangeList ? "/news_velmaro_opis.php"
                                                            : test_support::FakeUpdateSite::kInstallerPath;
   if (c.stage == Stage::Download) {
@@ -176,8 +174,8 @@ TEST_P(SilentUpdateSite, DoesNotHoldTheWindow) {
         << "no warning after the download was left";
     ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(warning.front())}));
     ASSERT_TRUE(display.xdotool({"key", "Return"}));
-    ASSERT_TRUE(test_support::wait_until([&] { return display.windows(QStringLiteral("^Velmaro$")).size() == 1; },
-                                         10000));
+    ASSERT_TRUE(
+        test_support::wait_until([&] { return display.windows(QStringLiteral("^Velmaro$")).size() == 1; }, 10000));
     EXPECT_FALSE(QFile::exists(dir.file("setup_akt.exe")));
   }
   // Closing the window abandons the check.
@@ -309,12 +307,13 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
   });
 
   test_support::TempFolder dir;
-  const QString program_path = test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                                                     {{key_name(platform::kScannerServiceHostKey), service.host_and_port()},
-                                                                      {key_name(platform::kScanRequestMaskKey), "0xC0"},
-                                                                      {key_name(platform::kScanReplyMaskKey), "0xD1"},
-                                                                      {key_name(platform::kAppServerHostKey), app_server.host_and_port()},
-                                                                      {key_name(platform::kAppServerCaFileKey), certificates.ca_file}});
+  const QString program_path =
+      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
+                                           {{key_name(platform::kScannerServiceHostKey), service.host_and_port()},
+                                            {key_name(platform::kScanRequestMaskKey), "0xC0"},
+                                            {key_name(platform::kScanReplyMaskKey), "0xD1"},
+                                            {key_name(platform::kAppServerHostKey), app_server.host_and_port()},
+                                            {key_name(platform::kAppServerCaFileKey), certificates.ca_file}});
   ASSERT_FALSE(program_path.isEmpty());
   // The agent has signed up and named a phone: the dialog logs in and polls.
   QMap<QString, QVariant> options{{"aztec_skaner_reg", 1}, {"aztec1_", kDevice}};
@@ -359,7 +358,7 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
   ASSERT_TRUE(test_support::wait_until([&] { return service.hits("/aztec/aztec_login.php") == 1; }, 30000));
   const int duration = c.service == Service::Flooding ? 5000 : 3000;
   const test_support::PingGaps gaps = test_support::measure_ping_gaps(display, dialog.front(), duration);
-  report(c.app_server_hangs                ? "scan dialog, application server that never answers the re-send"
+  report(c.app_server_hangs               ? "scan dialog, application server that never answers the re-send"
          : c.service == Service::Flooding ? "scan dialog, service answering 1 MiB of '|'"
                                           : "scan dialog, service that never answers",
          gaps);
@@ -371,8 +370,8 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
 
   // The dialog and then the window close at once; the process ends.
   ASSERT_TRUE(display.request_close(dialog.front()));
-  ASSERT_TRUE(test_support::wait_until([&] { return display.windows(QStringLiteral("^Odczyt kodu aztec")).empty(); },
-                                       10000));
+  ASSERT_TRUE(
+      test_support::wait_until([&] { return display.windows(QStringLiteral("^Odczyt kodu aztec")).empty(); }, 10000));
   ASSERT_TRUE(display.request_close(*main));
   ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
   EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
@@ -382,5 +381,6 @@ TEST_P(ScanDialogServer, DoesNotHoldTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Services, ScanDialogServer,
                          ::testing::Values(ScanCase{"NeverAnswering", Service::Silent},
                                            ScanCase{"AnsweringAMebibyteOfSeparators", Service::Flooding},
-                                           ScanCase{"WithTheApplicationServerNeverAnswering", Service::Answering, true}),
+                                           ScanCase{"WithTheApplicationServerNeverAnswering", Service::Answering,
+                                                    true}),
                          [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });

@@ -1,9 +1,9 @@
 // The built program started where its X display takes no clients (a desktop
 // session still starting, a display that has just gone): it ends at once
 // with a word of why and exit status 1, not with an abort and a core dump.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
 #include "support/virtual_display_program.h"

@@ -5,12 +5,11 @@
 // included, inside the work area, so the agent sees what it is and can move
 // it. Without a window manager the frame is never drawn, which is why the
 // every-dialog test cannot see this.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QThread>
-#include <gtest/gtest.h>
 
-#include "platform/installation.h"
 #include "support/ed25519_test_key.h"
 #include "support/event_loop_wait.h"
 #include "support/fake_update_site.h"
@@ -38,8 +37,6 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class UpdateNoticeFrame : public ::testing::TestWithParam<ScreenCase> {};
-
-QString key_name(const char* name) { return QString::fromLatin1(name); }
 
 // A change list as the site writes it: a few releases' worth of lines.
 QByteArray change_list() {
@@ -72,11 +69,8 @@ TEST_P(UpdateNoticeFrame, LiesInsideTheWorkArea) {
   site.installer(kInstaller, key.sign_release(kInstaller, QStringLiteral("9.0.0.0")));
 
   test_support::TempFolder dir;
-  const QString program_path =
-      test_support::prepare_program_folder(dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword,
-                                           {{key_name(platform::kUpdateSiteHostKey), site.host()},
-                                            {key_name(platform::kUpdatePublicKeyKey), key.public_key_base64()},
-                                            {key_name(platform::kProductWebSiteKey), "www.velmaro.example"}});
+  const QString program_path = test_support::prepare_program_folder_with_update_site(
+      dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword, site.host(), key.public_key_base64());
   ASSERT_FALSE(program_path.isEmpty());
   test_support::ProgramOnDisplay program;
   ASSERT_TRUE(program.start(display, dir.path(), program_path,
@@ -97,7 +91,8 @@ TEST_P(UpdateNoticeFrame, LiesInsideTheWorkArea) {
         settled = frame;
         QThread::msleep(150);
         frame = display.frame_geometry(notice.front());
-        return !frame.isEmpty() && frame == settled && frame != QRect(QPoint(0, 0), display.window_size(notice.front()));
+        return !frame.isEmpty() && frame == settled &&
+               frame != QRect(QPoint(0, 0), display.window_size(notice.front()));
       },
       10000);
   keep_screen(display, QStringLiteral("update_notice_%1").arg(QString::fromLatin1(c.name)));
@@ -116,6 +111,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, UpdateNoticeFrame,
                                            ScreenCase{"s1600x900_120dpi_fonts", 1600, 900, 120, false},
                                            ScreenCase{"s1600x900_144dpi_fonts", 1600, 900, 144, false},
                                            ScreenCase{"s1600x900_144dpi_scaled", 1600, 900, 144, true}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });

@@ -4,12 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <algorithm>
 #include <map>
 
 #include "support/event_loop_wait.h"
+// Last: Xlib's macros would clash with the Qt headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace test_support {
 
@@ -213,12 +214,13 @@ bool VirtualDisplay::start_window_manager() {
   // A manager that complies with the desktop's conventions names its check
   // window on the root once it manages windows.
   return wait_until(
-      [&] {
-        if (window_manager_.state() != QProcess::Running) return true;
-        XConnection x(name());
-        return x.get() && !long_property(x.get(), DefaultRootWindow(x.get()), "_NET_SUPPORTING_WM_CHECK").empty();
-      },
-      30000) &&
+             [&] {
+               if (window_manager_.state() != QProcess::Running) return true;
+               XConnection x(name());
+               return x.get() &&
+                      !long_property(x.get(), DefaultRootWindow(x.get()), "_NET_SUPPORTING_WM_CHECK").empty();
+             },
+             30000) &&
          window_manager_.state() == QProcess::Running;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QImage>
-#include <QRect>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "support/virtual_display_program.h"
 
+#include <poll.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <poll.h>
 
 #include "app/main_form_stores.h"
 #include "data/options/options.h"
@@ -87,6 +87,15 @@ QString prepare_program_folder(const TempFolder& folder, const QString& built_pr
   QString error;
   if (!portal::write_catalogue({entry}, folder.file(QStringLiteral("serwery.db")), &error)) return {};
   return program;
+}
+
+QString prepare_program_folder_with_update_site(const TempFolder& folder, const QString& built_program,
+                                                const QString& admin_password, const QString& update_site,
+                                                const QString& public_key_base64) {
+  return prepare_program_folder(folder, built_program, admin_password,
+                                {{QString::fromLatin1(platform::kUpdateSiteHostKey), update_site},
+                                 {QString::fromLatin1(platform::kUpdatePublicKeyKey), public_key_base64},
+                                 {QString::fromLatin1(platform::kProductWebSiteKey), "www.velmaro.example"}});
 }
 
 bool set_program_options(const QString& folder, const QMap<QString, QVariant>& options) {

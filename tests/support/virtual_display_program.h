@@ -43,6 +43,13 @@ class ProgramOnDisplay {
 QString prepare_program_folder(const TempFolder& folder, const QString& built_program, const QString& admin_password,
                                const QMap<QString, QString>& installation);
 
+// A program folder as above whose installation names the update site
+// `update_site` ("127.0.0.1:<port>"), the key its releases are signed with
+// and the product's web site.
+QString prepare_program_folder_with_update_site(const TempFolder& folder, const QString& built_program,
+                                                const QString& admin_password, const QString& update_site,
+                                                const QString& public_key_base64);
+
 // Stores named options in the folder's options store, as the program keeps
 // them (numbers as numbers).
 bool set_program_options(const QString& folder, const QMap<QString, QVariant>& options);
@@ -66,7 +73,7 @@ struct PingGaps {
   int answered = 0;
   bool gave_up = false;
 };
-PingGaps measure_ping_gaps(const VirtualDisplay& display, unsigned long window, int duration_ms,
-                           int interval_ms = 20, int give_up_ms = 5000);
+PingGaps measure_ping_gaps(const VirtualDisplay& display, unsigned long window, int duration_ms, int interval_ms = 20,
+                           int give_up_ms = 5000);
 
 }  // namespace test_support
