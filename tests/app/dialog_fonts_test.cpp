@@ -117,8 +117,9 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsP
       EXPECT_EQ(pixel_height(control->font()), pixels);
       expect_controls_in(window, face, pixels, row.own_fonts);
       // The scan dialog's hint: 2 points smaller, at this screen's resolution.
-      if (const QWidget* hint = window.findChild<QWidget*>(QStringLiteral("cxLabel2")))
+      if (const QWidget* hint = window.findChild<QWidget*>(QStringLiteral("cxLabel2"))) {
         EXPECT_EQ(pixel_height(hint->font()), pixels - qRound(2 * dpi / 72.0));
+      }
 
       // Size: the designed size grown by the new height over the designed
       // one, as far as the work area allows with the frame around it.

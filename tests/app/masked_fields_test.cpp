@@ -13,6 +13,7 @@
 
 #include "app/signin/logowanie_dlg.h"
 #include "data/memtable/memtable.h"
+#include "support/insurer_table_fixture.h"
 #include "support/program_look.h"
 #include "support/temp_folder.h"
 #include "users/ui/opc_dlg.h"
@@ -38,18 +39,6 @@ void expect_stars(QLineEdit* field, const char* which) {
   EXPECT_EQ(password_character_of(field), QChar(u'*'));
   EXPECT_EQ(field->displayText(), kStars);
   EXPECT_EQ(field->text(), kTyped);
-}
-
-MemTable two_insurers() {
-  MemTable ttu;
-  ttu.set_columns({{QStringLiteral("id"), memtable::ColumnType::Integer, 0}, memtable::text_column("nazwa")});
-  ttu.open();
-  for (const char* name : {"Allianz", "Warta"}) {
-    const int r = ttu.append_row();
-    ttu.set_value(r, u"id", r + 1);
-    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
-  }
-  return ttu;
 }
 
 }  // namespace
@@ -80,7 +69,7 @@ TEST(MaskedFields, EveryMaskedFieldShowsStars) {
   }
 
   ASSERT_TRUE(users.stores->start_login());
-  const MemTable ttu = two_insurers();
+  const MemTable ttu = test_support::insurer_table({"Allianz", "Warta"});
   users::Topc_dlg logins(users.stores->Db_login.get(), &users.db(), ttu, env);
   logins.show();
   QApplication::processEvents();

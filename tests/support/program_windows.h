@@ -33,6 +33,7 @@
 #include "services/ui/wait_cursor_feedback.h"
 #include "support/fake_agreement_server.h"
 #include "support/fake_app_server.h"
+#include "support/insurer_table_fixture.h"
 #include "support/manual_poll_timer.h"
 #include "support/memory_options_store.h"
 #include "support/quote_record_fixture.h"
@@ -87,17 +88,7 @@ inline users::DialogEnv users_env(users_test::FakePrompts& prompts) {
   return env;
 }
 
-inline MemTable insurers() {
-  MemTable ttu;
-  ttu.set_columns({{QStringLiteral("id"), memtable::ColumnType::Integer, 0}, memtable::text_column("nazwa")});
-  ttu.open();
-  for (const char* name : {"Allianz", "Warta"}) {
-    const int r = ttu.append_row();
-    ttu.set_value(r, u"id", r + 1);
-    ttu.set_value(r, u"nazwa", QString::fromLatin1(name));
-  }
-  return ttu;
-}
+inline MemTable insurers() { return insurer_table({"Allianz", "Warta"}); }
 
 inline MemTable one_invoice() {
   MemTable t;

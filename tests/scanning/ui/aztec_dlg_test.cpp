@@ -350,16 +350,27 @@ TEST(ScanDialog, EscapeClosesAndLogsOut) {
   EXPECT_FALSE(rig.dialog->ok);
 }
 
-TEST(ScanDialog, ASlowDeleteAfterATakenCertificateStopsPollingWithoutGivingUp) {
-  ScanDialogRig rig;
+namespace {
+
+// Opens the dialog and lets it take a queued certificate of "KOWALSKA",
+// whose delete the service then holds; `del` is that delete's command.
+void take_a_certificate_holding_its_delete(ScanDialogRig& rig, QString& del) {
   rig.open();
   const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
-  const QString del = "del|" + id + "|";
+  del = "del|" + id + "|";
   rig.service.hold_answers(kDeletePath);
   rig.timer.advance(1000);
   ASSERT_TRUE(rig.holding(kDeletePath));
   settle();
   EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+}
+
+}  // namespace
+
+TEST(ScanDialog, ASlowDeleteAfterATakenCertificateStopsPollingWithoutGivingUp) {
+  ScanDialogRig rig;
+  QString del;
+  ASSERT_NO_FATAL_FAILURE(take_a_certificate_holding_its_delete(rig, del));
   EXPECT_FALSE(rig.timer.enabled());
 
   // The service keeps the delete for longer than the whole tick limit.
@@ -435,14 +446,8 @@ TEST(ScanDialog, ALateLoginAnswerDoesNotPollUnderTheIdentifiersDialog) {
 
 TEST(ScanDialog, ASecondDialogWaitsForTheFirstOnesDeleteAndLogout) {
   ScanDialogRig rig;
-  rig.open();
-  const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
-  const QString del = "del|" + id + "|";
-  rig.service.hold_answers(kDeletePath);
-  rig.timer.advance(1000);
-  ASSERT_TRUE(rig.holding(kDeletePath));
-  settle();
-  EXPECT_EQ(rig.tt.text(0, u"nazwisko"), "KOWALSKA");
+  QString del;
+  ASSERT_NO_FATAL_FAILURE(take_a_certificate_holding_its_delete(rig, del));
 
   // The agent does not wait for the service: closes the dialog, types
   // another client and opens the scan again.
