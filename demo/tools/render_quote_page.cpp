@@ -6,14 +6,17 @@
 //     -platform offscreen:configfile=screen.json --catalogue demo/catalogue --out /tmp --vin TMBJJ7NE8L0123456
 // (one line; the screen described as the README shows, a logical resolution
 // above its base one for Qt's own scaling).
-// Writes quote_page_editor.png (the VIN's editor open) and quote_page.png
-// (the VIN shown in its cell, the editor on the first row) into the output
-// folder, and prints the VIN's width against its cell's text room.
+// Writes quote_page_editor.png (the VIN's editor open), quote_page.png (the
+// VIN shown in its cell, the editor on the first row) and badges.png (every
+// insurer's logo at its own size) into the output folder, and prints the
+// VIN's width against its cell's text room.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
@@ -72,6 +75,26 @@ bool turn_until(Done done, int ms) {
   return true;
 }
 
+// The catalogue's logos one under another, each at its own size.
+bool save_badges(const std::vector<portal::CatalogueEntry>& entries, const QString& path) {
+  QImage sheet(portal::kLogoWidth + 8, static_cast<int>(entries.size()) * (portal::kLogoHeight + 4) + 4,
+               QImage::Format_RGB32);
+  sheet.fill(Qt::darkGray);
+  QPainter painter(&sheet);
+  int y = 4;
+  for (const portal::CatalogueEntry& entry : entries) {
+    painter.drawImage(4, y, QImage::fromData(entry.logo, "PNG"));
+    y += portal::kLogoHeight + 4;
+  }
+  painter.end();
+  if (!sheet.save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
 bool save(QWidget& window, const QString& path) {
   QApplication::processEvents();
   if (!window.grab().save(path)) {
@@ -113,6 +136,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  bool ok = save_badges(*entries, out.filePath(QStringLiteral("badges.png")));
+
   store::StoreKeys keys;
   keys.quote_store_key = QStringLiteral("demo-quote-key");
   keys.options_store_key = QStringLiteral("demo-options-key");
@@ -131,7 +156,7 @@ int main(int argc, char** argv) {
   const int vin_row = quote::quote_grid_row_of_column(u"vin");
   grid->focus_row(vin_row);
   grid->scrollTo(grid->grid_model()->index(vin_row, QuoteGridModel::kValueColumn));
-  bool ok = save(window, out.filePath(QStringLiteral("quote_page_editor.png")));
+  ok &= save(window, out.filePath(QStringLiteral("quote_page_editor.png")));
   grid->focus_row(quote::quote_grid_row_of_column(u"nazwisko"));
   grid->scrollTo(grid->grid_model()->index(vin_row, QuoteGridModel::kValueColumn));
   ok &= save(window, out.filePath(QStringLiteral("quote_page.png")));
