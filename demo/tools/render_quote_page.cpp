@@ -16,8 +16,8 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.addOption({QStringLiteral("catalogue"), QStringLiteral("the demo catalogue's folder"), QStringLiteral("dir"),
                     QStringLiteral("demo/catalogue")});
-  parser.addOption({QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"), QStringLiteral("/tmp")});
+  parser.addOption(
+      {QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"), QStringLiteral("/tmp")});
   parser.addOption({QStringLiteral("vin"), QStringLiteral("the VIN typed"), QStringLiteral("vin"),
                     QStringLiteral("TMBJJ7NE8L0123456")});
   parser.process(app);
@@ -124,8 +125,8 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   platform::set_program_dir(dir.path());
   QString error;
-  auto entries = portal::read_catalogue(parser.value(QStringLiteral("catalogue")), QStringLiteral("http://127.0.0.1:8765"),
-                                        &error);
+  auto entries = portal::read_catalogue(parser.value(QStringLiteral("catalogue")),
+                                        QStringLiteral("http://127.0.0.1:8765"), &error);
   if (!entries) {
     std::fprintf(stderr, "catalogue: %s\n", qPrintable(error));
     return 1;
@@ -164,12 +165,13 @@ int main(int argc, char** argv) {
   const QScreen* screen = window.screen();
   const QModelIndex vin_cell = grid->grid_model()->index(vin_row, QuoteGridModel::kValueColumn);
   const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-  std::printf("screen %dx%d at %.0f dpi, ratio %.2f; grid font %d px; caption column %d, value column %d; "
-              "VIN %d px wide, its cell's text room %d px\n",
-              screen->geometry().width(), screen->geometry().height(), screen->logicalDotsPerInchY(),
-              screen->devicePixelRatio(), QFontInfo(grid->font()).pixelSize(), grid->columnWidth(0),
-              grid->columnWidth(1), QFontMetrics(grid->font()).horizontalAdvance(vin_cell.data().toString()),
-              grid->visualRect(vin_cell).width() - 2 * margin);
+  std::printf(
+      "screen %dx%d at %.0f dpi, ratio %.2f; grid font %d px; caption column %d, value column %d; "
+      "VIN %d px wide, its cell's text room %d px\n",
+      screen->geometry().width(), screen->geometry().height(), screen->logicalDotsPerInchY(),
+      screen->devicePixelRatio(), QFontInfo(grid->font()).pixelSize(), grid->columnWidth(0), grid->columnWidth(1),
+      QFontMetrics(grid->font()).horizontalAdvance(vin_cell.data().toString()),
+      grid->visualRect(vin_cell).width() - 2 * margin);
   window.close_program();
   return ok ? 0 : 1;
 }

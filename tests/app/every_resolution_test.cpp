@@ -175,8 +175,9 @@ TEST(EveryResolution, LongValuesAndInsurerNamesShowWholeInBothLargerFontModes) {
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << screen.name;
     EXPECT_EQ(run.exitCode(), 0) << screen.name << "\n" << output.toStdString();
     for (const char* test : kLongValueTests)
-      EXPECT_TRUE(output.contains(QByteArray("[       OK ] ") + test)) << screen.name << ": " << test << " did not pass\n"
-                                                                       << output.toStdString();
+      EXPECT_TRUE(output.contains(QByteArray("[       OK ] ") + test))
+          << screen.name << ": " << test << " did not pass\n"
+          << output.toStdString();
   }
 }
 
@@ -233,9 +234,9 @@ TEST(QuoteGridOnTheScreen, AWholeVinAndEveryCaptionShowOnTheMaximisedWindow) {
       "Przedsiębiorstwo Handlowo-Usługowe Transport Międzynarodowy i Spedycja Kowalski i Wspólnicy Spółka Jawna");
   tt.set_value(quote::kQuoteRow, u"nazwisko", long_name);
   grid->focus_row(quote::quote_grid_row_of_column(u"imie"));
-  EXPECT_EQ(test_support::tooltip_over(*grid, quote::quote_grid_row_of_column(u"nazwisko"),
-                                       QuoteGridModel::kValueColumn)
-                .toStdString(),
-            long_name.toStdString());
+  EXPECT_EQ(
+      test_support::tooltip_over(*grid, quote::quote_grid_row_of_column(u"nazwisko"), QuoteGridModel::kValueColumn)
+          .toStdString(),
+      long_name.toStdString());
   window->close_program();
 }

@@ -6,8 +6,8 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 #include <QToolTip>
 
 #include "quote/quote_grid_rows.h"
@@ -40,20 +40,18 @@ inline QModelIndex shown_cell(QuoteGrid& grid, int grid_row, int column) {
 // its width in the grid's font within the text room of the cell's delegate,
 // and drawn without being cut.
 inline ::testing::AssertionResult value_shows_whole(QuoteGrid& grid, int grid_row) {
-  const int elsewhere = quote::quote_grid_row_of_column(grid_row == quote::quote_grid_row_of_column(u"nazwisko")
-                                                            ? u"imie"
-                                                            : u"nazwisko");
+  const int elsewhere =
+      quote::quote_grid_row_of_column(grid_row == quote::quote_grid_row_of_column(u"nazwisko") ? u"imie" : u"nazwisko");
   grid.focus_row(elsewhere);
   const QModelIndex cell = shown_cell(grid, grid_row, QuoteGridModel::kValueColumn);
   const QString value = cell.data().toString();
   const int width = QFontMetrics(grid.font()).horizontalAdvance(value);
   const int room = grid.cell_text_rect(grid_row, QuoteGridModel::kValueColumn).width();
   const QString drawn = texts_drawn_by(grid).join(QString());
-  const std::string figures = value.toStdString() + " " + std::to_string(width) + " px wide in a text room of " +
-                              std::to_string(room) + " px";
+  const std::string figures =
+      value.toStdString() + " " + std::to_string(width) + " px wide in a text room of " + std::to_string(room) + " px";
   if (width > room) return ::testing::AssertionFailure() << figures;
-  if (!drawn.contains(value))
-    return ::testing::AssertionFailure() << figures << ", drawn cut: " << drawn.toStdString();
+  if (!drawn.contains(value)) return ::testing::AssertionFailure() << figures << ", drawn cut: " << drawn.toStdString();
   return ::testing::AssertionSuccess() << figures;
 }
 
@@ -74,10 +72,9 @@ inline ::testing::AssertionResult editor_shows_whole(QuoteGrid& grid, int grid_r
   line->repaint();
   const int first_now = line->inputMethodQuery(Qt::ImAnchorRectangle).toRect().left();
   const QRect end = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const std::string figures = line->text().toStdString() + " " +
-                              std::to_string(QFontMetrics(line->font()).horizontalAdvance(line->text())) +
-                              " px wide in an editor " + std::to_string(line->width()) + "x" +
-                              std::to_string(line->height());
+  const std::string figures =
+      line->text().toStdString() + " " + std::to_string(QFontMetrics(line->font()).horizontalAdvance(line->text())) +
+      " px wide in an editor " + std::to_string(line->width()) + "x" + std::to_string(line->height());
   if (first_now != first_at_start)
     return ::testing::AssertionFailure() << figures << ": the first character scrolled out by "
                                          << first_at_start - first_now << " px";

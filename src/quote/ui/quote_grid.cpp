@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "data/memtable/memtable.h"
 #include "quote/quote_grid_rows.h"
@@ -125,11 +125,12 @@ void QuoteGrid::resizeEvent(QResizeEvent* event) {
   header()->resizeSection(QuoteGridModel::kCaptionColumn, caption_width(viewport()->width() / 2));
 }
 
-// A new font (the desktop's, given to the window) measures captions and
-// values anew.
+// A new font (the desktop's, given to the window) or skin measures captions
+// and values anew.
 void QuoteGrid::changeEvent(QEvent* event) {
   QTreeView::changeEvent(event);
-  if (event->type() != QEvent::FontChange) return;
+  if (event->type() != QEvent::FontChange && event->type() != QEvent::StyleChange) return;
+  whole_vin_width_ = -1;
   header()->resizeSection(QuoteGridModel::kCaptionColumn, caption_width(viewport()->width() / 2));
   scheduleDelayedItemsLayout();
 }
@@ -147,8 +148,12 @@ int QuoteGrid::caption_width(int wanted) const {
   }
   // A pixel more than the text measures, so that rounding never cuts it.
   const int caption_need = quote::cell_width_for_text(this, widest + 1);
-  return quote::caption_column_width(viewport()->width(), wanted, caption_need,
-                                     QuoteGridDelegate::whole_vin_width(this));
+  return quote::caption_column_width(viewport()->width(), wanted, caption_need, whole_vin_width());
+}
+
+int QuoteGrid::whole_vin_width() const {
+  if (whole_vin_width_ < 0) whole_vin_width_ = QuoteGridDelegate::whole_vin_width(this);
+  return whole_vin_width_;
 }
 
 QRect QuoteGrid::cell_text_rect(int grid_row, int column) const {

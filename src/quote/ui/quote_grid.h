@@ -40,8 +40,8 @@ class QuoteGrid : public QTreeView {
   // Sets the caption column's width (the page's width split does); the
   // column keeps the room its captions and a whole VIN need (see above).
   void set_header_width(int width);
-  // Where the text of the cell at `grid_row`, `column` is drawn: the room the
-  // cell's delegate lays it out in.
+  // The room the cell at `grid_row`, `column` has for its text, as the cell's
+  // delegate lays it out.
   QRect cell_text_rect(int grid_row, int column) const;
   // Moves the focus to the value of `grid_row` (an index of kQuoteGridRows).
   void focus_row(int grid_row);
@@ -70,6 +70,8 @@ class QuoteGrid : public QTreeView {
   void power_edited(quote::PowerColumn changed);
   int next_editable_row(int from, int step) const;
   int caption_width(int wanted) const;
+  // The value column's room for a whole VIN, measured once per font and style.
+  int whole_vin_width() const;
   void apply_row_layout();
   void restore_current();
   // The open editor may be left: its text makes a value (else the agent is told).
@@ -80,4 +82,5 @@ class QuoteGrid : public QTreeView {
   QuoteGridCaptionDelegate* caption_delegate_;
   bool moc_edit_ = false;
   int remembered_row_ = -1;
+  mutable int whole_vin_width_ = -1;  // -1: to be measured
 };

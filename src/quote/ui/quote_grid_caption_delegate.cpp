@@ -63,8 +63,8 @@ bool QuoteGridCaptionDelegate::text_is_cut(const QStyleOptionViewItem& option, c
   return lines.width() > room.width() || lines.height() > room.height();
 }
 
-bool QuoteGridCaptionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                         const QStyleOptionViewItem& option, const QModelIndex& index) {
+bool QuoteGridCaptionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) {
   if (!event || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
   return quote::show_whole_text_tip(event, view, index.data(Qt::DisplayRole).toString(), text_is_cut(option, index));
 }

@@ -17,7 +17,7 @@ class QuoteGridCaptionDelegate : public QStyledItemDelegate {
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
 
-  // Where the cell of `option` draws its text, laid out as it paints it.
+  // The room the cell of `option` has for its text, laid out as it paints it.
   QRect text_rect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
   // Whether the caption cell of `option` shows its caption cut.
   bool text_is_cut(const QStyleOptionViewItem& option, const QModelIndex& index) const;

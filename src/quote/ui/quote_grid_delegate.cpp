@@ -306,13 +306,17 @@ bool QuoteGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
 int QuoteGridDelegate::whole_vin_width(const QWidget* view) {
   const QFont font = view ? view->font() : QApplication::font();
   const QFontMetricsF metrics(font);
+  // Seventeen of the widest character a VIN may hold: room for any VIN in
+  // any face.
   QChar widest = u'0';
   for (const char c : std::string_view(quote::kVinCharacters)) {
-    if (metrics.horizontalAdvance(QChar::fromLatin1(c)) > metrics.horizontalAdvance(widest)) widest = QChar::fromLatin1(c);
+    const QChar character = QChar::fromLatin1(c);
+    if (metrics.horizontalAdvance(character) > metrics.horizontalAdvance(widest)) widest = character;
   }
   const QString vin(quote::kVinLength, widest);
   // A pixel more than the text measures, so that rounding never cuts it.
-  const int in_cell = quote::cell_width_for_text(view, static_cast<int>(std::ceil(metrics.horizontalAdvance(vin))) + 1);
+  const int text_width = static_cast<int>(std::ceil(metrics.horizontalAdvance(vin))) + 1;
+  const int in_cell = quote::cell_width_for_text(view, text_width);
   return std::max(in_cell, line_editor_width_for(font, vin));
 }
 

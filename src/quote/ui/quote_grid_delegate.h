@@ -29,7 +29,7 @@ class QuoteGridDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   // An editor whose record was replaced: it is closed without writing.
   static void mark_stale(QWidget* editor);
-  // Where the cell of `option` draws its text, laid out as it paints it.
+  // The room the cell of `option` has for its text, laid out as it paints it.
   QRect text_rect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
   // Whether the editor's text makes a value that can be stored (empty text
   // is the empty value); true for an editor of no grid row.

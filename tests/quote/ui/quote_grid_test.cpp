@@ -346,9 +346,10 @@ TEST_P(QuoteGridOnDesktop, EveryCaptionShowsWholeOnAsManyLinesAsItTakes) {
   const QFontMetrics metrics(grid_->font());
   const int longest = row_of("data_badan");
   const int caption_room = grid_->cell_text_rect(longest, QuoteGridModel::kCaptionColumn).width();
-  if (metrics.horizontalAdvance(quote::kQuoteGridRows[static_cast<size_t>(longest)].caption_text()) > caption_room)
+  if (metrics.horizontalAdvance(quote::kQuoteGridRows[static_cast<size_t>(longest)].caption_text()) > caption_room) {
     EXPECT_GT(grid_->visualRect(grid_->grid_model()->index(longest, 0)).height(),
               grid_->visualRect(grid_->grid_model()->index(row_of("drzwi"), 0)).height());
+  }
 }
 
 // A value the cell still cuts (a company's long name) shows whole as the

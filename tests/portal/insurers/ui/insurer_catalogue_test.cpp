@@ -195,7 +195,7 @@ TEST(InsurerGridText, EveryCatalogueNameFitsItsBadge) {
     }
     ASSERT_GE(right, left) << "no name on the badge";
     EXPECT_LT(right, text.area.right() - 1) << "the name runs to the band's edge";
-    EXPECT_GE(right - left + 1, laid.width() - 4) << "the name shows " << right - left + 1 << " of " << laid.width()
-                                                  << " px";
+    EXPECT_GE(right - left + 1, laid.width() - 4)
+        << "the name shows " << right - left + 1 << " of " << laid.width() << " px";
   }
 }
