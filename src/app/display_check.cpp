@@ -25,9 +25,11 @@ void guarded_message(QtMsgType type, const QMessageLogContext& context, const QS
     }
     return;
   }
-  std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-  if (const std::optional<QString> why = display_unreachable_at_start(guard_state.argc, guard_state.argv))
-    std::fprintf(stderr, "%s\n", why->toLocal8Bit().constData());
+  // Qt's own text for it would advise reinstalling the program; a display
+  // gone is said as the check says it.
+  const std::optional<QString> why = display_unreachable_at_start(guard_state.argc, guard_state.argv);
+  const QString text = why ? *why : qFormatLogMessage(type, context, message);
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   // Half of Qt is made: nothing of it is taken down, the process just ends.
   std::_Exit(1);
 }
