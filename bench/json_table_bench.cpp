@@ -106,6 +106,8 @@ std::vector<Shape> shapes() {
        [] { return zeros_between(R"({"fieldCount":1,"values":["numer")", "]}", kReplyBytes); }},
       {"cell-array-32MiB", [] { return zeros_between(R"([{"numer":[0)", "]}]", kReplyBytes); }},
       {"deep-nesting-32MiB", [] { return deep_nesting(kReplyBytes); }},
+      {"deep-in-a-cell-32MiB",
+       [] { return R"([{"dok":)" + deep_nesting(kReplyBytes - 12) + "}]"; }},
       {"one-text-cell-32MiB", [] { return one_long_text(kReplyBytes); }},
       {"ordinary-10k-invoices", [] { return ordinary_invoices(10000); }},
   };

@@ -228,6 +228,15 @@ TEST(JsonTable, EveryShapeIsBoundedWhileItIsRead) {
        zeros_between(R"({"values":["a","b")", 1000002, R"(],"fieldCount":2})"), refused(JsonTableRefusal::TooLarge)},
       // One cell holding an array or object: each of its elements is a cell.
       {"a cell of 16.6 million values", zeros_filling(R"([{"numer":[0)", "]}]"), refused(JsonTableRefusal::TooLarge)},
+      // Cut off past the bound: refused as too large, not as broken, since
+      // the reading stopped at the bound before it came to the end.
+      {"non-expanded values, cut off", zeros_filling(R"({"fieldCount":1,"values":["numer")", ""),
+       refused(JsonTableRefusal::TooLarge)},
+      {"a cell's values, cut off", zeros_filling(R"([{"numer":[0)", ""), refused(JsonTableRefusal::TooLarge)},
+      {"one object of 100,000 members, cut off", "[" + object_of(100000).chopped(1), refused(JsonTableRefusal::TooLarge)},
+      {"a cell's members, cut off", "[{\"numer\":" + object_of(1000000).chopped(1), refused(JsonTableRefusal::TooLarge)},
+      {"a cell nested a million deep, cut off", "[{\"dok\":" + QByteArray(1000000, '['),
+       refused(JsonTableRefusal::TooDeep)},
       {"a cell's array at the cap", zeros_between(R"([{"numer":[0)", 999998, "]}]"), table(1, 1)},
       {"a cell's array a value over", zeros_between(R"([{"numer":[0)", 999999, "]}]"), refused(JsonTableRefusal::TooLarge)},
       {"a cell's object at the cap", "[{\"numer\":" + object_of(999999) + "}]", table(1, 1)},
@@ -248,7 +257,8 @@ TEST(JsonTable, EveryShapeIsBoundedWhileItIsRead) {
   for (const BoundCase& c : cases) {
     services::JsonTableRefusal why = services::JsonTableRefusal::NotATable;
     const auto t = parse_json_table(c.json, &why);
-    ASSERT_EQ(t.has_value(), c.outcome.kept) << c.what;
+    EXPECT_EQ(t.has_value(), c.outcome.kept) << c.what;
+    if (t.has_value() != c.outcome.kept) continue;
     if (t) {
       EXPECT_EQ(t->rows.size(), c.outcome.rows) << c.what;
       EXPECT_EQ(t->columns.size(), c.outcome.columns) << c.what;

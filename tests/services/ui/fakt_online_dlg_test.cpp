@@ -211,8 +211,7 @@ TEST(InvoiceList, AReplyItCannotShowIsAFailedCallAndOnlyAnEmptyTableAnEmptyList)
       Tfakt_online_dlg& d = *list.dialog;
       d.show();
       EXPECT_EQ(server.hits("fakt"), 1);
-      const QStringList failure{QString::fromUtf8(services::kInvoicesFailureText)};
-      EXPECT_EQ(list.notices, c.failed_call ? failure : QStringList());
+      EXPECT_EQ(list.notices.join(u'|').toStdString(), c.failed_call ? services::kInvoicesFailureText : "");
       EXPECT_EQ(QApplication::overrideCursor(), nullptr);
       EXPECT_EQ(d.ds_tf->rowCount(), 0);
       EXPECT_EQ(d.findChild<QLabel*>("nav_info")->text(), "0 z 0");
