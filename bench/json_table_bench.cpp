@@ -82,7 +82,8 @@ QByteArray ordinary_invoices(int rows) {
     const QByteArray n = QByteArray::number(r + 1);
     json += (r ? "," : "") + QByteArray(R"({"id":)") + n + R"(,"numer":"FV/)" + n +
             R"(/2024","data_sprze":"2024-03-01","data_platnosci":"2024-03-15","brutto":1234.5,"zapl":"TAK",)" +
-            R"("dok":"{\\rtf1\\ansi\\ansicpg1250 Faktura nr FV/)" + n + R"(/2024 \\par Razem do zap\\'b3aty 1234,50 z\\'b3}"})";
+            R"("dok":"{\\rtf1\\ansi\\ansicpg1250 Faktura nr FV/)" + n +
+            R"(/2024 \\par Razem do zap\\'b3aty 1234,50 z\\'b3}"})";
   }
   return json + "]";
 }
@@ -102,12 +103,10 @@ std::vector<Shape> shapes() {
   return {
       {"many-keys-100k", [] { return many_keys(100000); }},
       {"many-keys-32MiB", [] { return many_keys_within(kReplyBytes); }},
-      {"non-expanded-32MiB",
-       [] { return zeros_between(R"({"fieldCount":1,"values":["numer")", "]}", kReplyBytes); }},
+      {"non-expanded-32MiB", [] { return zeros_between(R"({"fieldCount":1,"values":["numer")", "]}", kReplyBytes); }},
       {"cell-array-32MiB", [] { return zeros_between(R"([{"numer":[0)", "]}]", kReplyBytes); }},
       {"deep-nesting-32MiB", [] { return deep_nesting(kReplyBytes); }},
-      {"deep-in-a-cell-32MiB",
-       [] { return R"([{"dok":)" + deep_nesting(kReplyBytes - 12) + "}]"; }},
+      {"deep-in-a-cell-32MiB", [] { return R"([{"dok":)" + deep_nesting(kReplyBytes - 12) + "}]"; }},
       {"one-text-cell-32MiB", [] { return one_long_text(kReplyBytes); }},
       {"ordinary-10k-invoices", [] { return ordinary_invoices(10000); }},
   };
@@ -126,7 +125,8 @@ qint64 status_kib(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toLongLong();
+    if (line.startsWith(field))
+      return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toLongLong();
   }
   return -1;
 }
@@ -203,16 +203,20 @@ int main(int argc, char** argv) {
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--timeout" && i + 1 < argc) timeout_s = std::atoi(argv[++i]);
-    else if (arg == "--only" && i + 1 < argc) only = argv[++i];
-    else if (arg == "--markdown") markdown = true;
+    if (arg == "--timeout" && i + 1 < argc)
+      timeout_s = std::atoi(argv[++i]);
+    else if (arg == "--only" && i + 1 < argc)
+      only = argv[++i];
+    else if (arg == "--markdown")
+      markdown = true;
     else {
       std::fprintf(stderr, "usage: %s [--timeout S] [--only NAME] [--markdown]\n", argv[0]);
       return 2;
     }
   }
   if (markdown) {
-    std::printf("| shape | reply MiB | outcome | parse ms | load ms | peak MiB parse | peak MiB parse+load | peak / reply |\n");
+    std::printf(
+        "| shape | reply MiB | outcome | parse ms | load ms | peak MiB parse | peak MiB parse+load | peak / reply |\n");
     std::printf("|---|---:|---|---:|---:|---:|---:|---:|\n");
   }
   for (const Shape& shape : shapes()) {
@@ -220,14 +224,16 @@ int main(int argc, char** argv) {
     Figures f;
     double waited_s = 0;
     if (!run_apart(shape, timeout_s, &f, &waited_s)) {
-      if (markdown) std::printf("| %s | | not done after %.0f s | | | | | |\n", shape.name, waited_s);
-      else std::printf("%-22s not done after %.0f s\n", shape.name, waited_s);
+      if (markdown)
+        std::printf("| %s | | not done after %.0f s | | | | | |\n", shape.name, waited_s);
+      else
+        std::printf("%-22s not done after %.0f s\n", shape.name, waited_s);
       std::fflush(stdout);
       continue;
     }
-    const std::string outcome = f.outcome == 0 ? std::string("table ") + std::to_string(f.rows) + " x " +
-                                                     std::to_string(f.columns)
-                                               : outcome_text(f.outcome);
+    const std::string outcome = f.outcome == 0
+                                    ? std::string("table ") + std::to_string(f.rows) + " x " + std::to_string(f.columns)
+                                    : outcome_text(f.outcome);
     const double mib = 1024.0 * 1024.0;
     const double peak_mib = f.peak_total_kib / 1024.0;
     if (markdown) {
@@ -236,8 +242,8 @@ int main(int argc, char** argv) {
                   peak_mib / (f.reply_bytes / mib));
     } else {
       std::printf("%-22s %7.2f MiB  %-24s parse %9.1f ms  load %9.1f ms  peak %7.1f / %7.1f MiB (%.2f x reply)\n",
-                  shape.name, f.reply_bytes / mib, outcome.c_str(), f.parse_ms, f.load_ms,
-                  f.peak_parse_kib / 1024.0, peak_mib, peak_mib / (f.reply_bytes / mib));
+                  shape.name, f.reply_bytes / mib, outcome.c_str(), f.parse_ms, f.load_ms, f.peak_parse_kib / 1024.0,
+                  peak_mib, peak_mib / (f.reply_bytes / mib));
     }
     std::fflush(stdout);
   }

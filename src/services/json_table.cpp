@@ -137,10 +137,12 @@ class TableReader {
       return true;
     }
     if (in_values()) return value_in_list(cell(), is_string);
-    // fieldCount that is no whole number, values that are no list, a row
-    // that is no object, a reply that is a lone value: no table.
+    // A member the non-expanded form does not read, or a row count that is
+    // no whole number: passed over.
     if (form_ == Form::NonExpanded && depth_ == 1 && member_ != Member::FieldCount && member_ != Member::Values)
       return true;
+    // A column count that is no whole number, values that are no list, a
+    // row that is no object, a reply that is a lone value: no table.
     return refuse(JsonTableRefusal::NotATable);
   }
 
@@ -226,10 +228,9 @@ bool TableReader::end_container() {
     if (keep_text_) text_ += levels_.back().object ? '}' : ']';
     levels_.pop_back();
     if (in_cell() || !keep_text_) return true;
-    QVariant cell(QString::fromStdString(text_));
+    QVariant& cell = form_ == Form::Expanded ? row_[target_] : values_.back();
+    cell = QVariant(QString::fromStdString(text_));
     text_ = std::string();
-    if (form_ == Form::Expanded) row_[target_] = std::move(cell);
-    else values_.back() = std::move(cell);
     return true;
   }
   if (form_ == Form::Expanded && depth_ == 1) return end_row();
@@ -302,7 +303,8 @@ bool TableReader::value_in_list(QVariant cell, bool is_string) {
   const qint64 i = values_.size();
   if (!is_string) first_non_text_ = std::min(first_non_text_, i);
   values_.push_back(std::move(cell));
-  const bool charged = has_field_count_ && field_count_ >= 0 ? (i < field_count_ || i >= 2 * field_count_) : i % 2 == 0;
+  const std::int64_t n = field_count_;
+  const bool charged = has_field_count_ && n >= 0 ? (i < n || i - n >= n) : i % 2 == 0;
   if (!charged) return true;
   ++charged_for_values_;
   return charge(1);

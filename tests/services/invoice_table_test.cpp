@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"Nothing", 200, "", false, 0, 1},
         FetchCase{"NestedTooDeep", 200, std::string(100, '[') + std::string(100, ']'), false, 0, 1},
         FetchCase{"EmptyNonExpanded", 200, R"({"fieldCount":0,"values":[],"rowCount":0})", false, 0, 0},
-        FetchCase{"ColumnsWithoutRows", 200, R"({"fieldCount":2,"values":["numer","brutto"],"rowCount":0})", true,
-                  0, 0},
+        FetchCase{"ColumnsWithoutRows", 200, R"({"fieldCount":2,"values":["numer","brutto"],"rowCount":0})", true, 0,
+                  0},
         FetchCase{"WithoutDocumentColumn", 200, R"([{"id":1,"numer":"FV/1"}])", true, 1, 0},
         FetchCase{"ServerError", 500, R"({"errorCode":500})", false, 0, 1},
         // One mebibyte that would spread into hundreds of millions of cells.

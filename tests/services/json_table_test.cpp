@@ -70,7 +70,8 @@ TEST(JsonTable, BothFormsGiveTheSameTable) {
 TEST(JsonTable, WhatIsNotATableIsRefused) {
   for (const char* json : {"", "<html>Błąd 500</html>", "OK", "{\"nip\":\"5250001009\"}", "[1,2]",
                            "{\"fieldCount\":3,\"values\":[\"a\",\"b\"]}", "{\"fieldCount\":1,\"values\":[7]}",
-                           "[{\"a\":1},2]", "[{\"a\":1}"}) {
+                           "[{\"a\":1},2]", "[{\"a\":1}", "{\"fieldCount\":9223372036854775807,\"values\":[\"a\",1,2]}",
+                           "{\"fieldCount\":1,\"values\":[\"a\",1],\"values\":[\"b\",2]}"}) {
     EXPECT_FALSE(parse_json_table(json).has_value()) << json;
   }
 }
@@ -148,6 +149,9 @@ TEST(JsonTable, RowsTimesColumnsUpToTheCellCap) {
 TEST(JsonTable, DeepNestingIsRefused) {
   const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
   EXPECT_FALSE(parse_json_table(deep).has_value());
+  // Nor do escaped quotes and backslashes in a text hide the nesting after it.
+  EXPECT_FALSE(
+      parse_json_table(R"([{"dok":"\"\\[","x":)" + QByteArray(20, '[') + QByteArray(20, ']') + "}]").has_value());
   // Brackets inside texts are only text.
   const auto t = parse_json_table(R"([{"dok":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[{{{{{{{{{{{{{"}])");
   ASSERT_TRUE(t.has_value());
@@ -233,14 +237,18 @@ TEST(JsonTable, EveryShapeIsBoundedWhileItIsRead) {
       {"non-expanded values, cut off", zeros_filling(R"({"fieldCount":1,"values":["numer")", ""),
        refused(JsonTableRefusal::TooLarge)},
       {"a cell's values, cut off", zeros_filling(R"([{"numer":[0)", ""), refused(JsonTableRefusal::TooLarge)},
-      {"one object of 100,000 members, cut off", "[" + object_of(100000).chopped(1), refused(JsonTableRefusal::TooLarge)},
-      {"a cell's members, cut off", "[{\"numer\":" + object_of(1000000).chopped(1), refused(JsonTableRefusal::TooLarge)},
+      {"one object of 100,000 members, cut off", "[" + object_of(100000).chopped(1),
+       refused(JsonTableRefusal::TooLarge)},
+      {"a cell's members, cut off", "[{\"numer\":" + object_of(1000000).chopped(1),
+       refused(JsonTableRefusal::TooLarge)},
       {"a cell nested a million deep, cut off", "[{\"dok\":" + QByteArray(1000000, '['),
        refused(JsonTableRefusal::TooDeep)},
       {"a cell's array at the cap", zeros_between(R"([{"numer":[0)", 999998, "]}]"), table(1, 1)},
-      {"a cell's array a value over", zeros_between(R"([{"numer":[0)", 999999, "]}]"), refused(JsonTableRefusal::TooLarge)},
+      {"a cell's array a value over", zeros_between(R"([{"numer":[0)", 999999, "]}]"),
+       refused(JsonTableRefusal::TooLarge)},
       {"a cell's object at the cap", "[{\"numer\":" + object_of(999999) + "}]", table(1, 1)},
-      {"a cell's object a member over", "[{\"numer\":" + object_of(1000000) + "}]", refused(JsonTableRefusal::TooLarge)},
+      {"a cell's object a member over", "[{\"numer\":" + object_of(1000000) + "}]",
+       refused(JsonTableRefusal::TooLarge)},
       {"a member no column has, in a row", "[{\"numer\":0}," + object_of(999998) + "]", table(2, 1)},
       {"members no column has, a member over", "[{\"numer\":0}," + object_of(999999) + "]",
        refused(JsonTableRefusal::TooLarge)},
@@ -282,17 +290,19 @@ struct TextCase {
 TEST(JsonTable, QuotesAndBracketsInsideTextsAreOnlyText) {
   const QByteArray brackets(40, '[');
   const TextCase cases[] = {
-      {"an escaped quote before brackets", R"([{"dok":"\")" + brackets + R"(\"","n":"x"}])",
+      {"an escaped quote before brackets",
+       R"([{"dok":"\")" + brackets + R"(\"","n":"x"}])",
        {"\"" + QString::fromLatin1(brackets) + "\"", "x"}},
       {"an escaped backslash before the closing quote", R"([{"dok":"a\\","n":"]]]]]]}}}}"}])", {"a\\", "]]]]]]}}}}"}},
-      {"both, in a document", R"([{"dok":"{\\rtf1 \\'b3}\"]}\\\"[","n":"\\\\"}])",
-       {R"({\rtf1 \'b3}"]}\"[)", R"(\\)"}},
-      {"brackets and quotes written as escapes", R"([{"dok":"\u005b\u0022\u007b","n":"\\u005b"}])", {"[\"{", "\\u005b"}},
+      {"both, in a document", R"([{"dok":"{\\rtf1 \\'b3}\"]}\\\"[","n":"\\\\"}])", {R"({\rtf1 \'b3}"]}\"[)", R"(\\)"}},
+      {"brackets and quotes written as escapes",
+       R"([{"dok":"\u005b\u0022\u007b","n":"\\u005b"}])",
+       {"[\"{", "\\u005b"}},
       {"in a column's name", R"([{"a\"[":"]","n":"["}])", {"]", "["}},
       // An array or object inside a cell is kept as its text, escapes and all.
-      {"inside a cell's array", R"([{"dok":["q\"[",{"k\\":"]}\""}],"n":"x"}])",
-       {R"(["q\"[",{"k\\":"]}\""}])", "x"}},
-      {"in the non-expanded form", R"({"fieldCount":2,"values":["dok","n","\"]]]]\\","[{\"}"],"rowCount":1})",
+      {"inside a cell's array", R"([{"dok":["q\"[",{"k\\":"]}\""}],"n":"x"}])", {R"(["q\"[",{"k\\":"]}\""}])", "x"}},
+      {"in the non-expanded form",
+       R"({"fieldCount":2,"values":["dok","n","\"]]]]\\","[{\"}"],"rowCount":1})",
        {"\"]]]]\\", "[{\"}"}},
   };
   for (const TextCase& c : cases) {
