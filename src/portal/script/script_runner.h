@@ -11,6 +11,7 @@
 #include "portal/script/script_commands.h"
 
 class RunnerHost;
+struct aa_rec;
 namespace portal {
 class InsurerTabs;
 }
@@ -51,6 +52,9 @@ class ScriptRunner {
   // A premium reading of slot `n` was answered: a held end goes on at the
   // next turn once every reading is in.
   void premium_answered(int n);
+  // Insurer `id`'s tab is gone: what its page was asked can no longer be
+  // answered, so a held end goes on at the next turn without it.
+  void tab_closed(int id);
 
   // True while insurer `id`'s script is inside the pause of `entertextenter`.
   bool in_pause(int id) const;
@@ -77,6 +81,8 @@ class ScriptRunner {
   // True when slot `n`'s end waits for premium answers (its timer set to
   // wake it); false when the end goes on now.
   bool hold_end(int n);
+  // A held end of `slot` goes on at the next turn of its timer.
+  static void wake_held_end(aa_rec& slot);
   // Sends the plan's keys from step `from`; at a pause, registers the
   // continuation and returns false.
   bool play(Call& call, const InputPlan& plan, std::size_t from);
