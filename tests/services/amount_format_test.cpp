@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
+
 #include "services/amount_format.h"
 #include "services/invoice_page.h"
 
@@ -8,6 +11,8 @@ struct AmountCase {
   double amount;
   const char16_t* shown;
 };
+
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << std::fixed << std::setprecision(3) << c.amount; }
 
 class AmountFormat : public ::testing::TestWithParam<AmountCase> {};
 }  // namespace

@@ -438,25 +438,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, ScriptRunnerPremiumBound,
                          [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 // A premium reading asked of a tab that is gone is never answered: the
-// script's end waits for none of it. The tab is gone before the script, goes
-// as the reading goes out (the tab host takes no code of a closing tab),
-// during the script's last pause, or while the end waits; the test's clock
-// plays the slot timer as above, and the end writes at the row's time.
-enum class TabGoes { BeforeTheScript, AsTheReadingGoesOut, At };
+// script's end waits for none of it. The tab is gone before the script,
+// starts closing as the reading goes out (the tab host then takes no page
+// code, though the view stays until the close ends), goes during the
+// script's last pause, or goes while the end waits. The test's clock plays
+// the slot timer as above; the end writes at the row's time.
+enum class TabGoes { BeforeTheScript, ClosingAsTheReadingGoesOut, At };
 
 struct GoneTabCase {
   const char* name;
   QString script;
   TabGoes goes;
-  qint64 gone_at_ms;  // for TabGoes::At: when the agent closes the tab
+  qint64 gone_at_ms;  // when the tab is gone (its close has ended), unless before the script
   qint64 end_at_ms;   // when the end writes
 };
 
 class ScriptRunnerGoneTab : public ::testing::TestWithParam<GoneTabCase> {};
 
+// The runner's host whose tab may be closing: code is refused, the view stays.
+class ClosingTabHost : public FakeRunnerHost {
+ public:
+  bool tab_closing = false;
+  bool run_page_code(int id, const QString& code) override {
+    return FakeRunnerHost::run_page_code(id, code) && !tab_closing;
+  }
+};
+
 TEST_P(ScriptRunnerGoneTab, TheEndDoesNotWaitForIt) {
   const GoneTabCase& c = GetParam();
-  FakeRunnerHost host;
+  ClosingTabHost host;
   host.browsers.insert(kId);
   aa_rec& slot = host.add_slot(1, kId, c.script);
   qint64 now = 0;
@@ -467,7 +477,7 @@ TEST_P(ScriptRunnerGoneTab, TheEndDoesNotWaitForIt) {
   runner.now_ms = [&] { return now; };
 
   bool gone = false;
-  const auto close_tab = [&] {
+  const auto tab_gone = [&] {
     host.browsers.erase(kId);
     gone = true;
     const bool was_on = slot.t->enabled();
@@ -481,16 +491,16 @@ TEST_P(ScriptRunnerGoneTab, TheEndDoesNotWaitForIt) {
     runner.make_step(kId);
     if (slot.t->enabled()) started_at = now;
   };
-  if (c.goes == TabGoes::BeforeTheScript) close_tab();
-  if (c.goes == TabGoes::AsTheReadingGoesOut) host.on_code = [&](const QString&) { host.browsers.erase(kId); };
+  if (c.goes == TabGoes::BeforeTheScript) tab_gone();
+  if (c.goes == TabGoes::ClosingAsTheReadingGoesOut) host.on_code = [&](const QString&) { host.tab_closing = true; };
 
   tick();
   for (int ticks = 0; !ended_at && ticks < 10; ++ticks) {
     ASSERT_TRUE(slot.t->enabled());
     const qint64 tick_at = started_at + slot.t->interval();
-    if (c.goes == TabGoes::At && !gone && c.gone_at_ms < tick_at) {
+    if (!gone && c.gone_at_ms < tick_at) {
       now = c.gone_at_ms;
-      close_tab();
+      tab_gone();
       continue;
     }
     now = std::max(now, tick_at);
@@ -506,8 +516,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ScriptRunnerGoneTab,
     ::testing::Values(
         GoneTabCase{"GoneBeforeTheScript", "skladka_oc[#oc]\r\nskladka2_oc[#oc2]", TabGoes::BeforeTheScript, 0, 0},
-        GoneTabCase{"ClosingAsTheReadingGoesOut", "skladka_oc[#oc]\r\nskladka2_oc[#oc2]", TabGoes::AsTheReadingGoesOut,
-                    0, 0},
+        GoneTabCase{"ClosingAsTheReadingGoesOut", "skladka_oc[#oc]\r\nskladka2_oc[#oc2]",
+                    TabGoes::ClosingAsTheReadingGoesOut, 3000, 0},
         GoneTabCase{"GoneDuringTheLastPause", "skladka_oc[#oc]\r\nwait[500]", TabGoes::At, 200, 500},
         GoneTabCase{"GoneWhileTheEndWaits", "skladka_oc[#oc]", TabGoes::At, 3000, 3000}),
     [](const ::testing::TestParamInfo<GoneTabCase>& info) { return std::string(info.param.name); });
