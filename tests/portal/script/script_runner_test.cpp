@@ -453,6 +453,8 @@ struct GoneTabCase {
   qint64 end_at_ms;   // when the end writes
 };
 
+void PrintTo(const GoneTabCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptRunnerGoneTab : public ::testing::TestWithParam<GoneTabCase> {};
 
 // The runner's host whose tab may be closing: code is refused, the view stays.
