@@ -42,9 +42,9 @@ class ScriptRunner {
   // The end of a script waits for the answers of the premium readings it
   // sent: the page answers on its own time, and on a busy machine that can
   // be seconds after the script's last pause. The end is held until every
-  // reading of the slot is answered, or this long after the end was reached
-  // (tests shorten it; 0 or less: no wait); an answer after that is written
-  // when it comes.
+  // reading of the slot is answered, its tab is gone (a closed page answers
+  // nothing), or this long after the end was reached (tests shorten it; 0 or
+  // less: no wait); an answer after that is written when it comes.
   static constexpr int kPremiumWaitMs = 10000;
   int premium_wait_ms = kPremiumWaitMs;
   // The clock that bound is measured on, in milliseconds.
