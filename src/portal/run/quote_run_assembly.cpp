@@ -139,7 +139,10 @@ void QuoteRunAssembly::on_address_changed(int id, const QUrl& url) { waits_->Bro
 
 void QuoteRunAssembly::on_title_changed(int id, const QString& title) { waits_->BrowserTitleChange(id, title); }
 
-void QuoteRunAssembly::on_tab_closed(int id) { start_->tab_closed(id); }
+void QuoteRunAssembly::on_tab_closed(int id) {
+  runner_->tab_closed(id);
+  start_->tab_closed(id);
+}
 
 // ---------------------------------------------------------------- the script runner's host
 

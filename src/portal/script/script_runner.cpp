@@ -140,6 +140,13 @@ bool ScriptRunner::hold_end(int n) {
     slot.end_held = false;
     return false;
   }
+  if (!tabs_.has_browser(slot.id)) {
+    // The tab is gone, and with it every answer still on its way: nothing
+    // is left to wait for, now or at a later end (Warta's second script).
+    slot.end_held = false;
+    slot.premium_reads.clear();
+    return false;
+  }
   const qint64 now = now_ms();
   int wake_in_ms = premium_wait_ms;
   if (!slot.end_held) {
@@ -165,7 +172,16 @@ bool ScriptRunner::hold_end(int n) {
 void ScriptRunner::premium_answered(int n) {
   if (n < 1 || n > kMaxSlots) return;
   aa_rec& slot = host_.slot_table().aa[n];
-  if (!slot.end_held || slot.premium_reads.any() || !slot.t) return;
+  if (!slot.premium_reads.any()) wake_held_end(slot);
+}
+
+void ScriptRunner::tab_closed(int id) {
+  const int n = host_.slot_table().aa_by_id(id);
+  if (n != 0) wake_held_end(host_.slot_table().aa[n]);
+}
+
+void ScriptRunner::wake_held_end(aa_rec& slot) {
+  if (!slot.end_held || !slot.t) return;
   slot.t->set_enabled(false);
   slot.t->set_interval(0);
   slot.t->set_enabled(true);

@@ -11,6 +11,7 @@
 #include "portal/script/script_commands.h"
 
 class RunnerHost;
+struct aa_rec;
 namespace portal {
 class InsurerTabs;
 }
@@ -41,9 +42,9 @@ class ScriptRunner {
   // The end of a script waits for the answers of the premium readings it
   // sent: the page answers on its own time, and on a busy machine that can
   // be seconds after the script's last pause. The end is held until every
-  // reading of the slot is answered, or this long after the end was reached
-  // (tests shorten it; 0 or less: no wait); an answer after that is written
-  // when it comes.
+  // reading of the slot is answered, its tab is gone (a closed page answers
+  // nothing), or this long after the end was reached (tests shorten it; 0 or
+  // less: no wait); an answer after that is written when it comes.
   static constexpr int kPremiumWaitMs = 10000;
   int premium_wait_ms = kPremiumWaitMs;
   // The clock that bound is measured on, in milliseconds.
@@ -51,6 +52,9 @@ class ScriptRunner {
   // A premium reading of slot `n` was answered: a held end goes on at the
   // next turn once every reading is in.
   void premium_answered(int n);
+  // Insurer `id`'s tab is gone: what its page was asked can no longer be
+  // answered, so a held end goes on at the next turn without it.
+  void tab_closed(int id);
 
   // True while insurer `id`'s script is inside the pause of `entertextenter`.
   bool in_pause(int id) const;
@@ -77,6 +81,8 @@ class ScriptRunner {
   // True when slot `n`'s end waits for premium answers (its timer set to
   // wake it); false when the end goes on now.
   bool hold_end(int n);
+  // A held end of `slot` goes on at the next turn of its timer.
+  static void wake_held_end(aa_rec& slot);
   // Sends the plan's keys from step `from`; at a pause, registers the
   // continuation and returns false.
   bool play(Call& call, const InputPlan& plan, std::size_t from);

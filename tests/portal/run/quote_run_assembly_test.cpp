@@ -361,6 +361,32 @@ TEST(QuoteRunAssembly, AnswersAfterTheBoundReachTheRowOfTheSameRunOnly) {
   EXPECT_EQ(rig.rows_written.size(), 2u);
 }
 
+// The agent closes the tab while its script's end waits for a reading: the
+// page that was asked is gone, so the end goes on at once with what came,
+// long before its bound.
+TEST(QuoteRunAssembly, AnEndWaitingForAClosedTabGoesOnAtOnce) {
+  AssemblyRig rig({Insurer{"Alfa", kThreeVariants}});
+  rig.run->set_premium_wait_ms(600000);
+  const int alfa = rig.id_of("Alfa");
+  SlowPortal page(rig, alfa);
+  page.values = {{"oc", QString::fromUtf8("970,00 zł")}, {"2oc", QString::fromUtf8("1 115,00 zł")},
+                 {"3oc", QString::fromUtf8("915,00 zł")}};
+  page.held = {"3oc"};
+  ASSERT_TRUE(rig.start());
+  rig.run->on_load_finished(alfa, 200);
+  const aa_rec& slot = rig.run->slot_table().aa[1];
+  ASSERT_TRUE(test_support::wait_until([&] { return slot.end_held; }, 10000));
+  ASSERT_TRUE(rig.ended.empty());
+
+  ASSERT_TRUE(rig.tabs.close_tab_of(alfa));
+  rig.finish_close();
+  ASSERT_TRUE(test_support::wait_until([&] { return !rig.ended.empty(); }, 10000));
+  EXPECT_EQ(rig.ended, (std::vector<std::pair<int, bool>>{{1, true}}));
+  EXPECT_DOUBLE_EQ(rig.premium_of("Alfa"), 970);
+  EXPECT_FALSE(slot.working);
+  EXPECT_FALSE(slot.end_held);
+}
+
 // Warta's second script starts only from an end without a premium: a first
 // premium that comes after the script's pause is no reason for it.
 TEST(QuoteRunAssembly, AWartaPremiumAfterThePauseStartsNoSecondScript) {

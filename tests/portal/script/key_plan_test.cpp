@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+#include "support/typed_keys.h"
+
 namespace {
 
 using Kind = KeyStroke::Kind;
@@ -50,6 +52,23 @@ TEST(KeyPlan, QtKeysKeepTheCharacterAndMapTheSpecialKeys) {
   EXPECT_EQ(qt_key_of(ch(37, "%")), Qt::Key_Percent);
   EXPECT_EQ(qt_key_of(ch(40, "(")), Qt::Key_ParenLeft);
   EXPECT_EQ(qt_key_of(ch(10, "\n")), Qt::Key_unknown);
+}
+
+// Every letter in either case, every digit and the space: one stroke whose
+// key is the keyboard's own key for it (a letter's capital), typing the
+// character itself; typed alone and within one text, in order.
+TEST(KeyPlan, EveryLetterDigitAndSpaceIsItsOwnKey) {
+  QString all;
+  std::vector<KeyStroke> expected;
+  for (const test_support::TypedKey& row : test_support::letters_digits_and_space()) {
+    const QString text(row.character);
+    const KeyStroke stroke = ch(row.key, text);
+    EXPECT_EQ(key_plan(text), std::vector<KeyStroke>{stroke}) << text.toStdString();
+    EXPECT_EQ(qt_key_of(stroke), row.qt_key) << text.toStdString();
+    all += text;
+    expected.push_back(stroke);
+  }
+  EXPECT_EQ(key_plan(all), expected);
 }
 
 TEST(KeyPlan, EnterTextEnterPausesTwiceAndSendsEnterAroundTheValue) {

@@ -11,6 +11,7 @@
 #include "support/browser_test_rig.h"
 #include "portal/slots/run_slot.h"
 #include "support/test_runner_host.h"
+#include "support/typed_keys.h"
 #include "portal/script/script_runner.h"
 #include "portal/slots/slot_timer.h"
 #include "support/event_loop_wait.h"
@@ -234,6 +235,54 @@ TEST(ScriptRunnerBrowser, KeysAndClicksKeepScriptOrderInThreeTabsAtOnce) {
     EXPECT_EQ(field("po_kliku"), expected(QStringLiteral("dalej%1")));
     EXPECT_EQ(field("stray"), "");
   }
+}
+
+// A page that notes the key events its field sees: for each key down, key
+// press and key up, the key code, the character code and the key's name.
+const char kKeyCodePortal[] = R"HTML(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Klawisze</title></head><body>
+<input id="pole">
+<script>
+  var seen = [];
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    document.getElementById('pole').addEventListener(type, function (e) {
+      seen.push(type + ' ' + e.keyCode + ' ' + e.charCode + ' ' + e.code);
+    });
+  });
+  window.pageState = function () { return {seen: seen.join('|'), pole: document.getElementById('pole').value}; };
+</script></body></html>)HTML";
+
+// Every letter in either case, every digit and the space, typed by `text`,
+// reach the page as a person's keys would: key down and key up carry the
+// key's code (a letter's capital), the key press the character's own code,
+// and each names the key itself (KeyA, Digit0, Space).
+TEST(ScriptRunnerBrowser, LettersDigitsAndSpaceReachThePageAsTheirKeys) {
+  browser_tests::BrowserRig rig;
+  rig.server.route_html("/klawisze.html", kKeyCodePortal);
+  rig.add_tab(kId, "Towarzystwo", rig.server.url("/klawisze.html"), 1);
+  ASSERT_TRUE(rig.wait_for_load(rig.server.url("/klawisze.html")));
+
+  QString typed;
+  QStringList expected;
+  for (const test_support::TypedKey& row : test_support::letters_digits_and_space()) {
+    const QChar c = row.character;
+    const QString name = c.isLetter()  ? QStringLiteral("Key") + c.toUpper()
+                         : c.isDigit() ? QStringLiteral("Digit") + c
+                                       : QStringLiteral("Space");
+    typed += c;
+    expected << QStringLiteral("keydown %1 0 %2").arg(row.key).arg(name)
+             << QStringLiteral("keypress %1 %1 %2").arg(c.unicode()).arg(name)
+             << QStringLiteral("keyup %1 0 %2").arg(row.key).arg(name);
+  }
+  RunnerRig run(rig);
+  run.set(kId, "%wszystkie", typed);
+  run.table.aa[1].s = "idfocus[pole]\r\ntext[%wszystkie]";
+  run.runner.make_step(kId);
+  ASSERT_TRUE(test_support::wait_until([&] { return run.ended == 1; }, 20000));
+
+  const QJsonObject state = page_state(rig, "msg_1_state_1");
+  EXPECT_EQ(state["pole"].toString(), typed);
+  EXPECT_EQ(state["seen"].toString().split('|'), expected);
 }
 
 TEST(ScriptRunnerBrowser, TabClosedDuringThePauseEndsSafely) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -434,6 +436,93 @@ INSTANTIATE_TEST_SUITE_P(Rows, ScriptRunnerPremiumBound,
                                            BoundCase{"AnswerJustBeforeTheBound", 9999, "850,00"},
                                            BoundCase{"AnswerAtElevenSeconds", 11000, ""}),
                          [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+// A premium reading asked of a tab that is gone is never answered: the
+// script's end waits for none of it. The tab is gone before the script,
+// starts closing as the reading goes out (the tab host then takes no page
+// code, though the view stays until the close ends), goes during the
+// script's last pause, or goes while the end waits. The test's clock plays
+// the slot timer as above; the end writes at the row's time.
+enum class TabGoes { BeforeTheScript, ClosingAsTheReadingGoesOut, At };
+
+struct GoneTabCase {
+  const char* name;
+  QString script;
+  TabGoes goes;
+  qint64 gone_at_ms;  // when the tab is gone (its close has ended), unless before the script
+  qint64 end_at_ms;   // when the end writes
+};
+
+void PrintTo(const GoneTabCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptRunnerGoneTab : public ::testing::TestWithParam<GoneTabCase> {};
+
+// The runner's host whose tab may be closing: code is refused, the view stays.
+class ClosingTabHost : public FakeRunnerHost {
+ public:
+  bool tab_closing = false;
+  bool run_page_code(int id, const QString& code) override {
+    return FakeRunnerHost::run_page_code(id, code) && !tab_closing;
+  }
+};
+
+TEST_P(ScriptRunnerGoneTab, TheEndDoesNotWaitForIt) {
+  const GoneTabCase& c = GetParam();
+  ClosingTabHost host;
+  host.browsers.insert(kId);
+  aa_rec& slot = host.add_slot(1, kId, c.script);
+  qint64 now = 0;
+  qint64 started_at = 0;  // when the slot timer last started
+  std::optional<qint64> ended_at;
+  host.on_wstaw = [&](int) { ended_at = now; };
+  ScriptRunner runner(host, host);
+  runner.now_ms = [&] { return now; };
+
+  bool gone = false;
+  const auto tab_gone = [&] {
+    host.browsers.erase(kId);
+    gone = true;
+    const bool was_on = slot.t->enabled();
+    const int interval = slot.t->interval();
+    runner.tab_closed(kId);
+    // A running timer starts again only with a new interval.
+    if (slot.t->enabled() && (!was_on || slot.t->interval() != interval)) started_at = now;
+  };
+  const auto tick = [&] {
+    slot.t->set_enabled(false);
+    runner.make_step(kId);
+    if (slot.t->enabled()) started_at = now;
+  };
+  if (c.goes == TabGoes::BeforeTheScript) tab_gone();
+  if (c.goes == TabGoes::ClosingAsTheReadingGoesOut) host.on_code = [&](const QString&) { host.tab_closing = true; };
+
+  tick();
+  for (int ticks = 0; !ended_at && ticks < 10; ++ticks) {
+    ASSERT_TRUE(slot.t->enabled());
+    const qint64 tick_at = started_at + slot.t->interval();
+    if (!gone && c.gone_at_ms < tick_at) {
+      now = c.gone_at_ms;
+      tab_gone();
+      continue;
+    }
+    now = std::max(now, tick_at);
+    tick();
+  }
+  ASSERT_TRUE(ended_at.has_value());
+  EXPECT_EQ(*ended_at, c.end_at_ms);
+  EXPECT_FALSE(slot.working);
+  EXPECT_FALSE(slot.end_held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptRunnerGoneTab,
+    ::testing::Values(
+        GoneTabCase{"GoneBeforeTheScript", "skladka_oc[#oc]\r\nskladka2_oc[#oc2]", TabGoes::BeforeTheScript, 0, 0},
+        GoneTabCase{"ClosingAsTheReadingGoesOut", "skladka_oc[#oc]\r\nskladka2_oc[#oc2]",
+                    TabGoes::ClosingAsTheReadingGoesOut, 3000, 0},
+        GoneTabCase{"GoneDuringTheLastPause", "skladka_oc[#oc]\r\nwait[500]", TabGoes::At, 200, 500},
+        GoneTabCase{"GoneWhileTheEndWaits", "skladka_oc[#oc]", TabGoes::At, 3000, 3000}),
+    [](const ::testing::TestParamInfo<GoneTabCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptRunner, WartaWithoutPremiumRunsTheSecondScriptOnce) {
   for (const QString& premium : {QString(), QStringLiteral("0,00 zł")}) {
