@@ -101,16 +101,11 @@ const QList<QSize>& common_icon_sizes() {
   return sizes;
 }
 
-// `icon` with every pixel too faint against the window, field and button
-// colours raised toward the button text, so that dark ink drawn for light
-// surfaces shows on a dark skin; pixels that already stand out keep their
+// `icon` with every pixel fainter than kIconContrast against one of
+// `surfaces` raised toward `ink`; pixels that already stand out keep their
 // colour, and the shape keeps its alpha.
-QIcon with_ink_standing_out(const QIcon& icon, const QPalette& palette) {
+QIcon raised_icon(const QIcon& icon, std::initializer_list<QColor> surfaces, const QColor& ink) {
   if (icon.isNull()) return icon;
-  const QColor window = palette.color(QPalette::Window);
-  const QColor base = palette.color(QPalette::Base);
-  const QColor button = palette.color(QPalette::Button);
-  const QColor ink = palette.color(QPalette::Active, QPalette::ButtonText);
   QHash<QRgb, QRgb> raised;  // an icon holds few colours; each is worked out once
   QList<QSize> sizes = icon.availableSizes();
   if (sizes.isEmpty()) sizes = common_icon_sizes();
@@ -124,14 +119,22 @@ QIcon with_ink_standing_out(const QIcon& icon, const QPalette& palette) {
         if (qAlpha(pixel) == 0) continue;
         auto found = raised.constFind(pixel);
         if (found == raised.constEnd())
-          found = raised.insert(
-              pixel, raised_to_contrast(QColor::fromRgba(pixel), {window, base, button}, ink, kIconContrast).rgba());
+          found = raised.insert(pixel, raised_to_contrast(QColor::fromRgba(pixel), surfaces, ink, kIconContrast).rgba());
         line[x] = *found;
       }
     }
     out.addPixmap(QPixmap::fromImage(image));
   }
   return out;
+}
+
+// `icon` as it shows on the window, field and button colours of `palette`:
+// dark ink drawn for light surfaces is raised toward the button text on a
+// dark skin.
+QIcon with_ink_standing_out(const QIcon& icon, const QPalette& palette) {
+  return raised_icon(icon,
+                     {palette.color(QPalette::Window), palette.color(QPalette::Base), palette.color(QPalette::Button)},
+                     palette.color(QPalette::Active, QPalette::ButtonText));
 }
 
 // Message box icons carry a coloured fill of their own, and their ink is
@@ -192,6 +195,10 @@ QIcon SkinStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, c
   const QIcon drawn = QProxyStyle::standardIcon(icon, option, widget);
   if (has_own_fill(icon)) return drawn;
   return with_ink_standing_out(drawn, palette_for(option, widget));
+}
+
+QIcon icon_standing_out_on(const QIcon& icon, std::initializer_list<QColor> surfaces) {
+  return raised_icon(icon, surfaces, most_standing_out({Qt::white, Qt::black}, surfaces));
 }
 
 QStyle* create_skin_style(const QString& style_name) {

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "app/skin_style.h"
+
 namespace {
 
 QToolButton* make_tile(QWidget* parent, const QString& name, const QString& text,
@@ -14,7 +16,9 @@ QToolButton* make_tile(QWidget* parent, const QString& name, const QString& text
   tile->setObjectName(name);
   tile->setText(text);
   tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  tile->setIcon(parent->style()->standardIcon(glyph));
+  // The glyph sits on the tile's own colours, not on the skin's surfaces.
+  tile->setIcon(icon_standing_out_on(parent->style()->standardIcon(glyph),
+                                     {QColor(QLatin1String(border)), QColor(QLatin1String(gradient_end))}));
   tile->setIconSize(QSize(48, 48));
   tile->setFixedSize(large ? QSize(248, 120) : QSize(120, 120));
   tile->setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,7 @@ Toast::Toast(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
   caption_label_ = new QLabel(this);
+  caption_label_->setObjectName(QStringLiteral("toast_caption"));
   QFont caption_font(QStringLiteral("Tahoma"));
   caption_font.setPixelSize(13);
   caption_font.setBold(true);
@@ -20,6 +21,7 @@ Toast::Toast(QWidget* parent) : QWidget(parent) {
   caption_label_->setAlignment(Qt::AlignCenter);
 
   text_label_ = new QLabel(this);
+  text_label_->setObjectName(QStringLiteral("toast_text"));
   QFont text_font(QStringLiteral("Tahoma"));
   text_font.setPixelSize(11);
   text_label_->setFont(text_font);
@@ -42,6 +44,7 @@ Toast::Toast(QWidget* parent) : QWidget(parent) {
 
 QString Toast::caption() const { return caption_label_->text(); }
 QString Toast::text() const { return text_label_->text(); }
+QRect Toast::resting_geometry() const { return QRect(shown_position(), size()); }
 
 QPoint Toast::shown_position() const {
   const QWidget* p = parentWidget();

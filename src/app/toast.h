@@ -20,6 +20,8 @@ class Toast : public QWidget {
 
   QString caption() const;
   QString text() const;
+  // Where the notice rests once it has slid in, in its window.
+  QRect resting_geometry() const;
 
   static constexpr int kShowMs = 5000;
   static constexpr int kSlideInMs = 200;
