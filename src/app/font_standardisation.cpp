@@ -490,10 +490,18 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height) {
   return scale_factor(new_height, old_height);
 }
 
+namespace {
+
+SystemDialogFont desktop_font() {
+  const SystemFontReader& reader = system_font_reader();
+  return reader ? reader() : ReadSystemDialogFont();
+}
+
+}  // namespace
+
 double StandardizeFormFont(QWidget* window) {
   if (!window) return 1.0;
-  const SystemFontReader& reader = system_font_reader();
-  const SystemDialogFont system = reader ? reader() : ReadSystemDialogFont();
+  const SystemDialogFont system = desktop_font();
   const double factor = StandardizeFormFont(window, system.face, system.height);
   // Tool bars and pop-up menus are windows or draw themselves; hand them the
   // window's font explicitly.
@@ -501,6 +509,15 @@ double StandardizeFormFont(QWidget* window) {
   for (QToolBar* bar : window->findChildren<QToolBar*>()) bar->setFont(font);
   for (QMenu* menu : window->findChildren<QMenu*>()) menu->setFont(font);
   return factor;
+}
+
+void give_dialog_font(QWidget* window) {
+  if (!window) return;
+  const SystemDialogFont system = desktop_font();
+  const double dpi = dpi_of(window);
+  const DialogFont now = dialog_font_of(window->font(), dpi);
+  ApplyDialogFontToTree(window, system.face, now.points, now.face,
+                        standard_font_height(system.height, font_height_adjustment(), dpi));
 }
 
 platform::DialogFontRule dialog_font_rule() {

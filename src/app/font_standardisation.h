@@ -140,6 +140,11 @@ void set_system_font_reader(SystemFontReader reader);
 double StandardizeFormFont(QWidget* window);
 // The same with an explicit face and height (sign convention above).
 double StandardizeFormFont(QWidget* window, const QString& face, int height);
+// The dialog font alone, for a window that sizes itself to what it shows
+// and has no designed sizes to grow (Qt's message boxes): the desktop's face
+// at its height less the adjustment, on the window and on every control
+// that follows the window's font, as StandardizeFormFont gives them.
+void give_dialog_font(QWidget* window);
 // StandardizeFormFont(window) as the shell hands it to the dialogs of the
 // layers below; the one rule every standardised dialog of the program gets.
 platform::DialogFontRule dialog_font_rule();

@@ -246,6 +246,7 @@ void TMainForm::attach_browser(BrowserRuntime& runtime) {
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   setCentralWidget(PageControl1);
   toast2->raise();
+  connect(PageControl1->tab_bar(), &QTabBar::currentChanged, toast2, &Toast::find_place);
 
   auto& hooks = PageControl1->hooks();
   hooks.stop_scripts = [this] { stop_scripts(); };
@@ -302,11 +303,12 @@ void TMainForm::FormCreate() {
   ButtonPnl->hide();
   moc_edit = false;
   pg1->setCurrentWidget(tab_www);
+  // The toast grows with the window: its box and fonts are scaled with the
+  // window's own when the window takes the desktop's font.
+  toast2 = new Toast(this);
+  connect(pg1, &QTabWidget::currentChanged, toast2, &Toast::find_place);
   set_font_height_adjustment(3);
   StandardizeFormFont(this);
-  // The toast is the program's alert, not a control of this window: it keeps
-  // its own fonts and size, so it comes after the window's font is set.
-  toast2 = new Toast(this);
   // The quote-and-users store; the store set reports its failure, and the
   // program entry then ends the run, since no one can sign in without it.
   stores_->open_dane();
