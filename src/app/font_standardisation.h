@@ -112,9 +112,10 @@ QSize client_room(const QRect& work_area, const QMargins& frame);
 
 // The frame the window system puts around `window`: the one it has once it
 // is shown or its window system knows it; before that, the frame of another
-// shown window of the program, or what a title bar and borders usually take
-// at the window's resolution (under a window manager Qt learns a window's
-// frame only once it is mapped).
+// shown window of the program, or what borders usually take at the window's
+// resolution around the title bar of the program's maximised window (or a
+// usual title bar without one): under a window manager Qt learns a window's
+// frame only once it is mapped.
 QMargins expected_frame_margins(const QWidget* window);
 
 // The debug line for a scrolling window, whose designed size the rescaling

@@ -39,7 +39,9 @@ TEST(AlertPlacement, RestsInTheCornerOrJustAboveWhatItWouldCover) {
       {"an empty rectangle counts for nothing", {QRect()}, {738, 608}},
   };
   for (const PlacementCase& c : cases) {
-    EXPECT_EQ(platform::alert_position(kArea, kSize, kGap, c.controls), c.expected) << c.name;
+    const QPoint at = platform::alert_position(kArea, kSize, kGap, c.controls);
+    EXPECT_EQ(at, c.expected) << c.name << ": at " << at.x() << "," << at.y() << " instead of " << c.expected.x()
+                              << "," << c.expected.y();
   }
 }
 
