@@ -1,11 +1,12 @@
 // Draws what the agent sees of the main window on a real desktop: the page
-// tabs, a notice over the saved quotes and the update's failure warning over
-// the window, each as the whole screen shows it. Run it on a display with a
+// tabs, the tiles, a notice over the saved quotes and the update's failure
+// warning over the window, each as the whole screen shows it. Run it on a display with a
 // window manager, in the desktop's resolution of choice:
 //   QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=144 velmaro_render_main_window_look [output folder]
 //   QT_SCALE_FACTOR=1.5 velmaro_render_main_window_look [output folder]
-// Writes tabs.png, tab_bar.png, toast.png and warning.png (into /tmp unless
-// told) and prints where each thing is and which font it wears.
+// Writes tabs.png, tab_bar.png, tiles.png, toast.png and warning.png (into
+// /tmp unless told) and prints how the page tabs' icons stand out, where
+// each thing is and which font it wears.
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
@@ -30,6 +31,7 @@
 #include "quote/ui/saved_quotes_page.h"
 #include "services/ui/qt_update_dialogs.h"
 #include "services/update_settings.h"
+#include "support/icon_ink.h"
 
 namespace {
 
@@ -92,18 +94,48 @@ int main(int argc, char** argv) {
   auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pg1"));
   ok &= save_screen(out.filePath(QStringLiteral("tabs.png")));
   ok &= pages->tabBar()->grab().save(out.filePath(QStringLiteral("tab_bar.png")));
+  // How each tab's icon stands out from its tab, the current one and the others.
+  for (int current = 0; current < pages->count(); ++current) {
+    QTabBar* tabs = pages->tabBar();
+    pages->setCurrentIndex(current);
+    settle(100);
+    std::vector<QIcon> icons;
+    for (int i = 0; i < tabs->count(); ++i) {
+      icons.push_back(tabs->tabIcon(i));
+      tabs->setTabIcon(i, test_support::blank_icon(tabs->iconSize()));
+    }
+    const QImage bare = tabs->grab().toImage();
+    const qreal ratio = bare.devicePixelRatio();
+    for (int i = 0; i < tabs->count(); ++i) tabs->setTabIcon(i, icons[static_cast<size_t>(i)]);
+    for (int i = 0; i < tabs->count(); ++i) {
+      const QRect tab = tabs->tabRect(i);
+      const QColor surface = test_support::middle_colour(
+          bare.copy(QRect((QPointF(tab.topLeft()) * ratio).toPoint(), (QSizeF(tab.size()) * ratio).toSize())));
+      const QImage icon =
+          tabs->tabIcon(i).pixmap(tabs->iconSize(), ratio, QIcon::Normal, i == current ? QIcon::On : QIcon::Off).toImage();
+      const test_support::IconInk ink = test_support::ink_over(icon, surface, 3.0);
+      std::printf("tab %d%s on %s: half of the ink by %.2f:1 or more, %d of %d pixels at 3:1\n", i,
+                  i == current ? " (current)" : "", qPrintable(surface.name()), ink.middle_contrast, ink.standing_out,
+                  ink.solid);
+    }
+  }
+  pages->setCurrentIndex(0);
   std::printf("tab bar %s, icons %dx%d\n", qPrintable(rect_text(QRect(pages->tabBar()->mapTo(&window, QPoint()),
                                                                        pages->tabBar()->size()))),
               pages->tabBar()->iconSize().width(), pages->tabBar()->iconSize().height());
 
+  pages->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tab_opc")));
+  settle(300);
+  ok &= save_screen(out.filePath(QStringLiteral("tiles.png")));
   pages->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tab_save")));
   settle(300);
   window.toast()->show_message(QString(), QStringLiteral("Dane zostały zapisane."));
   settle(800);
   ok &= save_screen(out.filePath(QStringLiteral("toast.png")));
   const Toast* toast = window.toast();
+  const QWidget* text = toast->findChildren<QWidget*>().last();
   std::printf("toast %s, text %s %d px\n", qPrintable(rect_text(QRect(toast->mapTo(&window, QPoint()), toast->size()))),
-              qPrintable(toast->font().family()), QFontInfo(toast->findChildren<QWidget*>().last()->font()).pixelSize());
+              qPrintable(QFontInfo(text->font()).family()), QFontInfo(text->font()).pixelSize());
   const SavedQuotesPage* saved = window.saved_quotes_page();
   const std::pair<const char*, const QWidget*> controls[] = {
       {"search field", saved->search_edit}, {"Szukaj", saved->search_button}, {"Wyczyść", saved->clear_button}};

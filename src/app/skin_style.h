@@ -39,8 +39,8 @@ inline constexpr double kDisabledIndicatorContrast = 3.0;
 inline constexpr double kIconContrast = 4.5;
 
 // `icon` drawn on surfaces of its own colours (a tile's gradient, say): its
-// ink is raised to kIconContrast against each of `surfaces` where it is
-// fainter, toward black or white, whichever stands out more from them.
+// drawing (the dark strokes of an icon drawn for light surfaces) in one ink,
+// black or white, whichever stands out more from all of `surfaces`.
 QIcon icon_standing_out_on(const QIcon& icon, std::initializer_list<QColor> surfaces);
 
 // The Qt style `style_name` dressed as a skin; null when Qt has no such style.
