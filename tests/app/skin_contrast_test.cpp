@@ -394,4 +394,11 @@ TEST(ContrastRatio, FollowsTheLuminanceOfBothColours) {
   const QColor mark = standing_out_from({dark, QColor(0x2d, 0x2f, 0x33)}, QColor(0xe6, 0xe6, 0xe6), 4.5);
   EXPECT_GE(contrast_ratio(mark, dark), 4.5);
   EXPECT_LT(contrast_ratio(mark, dark), contrast_ratio(QColor(0xe6, 0xe6, 0xe6), dark));  // no brighter than needed
+  // A tile's ink: black on the orange and the light blue tiles, where white
+  // stays under 3:1; white on the dark blue one.
+  EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0xd6, 0x94, 0x0c), QColor(0xad, 0x78, 0x0a)}),
+            QColor(Qt::black));
+  EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0x05, 0xaa, 0xda), QColor(0x03, 0x78, 0x9a)}),
+            QColor(Qt::black));
+  EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0x28, 0x64, 0x88)}), QColor(Qt::white));
 }
