@@ -2,7 +2,39 @@
 
 #include <xcb/xcb.h>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// What the guard needs inside Qt's message handler, which takes no context.
+struct GuardState {
+  QtMessageHandler previous = nullptr;
+  int argc = 0;
+  char** argv = nullptr;
+};
+GuardState guard_state;
+
+void guarded_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (guard_state.previous) {
+      guard_state.previous(type, context, message);
+    } else {
+      std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+    }
+    return;
+  }
+  // Qt's own text for it would advise reinstalling the program; a display
+  // gone is said as the check says it.
+  const std::optional<QString> why = display_unreachable_at_start(guard_state.argc, guard_state.argv);
+  const QString text = why ? *why : qFormatLogMessage(type, context, message);
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  // Half of Qt is made: nothing of it is taken down, the process just ends.
+  std::_Exit(1);
+}
+
+}  // namespace
 
 bool opens_x_display(const QString& platform_argument, const QString& platform_variable,
                      const QString& wayland_display) {
@@ -35,4 +67,22 @@ std::optional<QString> display_unreachable_at_start(int argc, char** argv) {
                        qEnvironmentVariable("WAYLAND_DISPLAY")))
     return std::nullopt;
   return unreachable_x_display(qgetenv("DISPLAY"));
+}
+
+std::optional<QString> prepare_then_check_display(const std::function<void()>& prepare,
+                                                  const std::function<std::optional<QString>()>& check) {
+  prepare();
+  return check();
+}
+
+PlatformStartGuard::PlatformStartGuard(int argc, char** argv) {
+  guard_state.argc = argc;
+  guard_state.argv = argv;
+  previous_ = qInstallMessageHandler(guarded_message);
+  guard_state.previous = previous_;
+}
+
+PlatformStartGuard::~PlatformStartGuard() {
+  qInstallMessageHandler(previous_);
+  guard_state = {};
 }

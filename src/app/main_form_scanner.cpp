@@ -82,10 +82,13 @@ void TMainForm::open_scan_dialog() {
   AppServerAgreement agreement(app_server, installation.customer_number);
 
   // One line of exchanges for the whole program: a scan dialog opened again
-  // at once waits for the previous one's delete and logout.
+  // at once waits for the previous one's delete and logout. One record of the
+  // entries taken: one still listed because its delete has not gone through
+  // is not taken into the next client's quote.
   static const auto exchanges = std::make_shared<scanning::ExchangeLine>();
+  static const auto taken = std::make_shared<scanning::TakenEntries>();
   scanning::ScannerServiceClient scanner(std::make_shared<platform::CurlHttpClient>(),
-                                         scanning::scanner_service_settings(installation), exchanges);
+                                         scanning::scanner_service_settings(installation), exchanges, taken);
   Taztec_dlg dialog(scanner, opc_, tt, dialog_font_rule(), nullptr, this);
   dialog.open_scanner_sign_up = [&] {
     const scanning::SignUpIdentity identity{installation.agency_lines, agent};

@@ -22,6 +22,7 @@
 #include "app/browser_session.h"
 #include "platform/app_paths.h"
 #include "platform/installation.h"
+#include "services/installer_download.h"
 
 namespace {
 
@@ -55,14 +56,19 @@ std::optional<LoginAnswer> ask_login(const QString& ini_path, const QString* pre
 }  // namespace
 
 int program_main(int argc, char** argv) {
-  if (const std::optional<QString> why = display_unreachable_at_start(argc, argv)) {
+  // Chromium's settings must be in place before the application object
+  // exists; the display is asked after them, right before Qt connects to it.
+  if (const std::optional<QString> why = prepare_then_check_display(
+          prepare_browser_process, [&] { return display_unreachable_at_start(argc, argv); })) {
     std::fprintf(stderr, "%s\n", why->toLocal8Bit().constData());
     return 1;
   }
-  // Chromium's settings must be in place before the application object exists.
-  prepare_browser_process();
-
-  QApplication app(argc, argv);
+  std::unique_ptr<QApplication> application;
+  {
+    const PlatformStartGuard display_may_go(argc, argv);
+    application = std::make_unique<QApplication>(argc, argv);
+  }
+  QApplication& app = *application;
   QApplication::setApplicationName(QStringLiteral("Velmaro"));
   QApplication::setApplicationDisplayName(QStringLiteral("Velmaro"));
   install_polish_texts(app);
@@ -81,6 +87,8 @@ int program_main(int argc, char** argv) {
     return 1;
   }
   platform::set_installation(*inst);
+  // An installer download that an earlier run did not live to finish.
+  services::remove_unfinished_installer(platform::program_dir());
 
   // Declared before the main window: the runtime outlives it.
   BrowserSession browser;

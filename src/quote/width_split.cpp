@@ -12,4 +12,12 @@ std::optional<WidthSplit> ustaw_width(int page_width, int button_column_width, i
   return WidthSplit{side, side, side / 2};
 }
 
+int caption_column_width(int grid_width, int wanted, int caption_need, int value_need) {
+  if (grid_width <= 0) return 0;
+  int width = std::max(wanted, caption_need);
+  width = std::min(width, grid_width - value_need);
+  width = std::max(width, grid_width / 3);
+  return std::min(width, grid_width);
+}
+
 }  // namespace quote

@@ -12,9 +12,12 @@ namespace scanning {
 // waits for the previous one's delete and logout.
 //
 // A ticket is taken on the interface thread when the exchange is asked for;
-// the worker that runs it holds a Turn for the length of the exchange. Each
-// exchange is bounded by the client's time-out, so a turn comes within the
-// sum of those ahead of it.
+// the worker that runs it holds a Turn for the length of the exchange, until
+// the service has answered, the exchange failed or the client's time-out
+// passed, also when the dialog that asked for it has closed meanwhile: the
+// service is still working on it, and the next command must not overtake it
+// there. Each exchange is bounded by the client's time-out, so a turn comes
+// within the sum of those ahead of it.
 class ExchangeLine {
  public:
   using Ticket = unsigned long;

@@ -9,11 +9,24 @@
 #include "scanning/poll_timer.h"
 #include "scanning/queue_reply.h"
 #include "scanning/scan_commands.h"
+#include "scanning/taken_entries.h"
 
 namespace scanning {
 
 namespace {
+
 bool failed(const QString& reply) { return reply == QLatin1String(kFailureMarker); }
+
+// Runs one command in its turn. `skip_if` raised by the time the turn comes:
+// nobody waits for the answer any more and the command stays unsent. Once
+// sent, it keeps the turn until it has ended: nothing cuts it short.
+QString exchange_in_turn(const ScannerServiceClient& client, ExchangeLine::Ticket ticket, const QString& path,
+                         const QString& command, const platform::CancelFlag& skip_if) {
+  const ExchangeLine::Turn in_turn(*client.exchange_line(), ticket);
+  if (skip_if && skip_if->load()) return QString::fromLatin1(kFailureMarker);
+  return client.send_command(path, command);
+}
+
 }  // namespace
 
 // What a worker makes of a queue read: the failure marker, or the entries
@@ -21,7 +34,7 @@ bool failed(const QString& reply) { return reply == QLatin1String(kFailureMarker
 struct ScanSession::QueueRead {
   bool failed = false;
   struct Certificate {
-    QString id;
+    QueueEntry entry;
     QString fields;
   };
   std::vector<Certificate> certificates;
@@ -30,7 +43,7 @@ struct ScanSession::QueueRead {
 ScanSession::ScanSession(ScannerServiceClient client, Options& opc, MemTable& tt, PollTimer& timer, QObject* parent)
     : QObject(parent),
       client_(std::move(client)),
-      cancel_(platform::cancel_on_destroy(this)),
+      gone_(platform::cancel_on_destroy(this)),
       opc_(opc),
       tt_(tt),
       timer_(timer) {
@@ -75,16 +88,14 @@ void ScanSession::stop_after_failure() {
   timer_.set_interval(kStoppedInterval);
 }
 
-void ScanSession::send(const char* path, const QString& command, bool abandon_with_session,
+void ScanSession::send(const char* path, const QString& command, bool skip_once_gone,
                        std::function<void(const QString&)> done) {
   ++in_flight_;
   platform::HttpWorker::start<QString>(
-      this, abandon_with_session ? cancel_ : platform::CancelFlag{},
-      [client = client_, line = client_.exchange_line(), ticket = client_.exchange_line()->take_ticket(),
-       path = QString::fromLatin1(path),
-       command](const platform::CancelFlag& cancel, const platform::HttpWorker::Report&) {
-        const ExchangeLine::Turn in_turn(*line, ticket);
-        return client.send_command(path, command, cancel);
+      this, skip_once_gone ? gone_ : platform::CancelFlag{},
+      [client = client_, ticket = client_.exchange_line()->take_ticket(), path = QString::fromLatin1(path),
+       command](const platform::CancelFlag& gone, const platform::HttpWorker::Report&) {
+        return exchange_in_turn(client, ticket, path, command, gone);
       },
       [this, done = std::move(done)](QString reply) {
         --in_flight_;
@@ -143,15 +154,11 @@ void ScanSession::read_serwer() {
   czytam_z_serwera_ = true;
   ++in_flight_;
   platform::HttpWorker::start<QueueRead>(
-      this, cancel_,
-      [client = client_, line = client_.exchange_line(), ticket = client_.exchange_line()->take_ticket(),
-       command = read_command(id_devs_)](const platform::CancelFlag& cancel, const platform::HttpWorker::Report&) {
+      this, gone_,
+      [client = client_, ticket = client_.exchange_line()->take_ticket(),
+       command = read_command(id_devs_)](const platform::CancelFlag& gone, const platform::HttpWorker::Report&) {
         QueueRead read;
-        QString reply;
-        {
-          const ExchangeLine::Turn in_turn(*line, ticket);
-          reply = client.send_command(QString::fromLatin1(kReadPath), command, cancel);
-        }
+        const QString reply = exchange_in_turn(client, ticket, QString::fromLatin1(kReadPath), command, gone);
         if (failed(reply)) {
           read.failed = true;
           return read;
@@ -161,7 +168,7 @@ void ScanSession::read_serwer() {
           if (entry.payload.isEmpty()) continue;
           QString fields = DecodeValueW(client.decode_payload(entry.payload));
           // Not a certificate: it stays in the queue.
-          if (!fields.isEmpty()) read.certificates.push_back({entry.id, std::move(fields)});
+          if (!fields.isEmpty()) read.certificates.push_back({entry, std::move(fields)});
         }
         return read;
       },
@@ -181,15 +188,23 @@ void ScanSession::take_in(const QueueRead& read) {
     if (tell(kConnectionProblemText)) end_after_last_read();
     return;
   }
+  TakenEntries& taken = *client_.taken_entries();
   for (const QueueRead::Certificate& certificate : read.certificates) {
+    if (taken.contains(certificate.entry)) {
+      // Already in a quote, put there by this dialog or an earlier one: the
+      // service has not let go of it yet. Asked to again, never taken again.
+      send(kDeletePath, delete_command(certificate.entry.id), false, {});
+      continue;
+    }
     if (!write_certificate_into_quote(certificate.fields, tt_, today())) continue;
+    taken.add(certificate.entry);
     // Taken: polling is over, however long the service takes to let go of
     // the entry. One certificate per quote: later scans stay queued for the
     // next one. The dialog ends once the delete is answered, so that the
     // logout never overtakes it.
     timer_.set_enabled(false);
     begin(Phase::taken);
-    send(kDeletePath, delete_command(certificate.id), false, [this](const QString&) {
+    send(kDeletePath, delete_command(certificate.entry.id), false, [this](const QString&) {
       if (phase_ == Phase::taken) emit close_requested();
     });
     return;
@@ -226,10 +241,9 @@ void ScanSession::FormClose() {
   // Sent whether or not anyone is left to hear the answer.
   platform::HttpWorker::start<bool>(
       this, {},
-      [client = client_, line = client_.exchange_line(), ticket = client_.exchange_line()->take_ticket(),
+      [client = client_, ticket = client_.exchange_line()->take_ticket(),
        command = logout_command(id_devs_)](const platform::CancelFlag&, const platform::HttpWorker::Report&) {
-        const ExchangeLine::Turn in_turn(*line, ticket);
-        client.send_command(QString::fromLatin1(kLoginPath), command);
+        exchange_in_turn(client, ticket, QString::fromLatin1(kLoginPath), command, {});
         return true;
       },
       [](bool) {});

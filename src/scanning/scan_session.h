@@ -39,7 +39,17 @@ inline constexpr int kMaxTicks = 60;
 // the worker too; only the quote is written here. A read in flight keeps
 // `czytam_z_serwera`, so ticks meanwhile start none. The exchanges take their
 // turns in the client's line, which the whole program shares. Freeing the
-// session abandons its login and read; a delete and the logout still go out.
+// session drops the answers of its login and read, but an exchange that has
+// gone out keeps its turn until it has ended at the service (answered,
+// failed, or the client's time-out): a service that applies a login when it
+// finishes it would otherwise hear the logout first and keep the phone logged
+// in. A login or read whose turn had not come yet is not sent at all; a
+// delete and the logout always go out. Nothing waits for them: the dialog
+// closes at once and the program ends without them.
+//
+// An entry taken into a quote is recorded program-wide (the client's
+// TakenEntries); a later read that still lists it, in this dialog or another,
+// deletes it again and never takes it a second time.
 //
 // A reply is applied only while the dialog is still where it was when the
 // exchange was asked for: a login's answer switches polling on only while the
@@ -121,16 +131,16 @@ class ScanSession : public QObject {
   // Emits `information`; false when a handler freed this session meanwhile.
   bool tell(const char* text);
   // Sends one command on a worker; `done` gets the reply here, unless the
-  // session is gone by then. `abandon_with_session`: the exchange itself is
-  // cut off when the session goes.
-  void send(const char* path, const QString& command, bool abandon_with_session,
-            std::function<void(const QString&)> done);
+  // session is gone by then. `skip_once_gone`: the command is not sent when
+  // the session is gone before its turn comes.
+  void send(const char* path, const QString& command, bool skip_once_gone, std::function<void(const QString&)> done);
   // The reply of a queue read, taken in.
   struct QueueRead;
   void take_in(const QueueRead& read);
 
   ScannerServiceClient client_;
-  platform::CancelFlag cancel_;
+  // Raised when the session goes; looked at only before a command goes out.
+  platform::CancelFlag gone_;
   int in_flight_ = 0;
   Phase phase_ = Phase::idle;
   // Counts the phase changes that make earlier replies stale; a reply whose

@@ -8,11 +8,13 @@
 namespace scanning {
 
 ScannerServiceClient::ScannerServiceClient(std::shared_ptr<platform::HttpClient> http, ScannerServiceSettings settings,
-                                           std::shared_ptr<ExchangeLine> line)
-    : http_(http), settings_(std::move(settings)), line_(line ? std::move(line) : std::make_shared<ExchangeLine>()) {}
+                                           std::shared_ptr<ExchangeLine> line, std::shared_ptr<TakenEntries> taken)
+    : http_(std::move(http)),
+      settings_(std::move(settings)),
+      line_(line ? std::move(line) : std::make_shared<ExchangeLine>()),
+      taken_(taken ? std::move(taken) : std::make_shared<TakenEntries>()) {}
 
-QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QByteArray& body,
-                                                   const platform::CancelFlag& cancel) const {
+QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QByteArray& body) const {
   if (!configured() || !http_) return QByteArray(kFailureMarker);
   platform::HttpRequest request;
   request.method = "POST";
@@ -22,17 +24,15 @@ QByteArray ScannerServiceClient::post_scan_command(const QString& path, const QB
   request.connect_timeout_ms = settings_.connect_timeout_ms;
   request.total_timeout_ms = settings_.total_timeout_ms;
   request.max_body_bytes = settings_.max_reply_bytes;
-  request.cancel = cancel;
   const platform::HttpReply reply = http_->send(request);
   if (!reply.completed) return QByteArray(kFailureMarker);
   return reply.body;
 }
 
-QString ScannerServiceClient::send_command(const QString& path, const QString& command,
-                                           const platform::CancelFlag& cancel) const {
+QString ScannerServiceClient::send_command(const QString& path, const QString& command) const {
   if (!configured()) return QString::fromLatin1(kFailureMarker);
   const QByteArray body = encode_scan_command(text_to_cp1250(command), *settings_.request_mask);
-  return stream_to_text(post_scan_command(path, body, cancel));
+  return stream_to_text(post_scan_command(path, body));
 }
 
 QString ScannerServiceClient::decode_payload(const QString& payload) const {

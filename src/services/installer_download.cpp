@@ -2,7 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include "platform/app_paths.h"
 #include "platform/http_worker.h"
 #include "services/download_pace.h"
 #include "services/installer_signature.h"
@@ -36,14 +43,19 @@ class BoundedFile : public QFile {
   qint64 written_ = 0;
 };
 
-bool fetch_installer(platform::HttpClient& http, const UpdateSettings& settings, const platform::CancelFlag& abandon,
-                     const platform::CancelFlag& stop, const QString& link, const QString& file_name,
-                     const std::function<void(int)>& report) {
-  QFile::remove(file_name);
-  BoundedFile file(file_name, settings.max_installer_bytes);
-  // NewOnly: never write through a link someone left under the installer's name.
-  if (link.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+// Marks the unfinished installer as being fetched by this run, for as long
+// as `file` stays open: a start of the program beside it leaves it alone.
+bool hold_while_fetching(const QFile& file) { return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0; }
 
+// Gives the verified file the installer's name in one step, in place of
+// whatever holds that name by now; never a copy that could stop halfway.
+bool give_installer_name(const QString& unfinished, const QString& file_name) {
+  return std::rename(QFile::encodeName(unfinished).constData(), QFile::encodeName(file_name).constData()) == 0;
+}
+
+bool fetch_installer(platform::HttpClient& http, const UpdateSettings& settings, const platform::CancelFlag& abandon,
+                     const platform::CancelFlag& stop, const QString& link, BoundedFile& file,
+                     const std::function<void(int)>& report) {
   platform::HttpRequest request;
   request.url = link;
   request.connect_timeout_ms = settings.download_connect_timeout_ms;
@@ -68,9 +80,7 @@ bool fetch_installer(platform::HttpClient& http, const UpdateSettings& settings,
     return true;
   };
   const platform::HttpReply reply = http.send(request);
-  const bool flushed = file.flush();
-  file.close();
-  return reply.completed && reply.status == 200 && flushed;
+  return reply.completed && reply.status == 200 && file.flush();
 }
 
 QByteArray fetch_signature(platform::HttpClient& http, const UpdateSettings& settings,
@@ -89,6 +99,29 @@ QByteArray fetch_signature(platform::HttpClient& http, const UpdateSettings& set
 
 }  // namespace
 
+QString unfinished_installer_path(const QString& installer_path) {
+  const QFileInfo installer(installer_path);
+  return platform::join_path(installer.path(),
+                             installer.fileName() + QString::fromLatin1(kUnfinishedInstallerSuffix));
+}
+
+void remove_unfinished_installer(const QString& program_dir) {
+  const QString unfinished =
+      unfinished_installer_path(platform::join_path(program_dir, QString::fromLatin1(kInstallerFileName)));
+  const QByteArray name = QFile::encodeName(unfinished);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // A link in its place, or a file we cannot open, is no download that
+    // another run is making.
+    if (errno != ENOENT) ::unlink(name.constData());
+    return;
+  }
+  // Another run holds it while it fetches; once that run has ended, by any
+  // means, nobody does.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(name.constData());
+  ::close(fd);
+}
+
 InstallerDownload::InstallerDownload(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings,
                                      QString offered_version, platform::CancelFlag cancel, QObject* parent)
     : QObject(parent),
@@ -103,22 +136,29 @@ InstallerDownload::Outcome InstallerDownload::fetch(platform::HttpClient& http, 
                                                     const platform::CancelFlag& stop, const QString& link,
                                                     const QString& file_name,
                                                     const std::function<void(int)>& report) {
-  if (!fetch_installer(http, settings, abandon, stop, link, file_name, report)) {
-    QFile::remove(file_name);
-    return Outcome::Failed;
-  }
+  const QString unfinished = unfinished_installer_path(file_name);
+  QFile::remove(file_name);
+  QFile::remove(unfinished);
+  // A name that cannot be freed (a folder in its place) could not be given
+  // to the installer at the end: nothing is fetched.
+  if (link.isEmpty() || QFileInfo::exists(file_name) || QFileInfo(file_name).isSymLink()) return Outcome::Failed;
+  BoundedFile file(unfinished, settings.max_installer_bytes);
+  // NewOnly: never write through a link someone left under the unfinished name.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Outcome::Failed;
+  // The file stays open, and so marked, until it has its name or is gone.
+  const auto fail = [&](Outcome outcome) {
+    QFile::remove(unfinished);
+    return outcome;
+  };
+  if (!hold_while_fetching(file)) return fail(Outcome::Failed);
+  if (!fetch_installer(http, settings, abandon, stop, link, file, report)) return fail(Outcome::Failed);
   const QByteArray signature = fetch_signature(http, settings, abandon, stop, link);
-  const bool verified = verify_installer_signature(file_name, signature, settings.public_key_base64, offered_version,
+  const bool verified = verify_installer_signature(unfinished, signature, settings.public_key_base64, offered_version,
                                                    [&] { return raised(abandon) || raised(stop); });
   // Given up on while it was being checked: as if never fetched.
-  if (raised(abandon) || raised(stop)) {
-    QFile::remove(file_name);
-    return Outcome::Failed;
-  }
-  if (!verified) {
-    QFile::remove(file_name);
-    return Outcome::Unverified;
-  }
+  if (raised(abandon) || raised(stop)) return fail(Outcome::Failed);
+  if (!verified) return fail(Outcome::Unverified);
+  if (!give_installer_name(unfinished, file_name)) return fail(Outcome::Failed);
   return Outcome::Verified;
 }
 

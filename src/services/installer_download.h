@@ -9,13 +9,27 @@
 
 namespace services {
 
+// The name an installer is fetched under until it is verified: beside it, in
+// the same folder, so that the verified file takes its own name in one step.
+inline constexpr char kUnfinishedInstallerSuffix[] = ".part";
+QString unfinished_installer_path(const QString& installer_path);
+
+// Removes the unfinished installer that a download cut short by the end of
+// its run (the program killed, a power cut) left in `program_dir`; one that
+// another run of the program is fetching at this moment stays. A verified
+// installer under its own name is not touched.
+void remove_unfinished_installer(const QString& program_dir);
+
 // Fetches the offered installer into a file and its detached signature, and
 // checks the signature against the file for the offered version, all on the
 // worker: the file is read back a piece at a time, never whole into memory.
-// Only a whole installer answered with status 200, within its size and time
-// bounds, whose signature verifies stays on disk: a failed, refused, too
+// The bytes go to the unfinished installer's name; only a whole installer
+// answered with status 200, within its size and time bounds, whose signature
+// verifies is then given the installer's own name. A failed, refused, too
 // large, stalled, cut-short, unverified or abandoned download leaves no file
-// behind, so nothing half-fetched or unchecked can ever be started.
+// behind, and one whose program ends midway leaves only the unfinished name,
+// which the next start removes: nothing half-fetched or unchecked is ever
+// found under the installer's name.
 class InstallerDownload : public QObject {
   Q_OBJECT
  public:
@@ -30,10 +44,10 @@ class InstallerDownload : public QObject {
   InstallerDownload(std::shared_ptr<platform::HttpClient> http, UpdateSettings settings, QString offered_version = {},
                     platform::CancelFlag cancel = {}, QObject* parent = nullptr);
 
-  // Creates `file_name` anew (an old file of that name is deleted first),
-  // fills it from `link` and checks it. True when the installer is verified.
-  // A folder the file cannot be created in is a failure like any other.
-  // Blocks until done.
+  // Deletes `file_name`, fills its unfinished name from `link`, checks it and
+  // renames it to `file_name`. True when the installer is verified and in
+  // place. A folder the file cannot be created in, or a `file_name` that
+  // cannot be deleted, is a failure like any other. Blocks until done.
   bool run(const QString& link, const QString& file_name);
   // The same on a worker: returns at once; `finished` tells the outcome.
   void start(const QString& link, const QString& file_name);

@@ -16,14 +16,17 @@ bool load_invoice_table(const store::QueryResult& table, MemTable& tt) {
 }
 
 bool fetch_invoices(AppServerClient& server, const QString& customer_nr, MemTable& tt) {
-  const ServerReply reply = server.wywolaj_serwer(QString::fromLatin1(kFaktMethod), fakt_params(customer_nr),
-                                                  QString::fromUtf8(kInvoicesFailureText));
+  ServerReply reply = server.wywolaj_serwer(QString::fromLatin1(kFaktMethod), fakt_params(customer_nr),
+                                            QString::fromUtf8(kInvoicesFailureText));
   if (!reply.reachable) return false;
-  JsonTableRefusal why = JsonTableRefusal::NotATable;
-  const std::optional<store::QueryResult> table = parse_json_table(reply.reply.toUtf8(), &why);
+  const QByteArray json = reply.reply.toUtf8();
+  reply.reply.clear();  // the text is twice the reply's size: not kept while the table is built
+  const std::optional<store::QueryResult> table = parse_json_table(json);
   if (!table) {
-    // No list could hold it: the call counts as failed, as the agent is told.
-    if (why == JsonTableRefusal::TooLarge) server.feedback().show_failure(QString::fromUtf8(kInvoicesFailureText));
+    // Whatever the reason (too large, nested too deep, no table at all),
+    // the agency's invoices are not in it: an empty list would say there
+    // are none, so the call counts as failed, as the agent is told.
+    server.feedback().show_failure(QString::fromUtf8(kInvoicesFailureText));
     return false;
   }
   return load_invoice_table(*table, tt);

@@ -27,8 +27,9 @@ bool load_invoice_table(const store::QueryResult& table, MemTable& tt);
 
 // Asks the server for the agency's invoices ("fakt") and loads them into
 // `tt`. A server that cannot be reached has told the agent so, and so has a
-// reply with more cells than a table may have; a reply that is not a table
-// leaves the list empty. Returns true when `tt` got a table.
+// reply that gives no table (too large, nested too deep, or not a table at
+// all); only a reply that is an empty table leaves the list empty without a
+// word. Returns true when `tt` got a table.
 bool fetch_invoices(AppServerClient& server, const QString& customer_nr, MemTable& tt);
 
 }  // namespace services

@@ -28,18 +28,30 @@ inline constexpr qsizetype kMaxJsonTableBytes = 64 * 1024 * 1024;
 // least one cell even without columns; the agency's invoices stay far below
 // this.
 inline constexpr qint64 kMaxJsonTableCells = 1000000;
+// Columns a table may have. A column costs the list far more than its name
+// costs the reply, and the list finds each by its name among the others; the
+// agency's invoices have a handful.
+inline constexpr qsizetype kMaxJsonTableColumns = 1000;
+// Arrays and objects open at once: a table is an array of objects (or an
+// object with an array), and nothing in a reply needs more.
+inline constexpr int kMaxJsonTableDepth = 16;
 
 // Why a reply gave no table.
 enum class JsonTableRefusal {
-  NotATable,  // not one of the two forms, not JSON, or nested too deep
-  TooLarge,   // more than kMaxJsonTableBytes, or more than kMaxJsonTableCells
+  NotATable,  // not one of the two forms, or not JSON
+  TooLarge,   // more than kMaxJsonTableBytes, kMaxJsonTableCells or kMaxJsonTableColumns
+  TooDeep,    // nested deeper than kMaxJsonTableDepth
 };
 
 // The table in the reply, with the guessed kinds (`known` set) and cells as
 // the stores give them (qint64, double, QString, invalid for null; true/false
-// as 1/0). An empty array is a table without columns. Nothing (nullopt) for a
-// reply that is no table or too large for one; `why`, when given, then says
-// which.
+// as 1/0; an array or object as its JSON text). An empty array is a table
+// without columns. The reply is bounded while it is read: every cell counts
+// against kMaxJsonTableCells as it is met (an array's or object's elements
+// inside a cell each one more), and the reading stops at the first one over,
+// so the time is linear in what is read and the memory bounded by the cap.
+// Nothing (nullopt) for a reply that is no table, too large or too deep;
+// `why`, when given, then says which.
 std::optional<store::QueryResult> parse_json_table(const QByteArray& json, JsonTableRefusal* why = nullptr);
 
 }  // namespace services

@@ -7,7 +7,9 @@ struct Installation;
 
 namespace services {
 
-// The installer's name in the program folder.
+// The installer's name in the program folder. While it is fetched and until
+// it is verified it goes by this name with an ending of its own (see
+// installer_download.h).
 inline constexpr char kInstallerFileName[] = "setup_akt.exe";
 // Next to the installer the site serves its detached signature, at the
 // installer's address with this ending.
@@ -28,10 +30,11 @@ struct UpdateSettings {
   int page_connect_timeout_ms = 5000;
   int page_timeout_ms = 15000;
   int download_connect_timeout_ms = 20000;
-  // The download gives up when fewer than `download_floor_bytes` arrive in a
-  // window of `download_floor_window_ms`: 64 KiB in 30 s is about 2 KiB/s,
+  // The download gives up when fewer than `download_floor_bytes` arrive in
+  // any span of `download_floor_window_ms`: 64 KiB in 30 s is about 2 KiB/s,
   // slower than any line an agent works on, and a site trickling a byte now
-  // and then is let go within half a minute.
+  // and then, or falling silent between bursts, is let go within half a
+  // minute of its silence.
   qint64 download_floor_bytes = 64 * 1024;
   int download_floor_window_ms = 30000;
   // An upper bound for the whole download and its check, however fast the

@@ -1,6 +1,7 @@
 #include "app/display_check.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 
@@ -47,4 +48,19 @@ TEST(DisplayCheck, ADisplayNobodyServesIsNamedInTheMessage) {
   const std::optional<QString> why = unreachable_x_display(QByteArrayLiteral(":4999"));
   ASSERT_TRUE(why);
   EXPECT_TRUE(why->contains(QStringLiteral(":4999"))) << why->toStdString();
+}
+
+// Qt connects to the display as the application object is made, right after
+// these steps: the browser's settings come first, so that nothing of the
+// start stands between the display's check and Qt's connection.
+TEST(DisplayCheck, IsTheLastStepBeforeQtConnects) {
+  QStringList steps;
+  const std::optional<QString> why = prepare_then_check_display(
+      [&] { steps << QStringLiteral("browser prepared"); },
+      [&]() -> std::optional<QString> {
+        steps << QStringLiteral("display checked");
+        return QStringLiteral("no display");
+      });
+  EXPECT_EQ(steps, (QStringList{"browser prepared", "display checked"}));
+  EXPECT_EQ(why, QStringLiteral("no display"));
 }

@@ -23,6 +23,7 @@
 #include "platform/ini_file.h"
 #include "platform/installation.h"
 #include "support/event_loop_wait.h"
+#include "support/quote_grid_reading.h"
 #include "support/scanner_queue_server.h"
 #include "support/store_keys_fixture.h"
 #include "support/synthetic_certificate.h"
@@ -299,7 +300,8 @@ TEST(MainWindow, WidthSplitRunsOnTheMaximisedSize) {
 }
 
 // With a large desktop font the quote grid's caption column still shows its
-// longest captions whole ("Data następnych badań technicznych").
+// longest captions whole ("Data następnych badań technicznych"), wrapped onto
+// more lines where the values need the room for a whole VIN.
 TEST(MainWindow, EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow) {
   // Screens from 1366 pixels wide up: the test runs again on those at every
   // resolution (every_resolution_test.cpp).
@@ -310,15 +312,7 @@ TEST(MainWindow, EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow) {
   ASSERT_TRUE(test_support::wait_until([&] { return f.window->width_split_page_width() > 0; }, 5000));
   QApplication::processEvents();
   QuoteGrid* grid = f.window->quote_grid();
-  const QFontMetrics metrics(grid->font());
-  // The delegate's text margins, each side.
-  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-  const int text_width = grid->columnWidth(0) - 2 * margin;
-  for (int r = 0; r < quote::kQuoteGridRowCount; ++r) {
-    const quote::QuoteGridRow& row = quote::kQuoteGridRows[static_cast<size_t>(r)];
-    if (row.hidden || row.is_category()) continue;
-    EXPECT_GE(text_width, metrics.horizontalAdvance(row.caption_text())) << row.caption;
-  }
+  EXPECT_TRUE(test_support::captions_show_whole(*grid));
   // The values keep room of their own.
   EXPECT_GE(grid->columnWidth(1), grid->viewport()->width() / 3 - 1);
   f.window->close_program();

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest/qtestspontaneevent.h>
 #include <atomic>
 #include <functional>
@@ -222,6 +224,25 @@ INSTANTIATE_TEST_SUITE_P(
     AgentActions, LateVersionPage,
     ::testing::Values(
         LateAnswerCase{"NothingDone", [](LateUpdateFixture&) {}, false},
+        // Windows that come over the window and take nothing from the agent
+        // (a tool tip under the pointer, a pop-up the program opens) are no
+        // work of his: the update is still offered.
+        LateAnswerCase{"ToolTipShown",
+                       [](LateUpdateFixture& f) {
+                         QToolTip::showText(f.window->mapToGlobal(QPoint(40, 40)), QStringLiteral("Podpowiedź"),
+                                            f.window.get());
+                         EXPECT_TRUE(QToolTip::isVisible());
+                       },
+                       false},
+        LateAnswerCase{"PopUpShown",
+                       [](LateUpdateFixture& f) {
+                         auto* menu = new QMenu(f.window.get());
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         menu->addAction(QStringLiteral("Pozycja"));
+                         menu->popup(f.window->mapToGlobal(QPoint(40, 40)));
+                         EXPECT_TRUE(menu->isVisible());
+                       },
+                       false},
         LateAnswerCase{"TypedIntoTheGrid",
                        [](LateUpdateFixture& f) {
                          f.window->quote_grid()->focus_row(quote::quote_grid_row_of_column(QStringLiteral("nazwisko")));

@@ -7,11 +7,14 @@
 // must stay alive throughout: a window manager's ping, sent every 20 ms from
 // outside, is answered within 100 ms (a window that waits for such a server
 // stays silent for seconds). Closing the window then ends the process at
-// once, abandoning what is still on its way.
+// once, abandoning what is still on its way. And a program killed in the
+// middle of a download leaves no part of an installer under its name.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -263,6 +266,95 @@ TEST(LargeInstaller, IsFetchedCheckedAndStartedWithoutHoldingTheWindow) {
   EXPECT_LT(peak_kib, kSize / 1024 / 2) << "the program held a large part of the installer";
   ASSERT_TRUE(program.ended(30000)) << "the program still runs after its installer started";
   EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
+}
+
+namespace {
+
+// The program folder's files and their sizes, for the figures.
+QString folder_listing(const QString& folder) {
+  QStringList files;
+  for (const QFileInfo& file : QDir(folder).entryInfoList({"setup_akt*"}, QDir::Files | QDir::Hidden))
+    files << QStringLiteral("%1 (%2 MB)").arg(file.fileName()).arg(file.size() / 1000000);
+  return files.isEmpty() ? QStringLiteral("no installer file") : files.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// The program is ended by SIGTERM while a large installer comes: the folder
+// holds the unfinished file and no "setup_akt.exe", so nothing can take a
+// part of an installer for one; the next start removes the unfinished file
+// before its login window shows.
+TEST(KilledDownload, LeavesNoInstallerAndTheNextStartRemovesWhatItLeft) {
+  constexpr qint64 kSize = 1024LL * 1024 * 1024;
+  constexpr qint64 kSentBeforeTheKill = 64LL * 1024 * 1024;
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  test_support::FixtureHttpServer site;
+  Silence silence;
+  std::atomic<bool> newer{true};
+  const std::string installer = site.url(test_support::FakeUpdateSite::kInstallerPath).toString().toStdString();
+  site.route_handler("/news_velmaro.php", [&, installer](const httplib::Request&, httplib::Response& res) {
+    res.set_content((newer ? "9.0.0.0|" : "1.0.0.0|") + installer, "text/plain");
+  });
+  site.route_handler("/news_velmaro_opis.php", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<p>Zmiany</p>", "text/html");
+  });
+  // A declared gibibyte, of which the first 64 MiB come at once; then the
+  // site waits, so the program is killed while the download is on.
+  site.route_handler(test_support::FakeUpdateSite::kInstallerPath, [&](const httplib::Request&,
+                                                                       httplib::Response& res) {
+    res.set_content_provider(kSize, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+      if (static_cast<qint64>(offset) >= kSentBeforeTheKill) {
+        silence.hold();
+        return false;
+      }
+      const std::string piece(1024 * 1024, 'x');
+      return sink.write(piece.data(), piece.size());
+    });
+  });
+  test_support::Ed25519TestKey key;
+  test_support::TempFolder dir;
+  const QString unfinished = dir.file("setup_akt.exe.part");
+  const QString program_path = test_support::prepare_program_folder_with_update_site(
+      dir, QStringLiteral(VELMARO_PROGRAM_PATH), kPassword, site.host_and_port(), key.public_key_base64());
+  ASSERT_FALSE(program_path.isEmpty());
+  {
+    test_support::ProgramOnDisplay program;
+    ASSERT_TRUE(program.start(display, dir.path(), program_path));
+    ASSERT_TRUE(program.sign_in(display, kPassword)) << program.output().toStdString();
+    ASSERT_TRUE(press_ok_on_notice(display)) << program.output().toStdString();
+    // Much of what the site sent is on the disk, and the site sends no more.
+    ASSERT_TRUE(test_support::wait_until(
+        [&] {
+          return std::max(QFileInfo(unfinished).size(), QFileInfo(dir.file("setup_akt.exe")).size()) >=
+                 kSentBeforeTheKill / 2;
+        },
+        60000))
+        << folder_listing(dir.path()).toStdString() << "; " << program.output().toStdString();
+    program.process().terminate();
+    ASSERT_TRUE(program.ended(30000)) << "SIGTERM did not end the program";
+  }
+  std::printf("[ figures  ] the folder after SIGTERM in the middle of a download: %s\n",
+              folder_listing(dir.path()).toUtf8().constData());
+  EXPECT_FALSE(QFile::exists(dir.file("setup_akt.exe"))) << "a part of the installer lies under its name";
+  EXPECT_TRUE(QFile::exists(unfinished));
+
+  // The next start, with nothing newer offered.
+  newer = false;
+  test_support::ProgramOnDisplay again;
+  ASSERT_TRUE(again.start(display, dir.path(), program_path));
+  std::vector<unsigned long> login;
+  ASSERT_TRUE(test_support::wait_until(
+      [&] { return !(login = display.windows(QStringLiteral("^Logowanie"))).empty(); }, 60000))
+      << again.output().toStdString();
+  std::printf("[ figures  ] the folder once the next start shows its login window: %s\n",
+              folder_listing(dir.path()).toUtf8().constData());
+  std::fflush(stdout);
+  EXPECT_FALSE(QFile::exists(unfinished)) << "the next start left the unfinished installer";
+  EXPECT_FALSE(QFile::exists(dir.file("setup_akt.exe")));
+  ASSERT_TRUE(display.request_close(login.front()));
+  ASSERT_TRUE(again.ended(30000));
+  EXPECT_EQ(again.process().exitCode(), 0) << again.output().toStdString();
 }
 
 namespace {

@@ -129,3 +129,44 @@ TEST(Installation, RefusalsSayWhatIsInTheWay) {
   EXPECT_TRUE(error.contains("należy do innego użytkownika")) << error.toStdString();
   EXPECT_FALSE(error.contains("chmod"));
 }
+
+// What a value reads as, however the file names it: a key named twice counts
+// as it is named first (the profile API's reading), whatever the letter case
+// or section it is repeated in; a value keeps every "=" after the first one,
+// so a base64 key keeps its padding.
+TEST(Installation, ValuesReadAsTheFileFirstGivesThem) {
+  const struct {
+    const char* name;
+    QByteArray lines;  // added after the complete section
+    const char* key;
+    QString value;
+  } cases[] = {
+      {"a key named twice", "update_site_host=first.invalid\nupdate_site_host=second.invalid\n", "update_site_host",
+       "first.invalid"},
+      {"named again in other letters", "Update_Site_Host=first.invalid\nUPDATE_SITE_HOST=second.invalid\n",
+       "update_site_host", "first.invalid"},
+      {"named again in the section opened again", "[Inne]\nx=1\n[instalacja]\nApp_Server_Host=second.invalid\n",
+       "app_server_host", "example.invalid"},
+      {"a store key named twice", "logins_store_key=second\n", "logins_store_key", "abc"},
+      {"base64 ending in one \"=\"",
+       "update_public_key=11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=\n", "update_public_key",
+       "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo="},
+      {"base64 ending in \"==\"", "update_public_key = AAECAwQFBgcICQoLDA0ODw== \n", "update_public_key",
+       "AAECAwQFBgcICQoLDA0ODw=="},
+      {"\"=\" inside a value", "product_web_site=www.velmaro.example/?a=b\n", "product_web_site",
+       "www.velmaro.example/?a=b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempFolder dir;
+    const QString path = dir.file("instalacja.ini");
+    write_file(path, kComplete + c.lines, QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    const std::optional<platform::Installation> inst = platform::load_installation(path, &error);
+    ASSERT_TRUE(inst) << error.toStdString();
+    EXPECT_EQ(inst->value(QString::fromLatin1(c.key)).toStdString(), c.value.toStdString());
+    if (QByteArray(c.key) == "logins_store_key") {
+      EXPECT_EQ(inst->logins_store_key.toStdString(), c.value.toStdString());
+    }
+  }
+}

@@ -77,3 +77,21 @@ TEST(UstawWidth, SplitsOnlyWhenTheColumnsDoNotFit) {
   ASSERT_TRUE(tiny.has_value());
   EXPECT_EQ(tiny->quote_grid_width, 0);
 }
+
+TEST(CaptionColumnWidth, CaptionsTakeWhatValuesLeaveThemDownToAThird) {
+  const struct {
+    int grid, wanted, caption_need, value_need;
+    int width;
+    const char* why;
+  } rows[] = {
+      {600, 300, 200, 220, 300, "half the grid when captions and values fit"},
+      {600, 300, 350, 220, 350, "the longest caption on one line"},
+      {600, 300, 450, 220, 380, "the captions yield to a whole VIN"},
+      {600, 420, 100, 250, 350, "the split's width yields to a whole VIN too"},
+      {600, 300, 450, 500, 200, "the captions keep a third"},
+      {600, 700, 0, 0, 600, "never wider than the grid"},
+      {0, 300, 200, 220, 0, "no grid, no column"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(quote::caption_column_width(r.grid, r.wanted, r.caption_need, r.value_need), r.width) << r.why;
+}

@@ -132,7 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"fieldCount":3,"values":["id","numer","brutto",1,"FV/1",10.5,2,"FV/2",20],"rowCount":2})", true,
                   2, 0},
         FetchCase{"EmptyArray", 200, "[]", false, 0, 0},
-        FetchCase{"NotJson", 200, "<html><body>Przerwa techniczna</body></html>", false, 0, 0},
+        // A reply that gives no table is a failed call, whatever the reason;
+        // only an empty table is an empty list without a word.
+        FetchCase{"NotJson", 200, "<html><body>Przerwa techniczna</body></html>", false, 0, 1},
+        FetchCase{"Nothing", 200, "", false, 0, 1},
+        FetchCase{"NestedTooDeep", 200, std::string(100, '[') + std::string(100, ']'), false, 0, 1},
+        FetchCase{"EmptyNonExpanded", 200, R"({"fieldCount":0,"values":[],"rowCount":0})", false, 0, 0},
+        FetchCase{"ColumnsWithoutRows", 200, R"({"fieldCount":2,"values":["numer","brutto"],"rowCount":0})", true, 0,
+                  0},
         FetchCase{"WithoutDocumentColumn", 200, R"([{"id":1,"numer":"FV/1"}])", true, 1, 0},
         FetchCase{"ServerError", 500, R"({"errorCode":500})", false, 0, 1},
         // One mebibyte that would spread into hundreds of millions of cells.

@@ -4,14 +4,17 @@
 #include <httplib.h>
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <condition_variable>
 
 #include "platform/http_client.h"
+#include "platform/installation.h"
 #include "services/agent_work.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
@@ -38,10 +41,18 @@ struct RecordingDialogs : services::UpdateDialogs {
   QStringList warnings;
   QList<int> progress;
   QList<InstallerDownload::Outcome> downloads;  // how each download ended
+  // The program folder's files at each move of the bar: what a program
+  // ended at that moment would leave.
+  QList<QStringList> folder_while_downloading;
 
   void show_notice(const QString& change_list) override { notices << change_list; }
   void run_download(InstallerDownload& download, const QString& link, const QString& file_name) override {
-    QObject::connect(&download, &InstallerDownload::progress_changed, [this](int p) { progress << p; });
+    const QString folder = QFileInfo(file_name).path();
+    QObject::connect(&download, &InstallerDownload::progress_changed, [this, folder](int p) {
+      progress << p;
+      folder_while_downloading << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                         QDir::NoDotAndDotDot);
+    });
     download.run(link, file_name);
     downloads << download.outcome();
   }
@@ -125,10 +136,12 @@ class UpdateCheckTest : public ::testing::Test {
     return closing == 1;
   }
   QString installer_path() const { return folder.file("setup_akt.exe"); }
+  QString unfinished_path() const { return folder.file("setup_akt.exe.part"); }
   QString warning_text() const { return services::update_failed_text(settings.product_web_site); }
   void expect_not_run() {
     EXPECT_EQ(launcher.starts, 0);
     EXPECT_FALSE(QFile::exists(installer_path()));
+    EXPECT_FALSE(QFileInfo(unfinished_path()).exists() || QFileInfo(unfinished_path()).isSymLink());
     EXPECT_EQ(dialogs.warnings, QStringList{warning_text()});
   }
 
@@ -208,6 +221,7 @@ TEST_F(UpdateCheckTest, ANewerMajorIsShownDownloadedVerifiedAndStarted) {
   EXPECT_TRUE(dialogs.warnings.isEmpty());
   EXPECT_FALSE(dialogs.progress.isEmpty());
   EXPECT_EQ(dialogs.progress.last(), 100);
+  EXPECT_FALSE(QFile::exists(unfinished_path())) << "the verified installer took its own name";
 }
 
 // From the notice on, the program may end with the installer: the quote is
@@ -369,6 +383,80 @@ TEST_F(UpdateCheckTest, AStalledDownloadMovedTheBarToAQuarter) {
   ASSERT_FALSE(dialogs.progress.isEmpty());
   EXPECT_EQ(dialogs.progress.last(), 25);
   expect_not_run();
+}
+
+// A program that ends in the middle of a download (killed, a power cut)
+// leaves the folder as it is at that moment: while the installer comes, its
+// bytes lie under the unfinished name only, never under the installer's.
+TEST_F(UpdateCheckTest, WhileTheInstallerComesOnlyItsUnfinishedFileIsInTheFolder) {
+  const std::shared_ptr<Gate> held = gate;
+  site.offer("6.0.0.3");
+  site.installer_handler([held](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000000, "application/octet-stream",
+                             [held](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= 500000) {
+                                 held->wait();
+                                 return false;
+                               }
+                               const std::string tenth(100000, 'x');
+                               sink.write(tenth.data(), tenth.size());
+                               return true;
+                             });
+  });
+  EXPECT_FALSE(run_check());
+  ASSERT_FALSE(dialogs.folder_while_downloading.isEmpty());
+  EXPECT_EQ(dialogs.progress.last(), 50);
+  for (const QStringList& files : dialogs.folder_while_downloading)
+    EXPECT_EQ(files.join(", ").toStdString(), "setup_akt.exe.part");
+  expect_not_run();
+}
+
+// What a start finds of an earlier run's update: an unfinished installer
+// goes, unless another run of the program is fetching it right now; a
+// verified installer stays until the next check deletes it.
+TEST(UnfinishedInstaller, IsRemovedAtTheNextStart) {
+  struct Case {
+    const char* name;
+    QStringList files;  // made before the start
+    bool held_by_another_run;
+    QStringList left;
+  };
+  const Case cases[] = {
+      {"left by a killed download", {"setup_akt.exe.part"}, false, {}},
+      {"beside a verified installer", {"setup_akt.exe", "setup_akt.exe.part"}, false, {"setup_akt.exe"}},
+      {"being fetched by another run", {"setup_akt.exe.part"}, true, {"setup_akt.exe.part"}},
+      {"nothing left", {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempFolder folder;
+    for (const QString& name : c.files) {
+      QFile file(folder.file(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(440 * 1024, 'x'));
+    }
+    QFile other_run(folder.file("setup_akt.exe.part"));
+    if (c.held_by_another_run) {
+      ASSERT_TRUE(other_run.open(QIODevice::ReadWrite));
+      ASSERT_EQ(::flock(other_run.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    services::remove_unfinished_installer(folder.path());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).join(", ").toStdString(),
+              c.left.join(", ").toStdString());
+  }
+}
+
+// A link someone put under the unfinished name goes; what it points at stays.
+TEST(UnfinishedInstaller, ALinkInItsPlaceIsRemovedWithoutItsTarget) {
+  test_support::TempFolder folder;
+  test_support::TempFolder elsewhere;
+  QFile target(elsewhere.file("cel"));
+  ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+  target.close();
+  ASSERT_TRUE(QFile::link(target.fileName(), folder.file("setup_akt.exe.part")));
+  services::remove_unfinished_installer(folder.path());
+  EXPECT_FALSE(QFileInfo(folder.file("setup_akt.exe.part")).isSymLink());
+  EXPECT_TRUE(QFile::exists(target.fileName()));
 }
 
 TEST_F(UpdateCheckTest, AChunkedDownloadLeavesTheBarAloneAndCompletes) {
@@ -571,6 +659,27 @@ TEST(UpdateSettingsDefaults, BoundTheDownloadInSizeAndTime) {
   EXPECT_EQ(defaults.download_floor_bytes, 64 * 1024);
   EXPECT_EQ(defaults.download_floor_window_ms, 30000);
   EXPECT_EQ(defaults.download_timeout_ms, 10 * 60 * 1000);
+}
+
+// The release key as an installation file gives it: the base64 of a 32-byte
+// key ends in "=", which is part of the key.
+TEST(UpdateSettingsFromInstallation, TakesTheReleaseKeyWithItsPadding) {
+  const test_support::Ed25519TestKey key;
+  const QString base64 = key.public_key_base64();
+  ASSERT_TRUE(base64.endsWith(u'=')) << base64.toStdString();
+  test_support::TempFolder folder;
+  const QString path = test_support::write_installation(
+      folder.path(), QStringLiteral("d1e0c7b2f5a83e6d0b9c4f17a2e58d3c6b0f9e21d7a4c3b85e0f6d1a29c7b4e8"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("update_public_key=" + base64.toLatin1() + "\r\n");
+  file.close();
+  QString error;
+  const std::optional<platform::Installation> installation = platform::load_installation(path, &error);
+  ASSERT_TRUE(installation) << error.toStdString();
+  const services::UpdateSettings settings = services::UpdateSettings::from_installation(*installation);
+  EXPECT_EQ(settings.public_key_base64.toStdString(), base64.toStdString());
+  EXPECT_TRUE(services::is_usable_public_key(settings.public_key_base64));
 }
 
 // An installer released as 1.0.0.0 whose last line begins with "9zz", served

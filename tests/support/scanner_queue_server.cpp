@@ -51,7 +51,7 @@ ScannerQueueServer::ScannerQueueServer(quint8 request_mask, quint8 reply_mask, i
     const QStringList parts = QString::fromStdString(command).split(u'|');
     {
       std::lock_guard lock(mutex_);
-      if (parts.size() >= 2 && parts[0] == u"del")
+      if (apply_deletes_ && parts.size() >= 2 && parts[0] == u"del")
         std::erase_if(queue_, [&](const Entry& e) { return e.id == parts[1]; });
       answer_text(res, "OK");
     }
@@ -171,6 +171,11 @@ std::string ScannerQueueServer::last_body() const {
 void ScannerQueueServer::set_login_answer(std::optional<FixtureHttpServer::Reply> reply) {
   std::lock_guard lock(mutex_);
   login_answer_ = std::move(reply);
+}
+
+void ScannerQueueServer::apply_deletes(bool apply) {
+  std::lock_guard lock(mutex_);
+  apply_deletes_ = apply;
 }
 
 void ScannerQueueServer::set_read_answer(std::optional<FixtureHttpServer::Reply> reply) {

@@ -53,6 +53,10 @@ class ScannerQueueServer {
   // Requests to `path` waiting for their answer now.
   int held(const std::string& path) const;
 
+  // false: deletes are answered as ever but their entries stay queued, as a
+  // service that applies its deletes later; true (the start) restores it.
+  void apply_deletes(bool apply);
+
   // Scripted answers instead of the normal ones; nullopt restores them.
   void set_login_answer(std::optional<FixtureHttpServer::Reply> reply);
   void set_read_answer(std::optional<FixtureHttpServer::Reply> reply);
@@ -87,6 +91,7 @@ class ScannerQueueServer {
   std::condition_variable released_;
   std::optional<FixtureHttpServer::Reply> login_answer_;
   std::optional<FixtureHttpServer::Reply> read_answer_;
+  bool apply_deletes_ = true;
   // Last: its thread stops before the state above goes.
   FixtureHttpServer http_;
 };

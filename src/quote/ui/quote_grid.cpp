@@ -4,21 +4,29 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "data/memtable/memtable.h"
+#include "quote/quote_grid_rows.h"
+#include "quote/ui/quote_grid_caption_delegate.h"
+#include "quote/ui/quote_grid_cells.h"
 #include "quote/ui/quote_grid_delegate.h"
 #include "quote/ui/quote_grid_model.h"
-#include "quote/quote_grid_rows.h"
+#include "quote/width_split.h"
 
 QuoteGrid::QuoteGrid(MemTable* tt, QWidget* parent)
-    : QTreeView(parent), model_(new QuoteGridModel(tt, this)), delegate_(new QuoteGridDelegate(this)) {
+    : QTreeView(parent),
+      model_(new QuoteGridModel(tt, this)),
+      delegate_(new QuoteGridDelegate(this)),
+      caption_delegate_(new QuoteGridCaptionDelegate(this)) {
   setObjectName(QStringLiteral("cxDBVerticalGrid1"));
   setModel(model_);
+  setItemDelegateForColumn(QuoteGridModel::kCaptionColumn, caption_delegate_);
   setItemDelegateForColumn(QuoteGridModel::kValueColumn, delegate_);
   setRootIsDecorated(false);
   setItemsExpandable(false);
-  setUniformRowHeights(true);
+  // A wrapped caption makes its row taller.
+  setUniformRowHeights(false);
   setAllColumnsShowFocus(false);
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -29,6 +37,10 @@ QuoteGrid::QuoteGrid(MemTable* tt, QWidget* parent)
   setTabKeyNavigation(true);
   header()->setStretchLastSection(true);
   header()->setSectionResizeMode(QuoteGridModel::kCaptionColumn, QHeaderView::Interactive);
+  // The captions wrap anew in a column of another width.
+  connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+    if (section == QuoteGridModel::kCaptionColumn) scheduleDelayedItemsLayout();
+  });
 
   connect(delegate_, &QuoteGridDelegate::power_edited, this, &QuoteGrid::power_edited);
   connect(delegate_, &QuoteGridDelegate::invalid_value, this,
@@ -113,20 +125,45 @@ void QuoteGrid::resizeEvent(QResizeEvent* event) {
   header()->resizeSection(QuoteGridModel::kCaptionColumn, caption_width(viewport()->width() / 2));
 }
 
+// A new font (the desktop's, given to the window) or skin measures captions
+// and values anew.
+void QuoteGrid::changeEvent(QEvent* event) {
+  QTreeView::changeEvent(event);
+  if (event->type() != QEvent::FontChange && event->type() != QEvent::StyleChange) return;
+  whole_vin_width_ = -1;
+  header()->resizeSection(QuoteGridModel::kCaptionColumn, caption_width(viewport()->width() / 2));
+  scheduleDelayedItemsLayout();
+}
+
 // With a large desktop font half the grid may be too narrow for the longest
-// captions: the column is then as wide as they are, as long as the values
-// keep a third of the grid.
+// captions, or leave the values too little for a whole VIN: the captions get
+// what the values can spare, and wrap where that is less than their line.
 int QuoteGrid::caption_width(int wanted) const {
   const QFontMetrics metrics(font());
-  // The item's text margins (the focus frame's and one pixel, each side).
-  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
   int widest = 0;
   for (int r = 0; r < quote::kQuoteGridRowCount; ++r) {
     const quote::QuoteGridRow& row = quote::kQuoteGridRows[static_cast<size_t>(r)];
     if (row.hidden || row.is_category()) continue;
-    widest = qMax(widest, metrics.horizontalAdvance(row.caption_text()) + margins);
+    widest = qMax(widest, metrics.horizontalAdvance(row.caption_text()));
   }
-  return qMax(wanted, qMin(widest, viewport()->width() * 2 / 3));
+  // A pixel more than the text measures, so that rounding never cuts it.
+  const int caption_need = quote::cell_width_for_text(this, widest + 1);
+  return quote::caption_column_width(viewport()->width(), wanted, caption_need, whole_vin_width());
+}
+
+int QuoteGrid::whole_vin_width() const {
+  if (whole_vin_width_ < 0) whole_vin_width_ = QuoteGridDelegate::whole_vin_width(this);
+  return whole_vin_width_;
+}
+
+QRect QuoteGrid::cell_text_rect(int grid_row, int column) const {
+  const QModelIndex index = model_->index(grid_row, column);
+  if (!index.isValid()) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  if (column == QuoteGridModel::kCaptionColumn) return caption_delegate_->text_rect(option, index);
+  return delegate_->text_rect(option, index);
 }
 
 int QuoteGrid::next_editable_row(int from, int step) const {

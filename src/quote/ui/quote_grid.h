@@ -6,12 +6,16 @@
 
 class QuoteGridModel;
 class QuoteGridDelegate;
+class QuoteGridCaptionDelegate;
 
 // The vertical grid in which the agent edits the quote record: one row per
 // field, the caption at the left, the value at the right, with the two
 // headings "Ubezpieczający" and "Pojazd". An editor stays open on the
 // focused value; Enter and Tab go to the next field row, skipping headings
-// and hidden rows. The caption column is half the grid's width.
+// and hidden rows. The caption column is half the grid's width, wider for
+// its longest caption, but never so wide that a whole VIN cannot be read in
+// its value column; a caption left without room wraps, and a cell that still
+// cuts its text shows it whole as a tooltip.
 //
 // Editing one of the two powers writes the other (kW × 1.359621617 = KM,
 // rounded half to even); nothing else converts powers.
@@ -33,8 +37,12 @@ class QuoteGrid : public QTreeView {
   // when it returns true: false when the editor's text makes no value (the
   // agent has been told).
   bool commit_editor();
-  // Sets the caption column's width (the page's width split does).
+  // Sets the caption column's width (the page's width split does); the
+  // column keeps the room its captions and a whole VIN need (see above).
   void set_header_width(int width);
+  // The room the cell at `grid_row`, `column` has for its text, as the cell's
+  // delegate lays it out.
+  QRect cell_text_rect(int grid_row, int column) const;
   // Moves the focus to the value of `grid_row` (an index of kQuoteGridRows).
   void focus_row(int grid_row);
   // The grid row of the focused value, -1 when none.
@@ -56,11 +64,14 @@ class QuoteGrid : public QTreeView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void resizeEvent(QResizeEvent* event) override;
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void power_edited(quote::PowerColumn changed);
   int next_editable_row(int from, int step) const;
   int caption_width(int wanted) const;
+  // The value column's room for a whole VIN, measured once per font and style.
+  int whole_vin_width() const;
   void apply_row_layout();
   void restore_current();
   // The open editor may be left: its text makes a value (else the agent is told).
@@ -68,6 +79,8 @@ class QuoteGrid : public QTreeView {
 
   QuoteGridModel* model_;
   QuoteGridDelegate* delegate_;
+  QuoteGridCaptionDelegate* caption_delegate_;
   bool moc_edit_ = false;
   int remembered_row_ = -1;
+  mutable int whole_vin_width_ = -1;  // -1: to be measured
 };

@@ -1,18 +1,28 @@
 #include "quote/ui/quote_grid_delegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "data/date_serial.h"
 #include "data/memtable/memtable.h"
 #include "quote/fuel_names.h"
+#include "quote/ui/quote_grid_cells.h"
 #include "quote/ui/quote_grid_editors.h"
 #include "quote/ui/quote_grid_model.h"
 #include "quote/vehicle_kinds.h"
+#include "quote/vin.h"
 
 using quote::EditorKind;
 
@@ -50,6 +60,28 @@ QWidget* editor_of(QObject* object) {
     if (w && w->property(kRowProperty).isValid()) return w;
   }
   return nullptr;
+}
+
+// The width of one of the grid's line editors in `font` that shows `text`
+// whole with its first character in view. A line editor scrolls its text
+// once the text and the cursor's pixel after it pass its inner width (two
+// pixels in from its contents each side); its frame is what its style puts
+// around that.
+int line_editor_width_for(const QFont& font, const QString& text) {
+  QLineEdit probe;
+  probe.setFont(font);
+  probe.ensurePolished();
+  QStyle* style = probe.style();
+  QStyleOptionFrame option;
+  option.initFrom(&probe);
+  option.rect = probe.contentsRect();
+  option.lineWidth = probe.hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &probe) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  option.features = QStyleOptionFrame::None;
+  const QFontMetrics metrics(probe.font());
+  const int inner = metrics.horizontalAdvance(text) + 1 + 2 * 2;
+  return style->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, metrics.height()), &probe).width();
 }
 
 }  // namespace
@@ -246,6 +278,46 @@ void QuoteGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 void QuoteGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                              const QModelIndex&) const {
   editor->setGeometry(option.rect);
+}
+
+QSize QuoteGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  return QSize(QStyledItemDelegate::sizeHint(option, index).width(), quote::grid_row_height(option.font));
+}
+
+QRect QuoteGridDelegate::text_rect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem cell(option);
+  initStyleOption(&cell, index);
+  return quote::cell_text_rect(cell);
+}
+
+bool QuoteGridDelegate::text_is_cut(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem cell(option);
+  initStyleOption(&cell, index);
+  if (cell.text.isEmpty()) return false;
+  return QFontMetricsF(cell.font).horizontalAdvance(cell.text) > quote::cell_text_rect(cell).width();
+}
+
+bool QuoteGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+  if (!event || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+  return quote::show_whole_text_tip(event, view, index.data(Qt::DisplayRole).toString(), text_is_cut(option, index));
+}
+
+int QuoteGridDelegate::whole_vin_width(const QWidget* view) {
+  const QFont font = view ? view->font() : QApplication::font();
+  const QFontMetricsF metrics(font);
+  // Seventeen of the widest character a VIN may hold: room for any VIN in
+  // any face.
+  QChar widest = u'0';
+  for (const char c : std::string_view(quote::kVinCharacters)) {
+    const QChar character = QChar::fromLatin1(c);
+    if (metrics.horizontalAdvance(character) > metrics.horizontalAdvance(widest)) widest = character;
+  }
+  const QString vin(quote::kVinLength, widest);
+  // A pixel more than the text measures, so that rounding never cuts it.
+  const int text_width = static_cast<int>(std::ceil(metrics.horizontalAdvance(vin))) + 1;
+  const int in_cell = quote::cell_width_for_text(view, text_width);
+  return std::max(in_cell, line_editor_width_for(font, vin));
 }
 
 void QuoteGridDelegate::mark_stale(QWidget* editor) { editor->setProperty(kStaleProperty, true); }

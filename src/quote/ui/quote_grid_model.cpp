@@ -1,9 +1,6 @@
 #include "quote/ui/quote_grid_model.h"
 
 #include <QBrush>
-#include <QFont>
-#include <QFontMetrics>
-#include <QSize>
 #include <QPalette>
 #include <QGuiApplication>
 
@@ -60,10 +57,6 @@ QString QuoteGridModel::display_text(int row) const {
 
 QVariant QuoteGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= quote::kQuoteGridRowCount) return {};
-  if (role == Qt::SizeHintRole) {
-    // Room for an editor's frame around the text.
-    return QSize(0, QFontMetrics(QGuiApplication::font()).height() + 10);
-  }
   const quote::QuoteGridRow& r = grid_row(index.row());
   if (r.is_category()) {
     if (index.column() != kCaptionColumn) return {};
@@ -72,11 +65,6 @@ QVariant QuoteGridModel::data(const QModelIndex& index, int role) const {
         return r.caption_text();
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignCenter);
-      case Qt::FontRole: {
-        QFont f = QGuiApplication::font();
-        f.setBold(true);
-        return f;
-      }
       case Qt::BackgroundRole:
         return QBrush(QGuiApplication::palette().color(QPalette::Button).darker(105));
       default:

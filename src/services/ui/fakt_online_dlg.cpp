@@ -80,7 +80,8 @@ Tfakt_online_dlg::~Tfakt_online_dlg() {
 void Tfakt_online_dlg::FormCreate(services::AppServerClient& server, const QString& customer_nr) {
   fonts_.apply(this);
   ok = false;
-  // An unreachable server has told the agent; the list then opens empty.
+  // A failed call, or a reply that gave no table, has told the agent; the
+  // list then opens empty. An empty table opens it empty without a word.
   services::fetch_invoices(server, customer_nr, tt);
 
   ds_tf = new services::InvoiceListModel(&tt, this);

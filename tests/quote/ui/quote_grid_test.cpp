@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QVBoxLayout>
+#include <optional>
 
+#include "app/font_standardisation.h"
 #include "data/memtable/memtable.h"
 #include "data/store/store.h"
 #include "quote/quote_actions.h"
@@ -14,6 +17,9 @@
 #include "quote/quote_grid_rows.h"
 #include "quote/quote_record.h"
 #include "quote/quote_record_init.h"
+#include "support/desktop_font.h"
+#include "support/program_look.h"
+#include "support/quote_grid_reading.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -197,9 +203,13 @@ TEST_F(QuoteGridTest, CaptionColumnIsHalfTheWidth) {
   const QFontMetrics metrics(grid_->font());
   EXPECT_GT(grid_->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Data następnych badań technicznych")));
   EXPECT_LE(grid_->columnWidth(0), grid_->viewport()->width() * 2 / 3);
+  // Too narrow for both: a whole VIN keeps its room in the values, as long
+  // as the captions keep a third (they wrap).
   grid_->resize(260, 700);
   QApplication::processEvents();
-  EXPECT_EQ(grid_->columnWidth(0), grid_->viewport()->width() * 2 / 3);
+  EXPECT_EQ(grid_->columnWidth(0), grid_->viewport()->width() / 3);
+  tt_.set_value(0, u"vin", QStringLiteral("TMBJJ7NE8L0123456"));
+  EXPECT_TRUE(test_support::value_shows_whole(*grid_, row_of("vin")));
 }
 
 TEST_F(QuoteGridTest, TypedTextThatMakesNoValueKeepsItsEditorAndIsNeverDroppedSilently) {
@@ -271,4 +281,104 @@ TEST_F(QuoteGridTest, TextEditorsTakeAtMostTheColumnsCharacters) {
     press(line, Qt::Key_Return);
     EXPECT_EQ(tt_.text(0, QString::fromLatin1(column)).size(), 250);
   }
+}
+
+namespace {
+
+// The grid in the program's skin, on a window standardised to a desktop font
+// as the main window is, as wide as the maximised main window gives it on a
+// screen 1366 pixels wide: about 640 pixels, 416 under Qt's own scaling at
+// 150 %.
+struct DesktopCase {
+  const char* name;
+  int desktop_height;  // negative pixels, before the program's 3 pixels more
+  int grid_width;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.name; }
+
+class QuoteGridOnDesktop : public ::testing::TestWithParam<DesktopCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(look_.applied());
+    db_ = store::Store::connect(*store::CreateDaneModel(), {dir_.file("tu_dane_u.db"), {}, false, {}});
+    ASSERT_TRUE(db_ && db_->create_missing_tables());
+    ASSERT_TRUE(quote::create_tt(db_.get(), tt_, {}, QDate(2024, 6, 1)));
+    font_.emplace(QStringLiteral("DejaVu Sans"), GetParam().desktop_height);
+    auto* layout = new QVBoxLayout(&window_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid_ = new QuoteGrid(&tt_, &window_);
+    layout->addWidget(grid_);
+    StandardizeFormFont(&window_);
+    window_.resize(GetParam().grid_width, 600);
+    window_.show();
+    QApplication::processEvents();
+  }
+
+  test_support::ProgramLook look_;
+  test_support::TempFolder dir_;
+  std::unique_ptr<store::Store> db_;
+  MemTable tt_;
+  std::optional<test_support::DesktopFont> font_;
+  QWidget window_;
+  QuoteGrid* grid_ = nullptr;
+};
+
+// A real one, the demo certificate's, and one of the widest characters a VIN may hold.
+const char* const kVins[] = {"TMBJJ7NE8L0123456", "TMBDEMO0000000001", "WWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMM"};
+
+}  // namespace
+
+TEST_P(QuoteGridOnDesktop, AWholeVinShowsInItsCellAndInItsEditor) {
+  const int vin = row_of("vin");
+  for (const char* typed : kVins) {
+    SCOPED_TRACE(typed);
+    tt_.set_value(0, u"vin", QString::fromLatin1(typed));
+    QApplication::processEvents();
+    EXPECT_TRUE(test_support::value_shows_whole(*grid_, vin));
+    EXPECT_TRUE(test_support::editor_shows_whole(*grid_, vin));
+  }
+}
+
+TEST_P(QuoteGridOnDesktop, EveryCaptionShowsWholeOnAsManyLinesAsItTakes) {
+  EXPECT_TRUE(test_support::captions_show_whole(*grid_));
+  // A caption that wraps makes its row taller than a one-line row.
+  const QFontMetrics metrics(grid_->font());
+  const int longest = row_of("data_badan");
+  const int caption_room = grid_->cell_text_rect(longest, QuoteGridModel::kCaptionColumn).width();
+  if (metrics.horizontalAdvance(quote::kQuoteGridRows[static_cast<size_t>(longest)].caption_text()) > caption_room) {
+    EXPECT_GT(grid_->visualRect(grid_->grid_model()->index(longest, 0)).height(),
+              grid_->visualRect(grid_->grid_model()->index(row_of("drzwi"), 0)).height());
+  }
+}
+
+// A value the cell still cuts (a company's long name) shows whole as the
+// cell's tooltip; one that fits shows none.
+TEST_P(QuoteGridOnDesktop, ACutValueShowsWholeAsItsTooltip) {
+  const QString long_name = QStringLiteral(
+      "Przedsiębiorstwo Handlowo-Usługowe Transport Międzynarodowy i Spedycja Kowalski i Wspólnicy Spółka Jawna");
+  tt_.set_value(0, u"nazwisko", long_name);
+  tt_.set_value(0, u"vin", QStringLiteral("WWWWWWWWWWWWWWWWW"));
+  grid_->focus_row(row_of("imie"));
+  EXPECT_EQ(test_support::tooltip_over(*grid_, row_of("nazwisko"), QuoteGridModel::kValueColumn).toStdString(),
+            long_name.toStdString());
+  grid_->focus_row(row_of("nazwisko"));
+  EXPECT_EQ(test_support::tooltip_over(*grid_, row_of("vin"), QuoteGridModel::kValueColumn).toStdString(), "");
+  EXPECT_EQ(test_support::tooltip_over(*grid_, row_of("marka"), QuoteGridModel::kCaptionColumn).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, QuoteGridOnDesktop,
+    ::testing::Values(DesktopCase{"font15px_grid640", -12, 640}, DesktopCase{"font19px_grid640", -16, 640},
+                      DesktopCase{"font21px_grid640", -18, 640}, DesktopCase{"font15px_grid416", -12, 416}),
+    [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+
+// In a grid too narrow for a caption's longest word the caption shows whole
+// as its tooltip.
+TEST_F(QuoteGridTest, ACaptionCutInANarrowGridShowsWholeAsItsTooltip) {
+  test_support::ProgramLook look;
+  grid_->resize(150, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(test_support::tooltip_over(*grid_, row_of("nazwisko"), QuoteGridModel::kCaptionColumn).toStdString(),
+            "Nazwisko/nazwa");
 }

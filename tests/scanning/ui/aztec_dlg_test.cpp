@@ -123,6 +123,13 @@ struct ScanDialogRig {
     return test_support::wait_until([&] { return service.held(path) == requests; }, 30000);
   }
 
+  // The client's time-out cut to `ms`, before any dialog opens.
+  void set_client_timeout(int ms) {
+    ScannerServiceSettings settings = scanner_settings_for(service.host());
+    settings.total_timeout_ms = ms;
+    client = ScannerServiceClient(std::make_shared<platform::CurlHttpClient>(), settings, client.exchange_line());
+  }
+
   int reads() const { return service.commands().count(kRead); }
   bool waiting_shown() const { return dialog->pnl_wait->isVisibleTo(dialog.get()); }
   bool dots_running() const { return dialog->dx_wait->isVisibleTo(dialog.get()); }
@@ -482,6 +489,26 @@ TEST(ScanDialog, ASecondDialogWaitsForTheFirstOnesDeleteAndLogout) {
                    answered(kRead)}));
 }
 
+TEST(ScanDialog, ALoginWhoseTurnHasNotComeWhenItsDialogGoesIsNeverSent) {
+  ScanDialogRig rig;
+  QString del;
+  ASSERT_NO_FATAL_FAILURE(take_a_certificate_holding_its_delete(rig, del));
+  rig.dialog->BitBtn2->click();
+  rig.dialog.reset();
+
+  // The second dialog's login waits behind the first one's delete and
+  // logout; the agent gives up on it before its turn comes.
+  rig.open(false);
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.client.exchange_line()->waiting() == 2; }, 30000));
+  rig.dialog->BitBtn2->click();
+  rig.dialog.reset();
+
+  rig.service.release_answers(kDeletePath);
+  ASSERT_TRUE(test_support::wait_until([&] { return rig.service.commands().count(kLogout) == 2; }, 30000));
+  ASSERT_TRUE(rig.answered(kLogout));
+  EXPECT_EQ(lines(rig.service.commands()), lines({kLogin, kRead, del, kLogout, kLogout}));
+}
+
 TEST(ScanDialog, ASlowLastReadIsAnsweredBeforeTheDialogEnds) {
   ScanDialogRig rig;
   rig.open();
@@ -505,4 +532,92 @@ TEST(ScanDialog, ASlowLastReadIsAnsweredBeforeTheDialogEnds) {
   EXPECT_EQ(
       lines(rig.service.exchange_log().mid(rig.service.exchange_log().size() - 6)),
       lines({received(kRead), answered(kRead), received(del), answered(del), received(kLogout), answered(kLogout)}));
+}
+
+namespace {
+
+// How long a program that lets the logout past an exchange still at the
+// service gets to show it. A right one sends nothing meanwhile, so the test
+// passes whatever this is; a client that cuts the exchange off when the
+// dialog goes does so within tens of milliseconds (it looks at the
+// abandonment every 20 ms), and the logout follows at once.
+constexpr int kLogoutOvertakesWithinMs = 1000;
+
+}  // namespace
+
+TEST(ScanDialog, AnExchangeAtTheServiceWhenTheDialogClosesEndsThereBeforeTheLogout) {
+  struct Case {
+    const char* what;
+    const char* held;  // the endpoint whose answer the service holds
+    QStringList log;   // the service's whole log, once the logout is answered
+  };
+  for (const Case& c : {
+           Case{"login", kLoginPath, {received(kLogin), answered(kLogin), received(kLogout), answered(kLogout)}},
+           Case{"read",
+                kReadPath,
+                {received(kLogin), answered(kLogin), received(kRead), answered(kRead), received(kLogout),
+                 answered(kLogout)}},
+       }) {
+    ScanDialogRig rig;
+    rig.service.hold_answers(c.held);
+    const bool at_login = std::string(c.held) == kLoginPath;
+    rig.open(!at_login);
+    if (!at_login) rig.timer.advance(1000);
+    ASSERT_TRUE(rig.holding(c.held)) << c.what;
+
+    // The agent closes the dialog, which goes at once, and the main window
+    // frees it, while the service is still working on the exchange.
+    rig.dialog->BitBtn2->click();
+    EXPECT_FALSE(rig.dialog->isVisible()) << c.what;
+    rig.dialog.reset();
+    test_support::wait_until([&] { return rig.service.commands().contains(kLogout); }, kLogoutOvertakesWithinMs);
+
+    rig.service.release_answers(c.held);
+    ASSERT_TRUE(rig.answered(kLogout)) << c.what;
+    EXPECT_EQ(lines(rig.service.exchange_log()), lines(c.log)) << c.what;
+  }
+}
+
+TEST(ScanDialog, AnEntryTakenEarlierInThisRunIsDeletedAgainNotTaken) {
+  struct Case {
+    const char* what;
+    // The service goes on listing the entry taken: its delete outlasts the
+    // client's time-out, or the service answers it and applies it later.
+    bool delete_outlasts_the_client;
+  };
+  for (const Case& c : {Case{"a delete slower than the client's time-out", true}, Case{"a delete applied later", false}}) {
+    ScanDialogRig rig;
+    if (c.delete_outlasts_the_client) {
+      rig.set_client_timeout(3000);
+      rig.service.hold_answers(kDeletePath);
+    } else {
+      rig.service.apply_deletes(false);
+    }
+    rig.open();
+    const QString id = rig.service.enqueue(kDevice, code_for("KOWALSKA"));
+    const QString del = "del|" + id + "|";
+    // Taken; the dialog ends once the delete has ended at the client.
+    rig.advance(1000);
+    ASSERT_TRUE(rig.answered(kLogout)) << c.what;
+    settle();
+    EXPECT_EQ(rig.tt.text(0, u"nazwisko").toStdString(), "KOWALSKA") << c.what;
+    EXPECT_FALSE(rig.dialog->isVisible()) << c.what;
+    EXPECT_EQ(lines(rig.service.queued_ids()), lines({id})) << c.what;
+
+    // The agent types the next client and opens the scan again; the service
+    // still lists the last client's certificate.
+    rig.dialog.reset();
+    rig.tt.set_value(0, u"nazwisko", QStringLiteral("NOWAK"));
+    rig.open();
+    rig.timer.advance(1000);
+    ASSERT_TRUE(test_support::wait_until([&] { return rig.service.commands().count(del) == 2; }, 30000)) << c.what;
+    rig.service.release_answers(kDeletePath);
+    rig.wait();
+    settle();
+    EXPECT_EQ(rig.tt.text(0, u"nazwisko").toStdString(), "NOWAK") << c.what;
+    EXPECT_TRUE(rig.dialog->isVisible()) << c.what;
+    EXPECT_TRUE(rig.timer.enabled()) << c.what;
+    EXPECT_TRUE(rig.messages.isEmpty()) << c.what;
+    EXPECT_EQ(lines(rig.service.commands()), lines({kLogin, kRead, del, kLogout, kLogin, kRead, del})) << c.what;
+  }
 }

@@ -1,9 +1,11 @@
 // The invoice list against a local HTTPS application server: what it shows,
-// which row a double click opens, and an unreachable server.
+// which row a double click opens, an unreachable server, and the replies it
+// cannot show.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,13 +13,16 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/font_standardisation.h"
 #include "platform/http_client.h"
 #include "services/app_server_client.h"
 #include "services/app_server_methods.h"
 #include "services/ui/fakt_online_dlg.h"
 #include "services/ui/invoice_list_model.h"
 #include "services/ui/wait_cursor_feedback.h"
+#include "support/desktop_font.h"
 #include "support/fake_app_server.h"
+#include "support/program_look.h"
 
 namespace {
 
@@ -34,9 +39,9 @@ struct OpenList {
   std::unique_ptr<services::AppServerClient> client;
   std::unique_ptr<Tfakt_online_dlg> dialog;
 
-  explicit OpenList(const services::AppServerSettings& settings) {
+  explicit OpenList(const services::AppServerSettings& settings, const services::DialogFonts& fonts = {}) {
     client = std::make_unique<services::AppServerClient>(http, settings, feedback);
-    dialog = std::make_unique<Tfakt_online_dlg>(*client, "DEMO000001", services::DialogFonts{});
+    dialog = std::make_unique<Tfakt_online_dlg>(*client, "DEMO000001", fonts);
   }
 };
 
@@ -161,11 +166,61 @@ TEST(InvoiceList, UnreachableServerLeavesAnEmptyListThatOpensNothing) {
   EXPECT_EQ(opened, 0);
 }
 
-TEST(InvoiceList, AReplyThatIsNotATableLeavesTheListEmptyWithoutANotice) {
-  test_support::FakeAppServer server;
-  ASSERT_TRUE(server.ok());
-  server.answer("fakt", 200, "<html>Przerwa techniczna</html>", "text/html");
-  OpenList list(server.settings());
-  EXPECT_TRUE(list.notices.isEmpty());
-  EXPECT_EQ(list.dialog->ds_tf->rowCount(), 0);
+namespace {
+// A reply the list cannot show is a failed call, told as one; a reply that
+// is an empty table is an empty list, told nothing.
+struct ReplyCase {
+  const char* what;
+  std::string reply;
+  bool failed_call;
+};
+
+// A first row of `keys` members, then empty rows up to `bytes` of reply.
+std::string wide_then_empty(int keys, int bytes) {
+  std::string json = "[{";
+  for (int k = 0; k < keys; ++k) json += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":0";
+  json += "}";
+  while (json.size() + 4 <= static_cast<size_t>(bytes)) json += ",{}";
+  return json + "]";
+}
+}  // namespace
+
+TEST(InvoiceList, AReplyItCannotShowIsAFailedCallAndOnlyAnEmptyTableAnEmptyList) {
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
+  const ReplyCase cases[] = {
+      {"nested too deep", std::string(100000, '[') + std::string(100000, ']'), true},
+      {"a cell nested too deep", R"([{"dok":)" + std::string(100000, '[') + std::string(100000, ']') + "}]", true},
+      {"not a table: a page", "<html>Przerwa techniczna</html>", true},
+      {"not a table: an object", R"({"nip":"5250001009"})", true},
+      {"not a table: nothing", "", true},
+      {"too large", wide_then_empty(1000, 1024 * 1024), true},
+      {"an empty table", "[]", false},
+      {"an empty non-expanded table", R"({"fieldCount":0,"values":[],"rowCount":0})", false},
+      {"columns without rows", R"({"fieldCount":2,"values":["numer","brutto"],"rowCount":0})", false},
+  };
+  const std::pair<const char*, int> desktops[] = {{"DejaVu Sans", -12}, {"DejaVu Serif", -20}};
+  for (const auto& [face, height] : desktops) {
+    const test_support::DesktopFont desktop(QString::fromLatin1(face), height);
+    for (const ReplyCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on a desktop font of " + face + " " + std::to_string(-height) + " px");
+      test_support::FakeAppServer server;
+      ASSERT_TRUE(server.ok());
+      server.answer("fakt", 200, c.reply);
+      OpenList list(server.settings(), services::DialogFonts{dialog_font_rule(), {}});
+      Tfakt_online_dlg& d = *list.dialog;
+      d.show();
+      EXPECT_EQ(server.hits("fakt"), 1);
+      EXPECT_EQ(list.notices.join(u'|').toStdString(), c.failed_call ? services::kInvoicesFailureText : "");
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      EXPECT_EQ(d.ds_tf->rowCount(), 0);
+      EXPECT_EQ(d.findChild<QLabel*>("nav_info")->text(), "0 z 0");
+      // The list wears the desktop's font, the main window's adjustment added.
+      EXPECT_EQ(QFontInfo(d.font()).pixelSize(), -height + 3);
+      int opened = 0;
+      d.open_invoice = [&](MemTable&, int) { ++opened; };
+      d.btn_fakturaClick();
+      EXPECT_EQ(opened, 0);
+    }
+  }
 }

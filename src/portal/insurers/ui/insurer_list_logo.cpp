@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +15,30 @@ QColor colour_for_name(const QString& name) {
   const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1);
   const int hue = (static_cast<unsigned char>(hash[0]) * 256 + static_cast<unsigned char>(hash[1])) % 360;
   return QColor::fromHsv(hue, 150, 170);
+}
+
+namespace {
+
+constexpr int kLargestNamePixels = 15;
+constexpr int kSmallestNamePixels = 7;
+
+}  // namespace
+
+NameBadgeText name_badge_text(const QString& name, QPaintDevice* device) {
+  // The band (see name_logo_png) less its rounded ends, right of the mark.
+  const QRectF area(36, 5, kLogoWidth - 36 - 5, kLogoHeight - 10);
+  const int one_line = Qt::AlignVCenter | Qt::AlignLeft;
+  const int two_lines = one_line | Qt::TextWordWrap;
+  QFont font;
+  font.setBold(true);
+  for (int pixels = kLargestNamePixels; pixels >= kSmallestNamePixels; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetricsF metrics(font, device);
+    if (metrics.horizontalAdvance(name) <= area.width()) return {font, area, one_line};
+    const QRectF wrapped = metrics.boundingRect(area, two_lines, name);
+    if (wrapped.width() <= area.width() && wrapped.height() <= area.height()) return {font, area, two_lines};
+  }
+  return {font, area, two_lines};
 }
 
 QByteArray name_logo_png(const QString& name, const QColor& colour) {
@@ -33,12 +58,10 @@ QByteArray name_logo_png(const QString& name, const QColor& colour) {
     p.drawEllipse(QPointF(24, kLogoHeight / 2.0), 6, 6);
     // Text needs the font database of a GUI application.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QFont font;
-      font.setBold(true);
-      font.setPixelSize(15);
-      p.setFont(font);
+      const NameBadgeText text = name_badge_text(name, &image);
+      p.setFont(text.font);
       p.setPen(Qt::white);
-      p.drawText(QRectF(36, 0, kLogoWidth - 40, kLogoHeight), Qt::AlignVCenter | Qt::AlignLeft, name);
+      p.drawText(text.area, text.flags, name);
     }
   }
   QByteArray png;

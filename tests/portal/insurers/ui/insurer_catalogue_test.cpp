@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <algorithm>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -156,4 +158,44 @@ TEST(DemoCatalogue, BuildsWithTheInsurersTheRulesName) {
   MemTable ttu;
   ASSERT_TRUE(zaladuj_tu(ttu, db.get(), platform::IniFile(dir.file("wait.ini")), "x", {}));
   EXPECT_EQ(ttu.row_count(), static_cast<int>(entries->size()));
+}
+
+// Every insurer of the catalogue shows its whole name on its badge, on every
+// screen (the test runs again at every resolution with the others of its
+// suite): laid out in the picture's own metrics the name fits the band
+// beside the mark, and the picture shows all of it, not up to the band's edge.
+TEST(InsurerGridText, EveryCatalogueNameFitsItsBadge) {
+  QString error;
+  auto entries = read_catalogue(demo_catalogue_dir(), "http://127.0.0.1:8765", &error);
+  ASSERT_TRUE(entries) << error.toStdString();
+  ASSERT_FALSE(entries->empty());
+  draw_missing_logos(*entries);
+  const QRectF band(1, 4, kLogoWidth - 2, kLogoHeight - 8);
+  for (const CatalogueEntry& entry : *entries) {
+    SCOPED_TRACE(entry.nazwa.toStdString());
+    QImage device(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
+    const NameBadgeText text = name_badge_text(entry.nazwa, &device);
+    EXPECT_TRUE(band.contains(text.area));
+    const QRectF laid = QFontMetricsF(text.font, &device).boundingRect(text.area, text.flags, entry.nazwa);
+    EXPECT_TRUE(text.area.contains(laid)) << "the name takes " << laid.width() << "x" << laid.height()
+                                          << " px of a room of " << text.area.width() << "x" << text.area.height();
+
+    // The name's white on the band, right of the mark, between the band's
+    // rounded corners.
+    QImage badge;
+    ASSERT_TRUE(badge.loadFromData(entry.logo, "PNG"));
+    int left = kLogoWidth, right = -1;
+    for (int y = 12; y < kLogoHeight - 12; ++y) {
+      for (int x = 34; x < kLogoWidth - 2; ++x) {
+        const QColor c = badge.pixelColor(x, y);
+        if (std::min({c.red(), c.green(), c.blue()}) < 215) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    ASSERT_GE(right, left) << "no name on the badge";
+    EXPECT_LT(right, text.area.right() - 1) << "the name runs to the band's edge";
+    EXPECT_GE(right - left + 1, laid.width() - 4)
+        << "the name shows " << right - left + 1 << " of " << laid.width() << " px";
+  }
 }
