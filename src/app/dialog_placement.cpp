@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 #include <optional>
@@ -14,12 +15,26 @@ namespace {
 // Marks a dialog whose last position came from here, not from the program.
 constexpr char kPlacedHere[] = "velmaro_placed_dialog";
 constexpr char kFilterName[] = "velmaro_dialog_placement";
+constexpr char kDialogFontGiven[] = "velmaro_dialog_font_given";
 
 std::optional<QRect> work_area_for(const QWidget* dialog, const QWidget* owner) {
   const QScreen* screen = owner ? owner->screen() : dialog->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return std::nullopt;
   return screen->availableGeometry();
+}
+
+// Qt's message boxes come from no opener of ours, and size themselves to
+// their text only in their own show handling, which runs after this
+// placement: each takes the dialog font once and is asked to size itself
+// first, so that it is centred at the size it shows in.
+void prepare_message_box(QMessageBox* box) {
+  if (!box->property(kDialogFontGiven).toBool()) {
+    box->setProperty(kDialogFontGiven, true);
+    give_dialog_font(box);
+  }
+  QEvent size_now(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(box, &size_now);
 }
 
 class DialogPlacementFilter : public QObject {
@@ -32,7 +47,10 @@ class DialogPlacementFilter : public QObject {
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Show && !event->spontaneous()) {
       auto* dialog = qobject_cast<QDialog*>(object);
-      if (dialog && dialog->isWindow()) place_dialog(dialog);
+      if (dialog && dialog->isWindow()) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) prepare_message_box(box);
+        place_dialog(dialog);
+      }
     }
     return false;
   }

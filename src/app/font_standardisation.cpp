@@ -286,6 +286,19 @@ std::optional<QMargins> frame_of_a_shown_window(const QWidget* besides) {
   return std::nullopt;
 }
 
+// The title bar's height on a maximised window of the program: a window
+// manager keeps the title bar of a maximised window but may drop its
+// borders, so such a window tells the caption though not the borders. None
+// while no maximised window is up and framed.
+std::optional<int> caption_of_a_maximised_window(const QWidget* besides) {
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == besides || !other->isVisible() || !other->isMaximized()) continue;
+    const QMargins frame = margins_between(other->frameGeometry(), other->geometry());
+    if (frame.top() > frame.bottom()) return frame.top() - frame.bottom();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 QMargins expected_frame_margins(const QWidget* window) {
@@ -303,7 +316,9 @@ QMargins expected_frame_margins(const QWidget* window) {
   // grown with the resolution.
   const double scale = dpi_of(window) / 96.0;
   const int border = static_cast<int>(std::lround(8 * scale));
-  const int caption = static_cast<int>(std::lround(31 * scale));
+  // The main window is shown maximised: its title bar is the one a dialog
+  // gets, which centres the dialog's frame where the manager will draw it.
+  const int caption = caption_of_a_maximised_window(window).value_or(static_cast<int>(std::lround(31 * scale)));
   return {border, caption + border, border, border};
 }
 
@@ -490,10 +505,18 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height) {
   return scale_factor(new_height, old_height);
 }
 
+namespace {
+
+SystemDialogFont desktop_font() {
+  const SystemFontReader& reader = system_font_reader();
+  return reader ? reader() : ReadSystemDialogFont();
+}
+
+}  // namespace
+
 double StandardizeFormFont(QWidget* window) {
   if (!window) return 1.0;
-  const SystemFontReader& reader = system_font_reader();
-  const SystemDialogFont system = reader ? reader() : ReadSystemDialogFont();
+  const SystemDialogFont system = desktop_font();
   const double factor = StandardizeFormFont(window, system.face, system.height);
   // Tool bars and pop-up menus are windows or draw themselves; hand them the
   // window's font explicitly.
@@ -501,6 +524,15 @@ double StandardizeFormFont(QWidget* window) {
   for (QToolBar* bar : window->findChildren<QToolBar*>()) bar->setFont(font);
   for (QMenu* menu : window->findChildren<QMenu*>()) menu->setFont(font);
   return factor;
+}
+
+void give_dialog_font(QWidget* window) {
+  if (!window) return;
+  const SystemDialogFont system = desktop_font();
+  const double dpi = dpi_of(window);
+  const DialogFont now = dialog_font_of(window->font(), dpi);
+  ApplyDialogFontToTree(window, system.face, now.points, now.face,
+                        standard_font_height(system.height, font_height_adjustment(), dpi));
 }
 
 platform::DialogFontRule dialog_font_rule() {

@@ -112,9 +112,10 @@ QSize client_room(const QRect& work_area, const QMargins& frame);
 
 // The frame the window system puts around `window`: the one it has once it
 // is shown or its window system knows it; before that, the frame of another
-// shown window of the program, or what a title bar and borders usually take
-// at the window's resolution (under a window manager Qt learns a window's
-// frame only once it is mapped).
+// shown window of the program, or what borders usually take at the window's
+// resolution around the title bar of the program's maximised window (or a
+// usual title bar without one): under a window manager Qt learns a window's
+// frame only once it is mapped.
 QMargins expected_frame_margins(const QWidget* window);
 
 // The debug line for a scrolling window, whose designed size the rescaling
@@ -140,6 +141,11 @@ void set_system_font_reader(SystemFontReader reader);
 double StandardizeFormFont(QWidget* window);
 // The same with an explicit face and height (sign convention above).
 double StandardizeFormFont(QWidget* window, const QString& face, int height);
+// The dialog font alone, for a window that sizes itself to what it shows
+// and has no designed sizes to grow (Qt's message boxes): the desktop's face
+// at its height less the adjustment, on the window and on every control
+// that follows the window's font, as StandardizeFormFont gives them.
+void give_dialog_font(QWidget* window);
 // StandardizeFormFont(window) as the shell hands it to the dialogs of the
 // layers below; the one rule every standardised dialog of the program gets.
 platform::DialogFontRule dialog_font_rule();

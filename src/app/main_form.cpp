@@ -142,7 +142,8 @@ void TMainForm::build_layout() {
   dane_layout->addWidget(pg1);
 
   tab_www = build_quote_page();
-  pg1->addTab(tab_www, style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
+  // The tabs wear a skin of their own: their icons are drawn for it.
+  pg1->addTab(tab_www, skin_icon(pg1->tabBar(), QStyle::SP_FileDialogContentsView), QString());
   pg1->setTabToolTip(0, QStringLiteral("Obliczanie składek"));
 
   tab_save = new QWidget(pg1);
@@ -151,7 +152,7 @@ void TMainForm::build_layout() {
   saved_area->setContentsMargins(0, 0, 0, 0);
   saved_page = new SavedQuotesPage(&td, tab_save);
   saved_area->addWidget(saved_page);
-  pg1->addTab(tab_save, style()->standardIcon(QStyle::SP_DirOpenIcon), QString());
+  pg1->addTab(tab_save, skin_icon(pg1->tabBar(), QStyle::SP_DirOpenIcon), QString());
   pg1->setTabToolTip(1, QStringLiteral("Kartoteka zapisanych danych do kalkulacji"));
 
   tab_opc = new QWidget(pg1);
@@ -159,7 +160,7 @@ void TMainForm::build_layout() {
   auto* opc_layout = new QVBoxLayout(tab_opc);
   dxTileControl1 = new TilePage(tab_opc);
   opc_layout->addWidget(dxTileControl1);
-  pg1->addTab(tab_opc, style()->standardIcon(QStyle::SP_FileDialogListView), QString());
+  pg1->addTab(tab_opc, skin_icon(pg1->tabBar(), QStyle::SP_FileDialogListView), QString());
 
   setCentralWidget(tab_dane);
 
@@ -245,6 +246,7 @@ void TMainForm::attach_browser(BrowserRuntime& runtime) {
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   setCentralWidget(PageControl1);
   toast2->raise();
+  connect(PageControl1->tab_bar(), &QTabBar::currentChanged, toast2, &Toast::find_place);
 
   auto& hooks = PageControl1->hooks();
   hooks.stop_scripts = [this] { stop_scripts(); };
@@ -301,11 +303,12 @@ void TMainForm::FormCreate() {
   ButtonPnl->hide();
   moc_edit = false;
   pg1->setCurrentWidget(tab_www);
+  // The toast grows with the window: its box and fonts are scaled with the
+  // window's own when the window takes the desktop's font.
+  toast2 = new Toast(this);
+  connect(pg1, &QTabWidget::currentChanged, toast2, &Toast::find_place);
   set_font_height_adjustment(3);
   StandardizeFormFont(this);
-  // The toast is the program's alert, not a control of this window: it keeps
-  // its own fonts and size, so it comes after the window's font is set.
-  toast2 = new Toast(this);
   // The quote-and-users store; the store set reports its failure, and the
   // program entry then ends the run, since no one can sign in without it.
   stores_->open_dane();

@@ -62,3 +62,17 @@ QColor raised_to_contrast(const QColor& colour, std::initializer_list<QColor> ba
   raised.setAlpha(colour.alpha());
   return raised;
 }
+
+QColor most_standing_out(std::initializer_list<QColor> candidates, std::initializer_list<QColor> backgrounds) {
+  QColor best;
+  double best_ratio = -1;
+  for (const QColor& candidate : candidates) {
+    double least = 21.0;
+    for (const QColor& background : backgrounds) least = std::min(least, contrast_ratio(candidate, background));
+    if (least > best_ratio) {
+      best = candidate;
+      best_ratio = least;
+    }
+  }
+  return best;
+}

@@ -18,3 +18,8 @@ QColor standing_out_from(std::initializer_list<QColor> backgrounds, const QColor
 // or `toward` when none on the way does. Its alpha is kept.
 QColor raised_to_contrast(const QColor& colour, std::initializer_list<QColor> backgrounds, const QColor& toward,
                           double ratio);
+
+// The one of `candidates` whose least contrast with `backgrounds` is the
+// greatest: the ink that stands out best from all of them. The first
+// candidate when there is no background.
+QColor most_standing_out(std::initializer_list<QColor> candidates, std::initializer_list<QColor> backgrounds);

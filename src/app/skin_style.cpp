@@ -9,6 +9,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "app/skin_contrast.h"
 
@@ -101,16 +103,11 @@ const QList<QSize>& common_icon_sizes() {
   return sizes;
 }
 
-// `icon` with every pixel too faint against the window, field and button
-// colours raised toward the button text, so that dark ink drawn for light
-// surfaces shows on a dark skin; pixels that already stand out keep their
+// `icon` with every pixel fainter than kIconContrast against one of
+// `surfaces` raised toward `ink`; pixels that already stand out keep their
 // colour, and the shape keeps its alpha.
-QIcon with_ink_standing_out(const QIcon& icon, const QPalette& palette) {
+QIcon raised_icon(const QIcon& icon, std::initializer_list<QColor> surfaces, const QColor& ink) {
   if (icon.isNull()) return icon;
-  const QColor window = palette.color(QPalette::Window);
-  const QColor base = palette.color(QPalette::Base);
-  const QColor button = palette.color(QPalette::Button);
-  const QColor ink = palette.color(QPalette::Active, QPalette::ButtonText);
   QHash<QRgb, QRgb> raised;  // an icon holds few colours; each is worked out once
   QList<QSize> sizes = icon.availableSizes();
   if (sizes.isEmpty()) sizes = common_icon_sizes();
@@ -124,14 +121,22 @@ QIcon with_ink_standing_out(const QIcon& icon, const QPalette& palette) {
         if (qAlpha(pixel) == 0) continue;
         auto found = raised.constFind(pixel);
         if (found == raised.constEnd())
-          found = raised.insert(
-              pixel, raised_to_contrast(QColor::fromRgba(pixel), {window, base, button}, ink, kIconContrast).rgba());
+          found = raised.insert(pixel, raised_to_contrast(QColor::fromRgba(pixel), surfaces, ink, kIconContrast).rgba());
         line[x] = *found;
       }
     }
     out.addPixmap(QPixmap::fromImage(image));
   }
   return out;
+}
+
+// `icon` as it shows on the window, field and button colours of `palette`:
+// dark ink drawn for light surfaces is raised toward the button text on a
+// dark skin.
+QIcon with_ink_standing_out(const QIcon& icon, const QPalette& palette) {
+  return raised_icon(icon,
+                     {palette.color(QPalette::Window), palette.color(QPalette::Base), palette.color(QPalette::Button)},
+                     palette.color(QPalette::Active, QPalette::ButtonText));
 }
 
 // Message box icons carry a coloured fill of their own, and their ink is
@@ -192,6 +197,57 @@ QIcon SkinStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, c
   const QIcon drawn = QProxyStyle::standardIcon(icon, option, widget);
   if (has_own_fill(icon)) return drawn;
   return with_ink_standing_out(drawn, palette_for(option, widget));
+}
+
+namespace {
+
+// Lightness as the eye orders it, 0 (black) to 1 (white).
+double lightness(const QColor& colour) { return std::pow(relative_luminance(colour), 1.0 / 2.2); }
+
+// `icon`'s drawing in `ink` alone. The style's icons are drawn for light
+// surfaces, their strokes dark: each pixel keeps its alpha weighted by its
+// darkness, stretched over the icon's solid pixels so that its darker half
+// is solid and its lighter quarter drops out. A colourful icon on a mid-tone
+// surface stands out only in black or white, and raising each of its pixels
+// there would flood its drawing into one blot.
+QIcon glyph_in(const QIcon& icon, const QColor& ink) {
+  if (icon.isNull()) return icon;
+  QList<QSize> sizes = icon.availableSizes();
+  if (sizes.isEmpty()) sizes = common_icon_sizes();
+  QIcon out;
+  for (const QSize& size : sizes) {
+    QImage image = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<double> nearness(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    double least = 1.0;
+    double most = 0.0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        const double near = 1.0 - lightness(QColor(pixel));
+        nearness[static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)] = near;
+        if (qAlpha(pixel) < 200) continue;  // the edges, blended, say little of the drawing
+        least = std::min(least, near);
+        most = std::max(most, near);
+      }
+    // An icon of one lightness throughout is drawn solid.
+    const double span = most - least > 0.05 ? most - least : 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const double near = nearness[static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x)];
+        const double weight = span > 0 ? std::clamp(2.0 * (near - least) / span - 0.5, 0.0, 1.0) : 1.0;
+        line[x] = qRgba(ink.red(), ink.green(), ink.blue(), qRound(qAlpha(line[x]) * weight));
+      }
+    }
+    out.addPixmap(QPixmap::fromImage(image));
+  }
+  return out;
+}
+
+}  // namespace
+
+QIcon icon_standing_out_on(const QIcon& icon, std::initializer_list<QColor> surfaces) {
+  return glyph_in(icon, most_standing_out({Qt::white, Qt::black}, surfaces));
 }
 
 QStyle* create_skin_style(const QString& style_name) {

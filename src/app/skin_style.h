@@ -1,5 +1,8 @@
 #pragma once
+#include <QColor>
+#include <QIcon>
 #include <QProxyStyle>
+#include <initializer_list>
 
 // The style every skin draws with: Qt's own style of the skin, except that
 // check boxes, radio buttons, arrows and the style's icons always stand out
@@ -34,6 +37,11 @@ inline constexpr double kDisabledIndicatorContrast = 3.0;
 // The style's icons against the surfaces they sit on (buttons, fields, the
 // window): their ink is raised to this where it is fainter.
 inline constexpr double kIconContrast = 4.5;
+
+// `icon` drawn on surfaces of its own colours (a tile's gradient, say): its
+// drawing (the dark strokes of an icon drawn for light surfaces) in one ink,
+// black or white, whichever stands out more from all of `surfaces`.
+QIcon icon_standing_out_on(const QIcon& icon, std::initializer_list<QColor> surfaces);
 
 // The Qt style `style_name` dressed as a skin; null when Qt has no such style.
 QStyle* create_skin_style(const QString& style_name);

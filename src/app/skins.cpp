@@ -219,6 +219,11 @@ bool apply_page_control_skin(QTabWidget* pages, const QString& skin_name, const 
   return true;
 }
 
+QIcon skin_icon(const QWidget* on, QStyle::StandardPixmap glyph) {
+  if (!on) return QApplication::style()->standardIcon(glyph);
+  return on->style()->standardIcon(glyph, nullptr, on);
+}
+
 QString skin_of(const QWidget* widget) {
   return widget ? widget->property(kSkinProperty).toString() : QString();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QMap>
+#include <QIcon>
 #include <QPalette>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -77,6 +79,12 @@ bool apply_widget_skin(QWidget* widget, const QString& skin_name,
 // controls of their own and keep the application's skin.
 bool apply_page_control_skin(QTabWidget* pages, const QString& skin_name,
                              const QString& palette_name = QString());
+
+// The style's icon `glyph` for a control drawn on `on` (a tab bar, say), in
+// the skin `on` wears: its ink stands out from that skin's surfaces. The
+// application's style would raise it against the application's skin, which
+// on the data page's light side tabs is the wrong way.
+QIcon skin_icon(const QWidget* on, QStyle::StandardPixmap glyph);
 
 // The name of the skin put on `widget`, empty when it wears the application's.
 QString skin_of(const QWidget* widget);

@@ -3,18 +3,22 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
+
+#include "app/skin_style.h"
 
 namespace {
 
-QToolButton* make_tile(QWidget* parent, const QString& name, const QString& text,
-                       QStyle::StandardPixmap glyph, bool large, const char* border,
-                       const char* gradient_end) {
+QToolButton* make_tile(QWidget* parent, const QStyle& glyphs, const QString& name, const QString& text,
+                       QStyle::StandardPixmap glyph, bool large, const char* border, const char* gradient_end) {
   auto* tile = new QToolButton(parent);
   tile->setObjectName(name);
   tile->setText(text);
   tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  tile->setIcon(parent->style()->standardIcon(glyph));
+  // The glyph sits on the tile's own colours, not on the skin's surfaces.
+  tile->setIcon(icon_standing_out_on(glyphs.standardIcon(glyph),
+                                     {QColor(QLatin1String(border)), QColor(QLatin1String(gradient_end))}));
   tile->setIconSize(QSize(48, 48));
   tile->setFixedSize(large ? QSize(248, 120) : QSize(120, 120));
   tile->setCursor(Qt::PointingHandCursor);
@@ -30,14 +34,21 @@ QToolButton* make_tile(QWidget* parent, const QString& name, const QString& text
 
 TilePage::TilePage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("dxTileControl1"));
-  dxTileControl1Item1 = make_tile(this, QStringLiteral("dxTileControl1Item1"),
+  // The glyphs as Qt draws them for light surfaces, before a skin lightens
+  // them for its own: a tile draws them in an ink of its own colours.
+  QStyle* glyphs = QStyleFactory::create(QStringLiteral("Fusion"));
+  if (glyphs)
+    glyphs->setParent(this);
+  else
+    glyphs = style();
+  dxTileControl1Item1 = make_tile(this, *glyphs, QStringLiteral("dxTileControl1Item1"),
                                   QStringLiteral("Hasła dostępu do portali Towarzystw Ubezpieczeniowych"),
                                   QStyle::SP_DialogSaveButton, false, "#D6940C", "#AD780A");
-  dx_pomoc = make_tile(this, QStringLiteral("dx_pomoc"), QStringLiteral("Pomoc zdalna"),
+  dx_pomoc = make_tile(this, *glyphs, QStringLiteral("dx_pomoc"), QStringLiteral("Pomoc zdalna"),
                        QStyle::SP_DialogHelpButton, false, "#4E9B28", "#438622");
-  dx_users = make_tile(this, QStringLiteral("dx_users"), QStringLiteral("Zarządzanie użytkownikami"),
+  dx_users = make_tile(this, *glyphs, QStringLiteral("dx_users"), QStringLiteral("Zarządzanie użytkownikami"),
                        QStyle::SP_DirHomeIcon, true, "#3584B3", "#286488");
-  dx_faktury = make_tile(this, QStringLiteral("dx_faktury"), QStringLiteral("Faktury"),
+  dx_faktury = make_tile(this, *glyphs, QStringLiteral("dx_faktury"), QStringLiteral("Faktury"),
                          QStyle::SP_FileDialogDetailedView, false, "#05AADA", "#03789A");
   dx_wersja = new QToolButton(this);
   dx_wersja->setObjectName(QStringLiteral("dx_wersja"));

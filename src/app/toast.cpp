@@ -1,11 +1,42 @@
 #include "app/toast.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
+
+#include "platform/alert_placement.h"
+
+namespace {
+
+bool pressable(const QWidget* widget) {
+  return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+         qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+         qobject_cast<const QTabBar*>(widget);
+}
+
+// The buttons, fields and tabs of `window` the agent may press now (shown and
+// enabled), in the window's coordinates; `toast`'s own parts aside.
+std::vector<QRect> controls_under(const QWidget* window, const QWidget* toast) {
+  std::vector<QRect> out;
+  for (const QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!pressable(widget) || widget->window() != window->window() || !widget->isVisible() || !widget->isEnabled())
+      continue;
+    if (widget == toast || toast->isAncestorOf(widget)) continue;
+    out.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  }
+  return out;
+}
+
+}  // namespace
 
 Toast::Toast(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("toast2"));
@@ -13,6 +44,7 @@ Toast::Toast(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
   caption_label_ = new QLabel(this);
+  caption_label_->setObjectName(QStringLiteral("toast_caption"));
   QFont caption_font(QStringLiteral("Tahoma"));
   caption_font.setPixelSize(13);
   caption_font.setBold(true);
@@ -20,6 +52,7 @@ Toast::Toast(QWidget* parent) : QWidget(parent) {
   caption_label_->setAlignment(Qt::AlignCenter);
 
   text_label_ = new QLabel(this);
+  text_label_->setObjectName(QStringLiteral("toast_text"));
   QFont text_font(QStringLiteral("Tahoma"));
   text_font.setPixelSize(11);
   text_label_->setFont(text_font);
@@ -42,39 +75,59 @@ Toast::Toast(QWidget* parent) : QWidget(parent) {
 
 QString Toast::caption() const { return caption_label_->text(); }
 QString Toast::text() const { return text_label_->text(); }
+QRect Toast::resting_geometry() const { return QRect(shown_position(), size()); }
+
+// The gap grows with the box, as the window's own margins do.
+int Toast::gap() const { return qRound(kGap * static_cast<double>(width()) / kWidth); }
 
 QPoint Toast::shown_position() const {
   const QWidget* p = parentWidget();
-  return QPoint(p->width() - width() - 12, p->height() - height() - 12);
+  return platform::alert_position(p->rect(), size(), gap(), controls_under(p, this));
 }
 
-QPoint Toast::hidden_position() const {
-  const QWidget* p = parentWidget();
-  return QPoint(p->width() - width() - 12, p->height());
-}
+// Beside the window's right edge, at the height it rests at: it slides in
+// and out sideways, over nothing but where it rests.
+QPoint Toast::hidden_position() const { return QPoint(parentWidget()->width(), shown_position().y()); }
 
 void Toast::show_message(const QString& caption, const QString& text) {
   caption_label_->setText(caption);
   caption_label_->setVisible(!caption.isEmpty());
   text_label_->setText(text);
   animation_->stop();
+  sliding_out_ = false;
   disconnect(animation_, &QPropertyAnimation::finished, this, nullptr);
-  move(hidden_position());
+  const QPoint from = hidden_position();
+  move(from);
   show();
   raise();
   animation_->setDuration(kSlideInMs);
-  animation_->setStartValue(hidden_position());
+  animation_->setStartValue(from);
   animation_->setEndValue(shown_position());
   animation_->start();
   stay_timer_->start(kShowMs);
 }
 
+void Toast::find_place() {
+  if (!isVisible() || sliding_out_) return;
+  if (animation_->state() == QAbstractAnimation::Running)
+    animation_->setEndValue(shown_position());
+  else
+    move(shown_position());
+}
+
 void Toast::slide_out() {
   animation_->stop();
+  sliding_out_ = true;
   animation_->setDuration(kSlideOutMs);
   animation_->setStartValue(pos());
-  animation_->setEndValue(hidden_position());
-  connect(animation_, &QPropertyAnimation::finished, this, &QWidget::hide, Qt::SingleShotConnection);
+  animation_->setEndValue(QPoint(parentWidget()->width(), pos().y()));
+  connect(
+      animation_, &QPropertyAnimation::finished, this,
+      [this] {
+        sliding_out_ = false;
+        hide();
+      },
+      Qt::SingleShotConnection);
   animation_->start();
 }
 
@@ -88,8 +141,6 @@ void Toast::paintEvent(QPaintEvent*) {
 }
 
 bool Toast::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible() &&
-      animation_->state() != QAbstractAnimation::Running)
-    move(shown_position());
+  if (watched == parentWidget() && event->type() == QEvent::Resize) find_place();
   return QWidget::eventFilter(watched, event);
 }

@@ -40,6 +40,7 @@ const char* const kResolutionTests =
     "StandardizeFormFont.*:RescaleDialog.*:EveryDialog.*:SaveNameDialog.*:LoginDialog.*:"
     "InsurerGridText.*:MainWindow.EveryCaptionOfTheQuoteGridIsShownWholeOnTheMaximisedWindow:MainWindow.TileCaptionsAreShownWhole:"
     "QuoteGridPopups.*:MaskedFields.*:EverySkin/SkinMarks.EveryButtonIconOfTheProgramsWindowsStandsOut/*:"
+    "EverySkin/SkinMarks.EveryWayOnOfTheMainWindowStandsOut/*:Toast.*:MessageBoxes.*:"
     "EveryResolution.TheScreenIsTheOneDescribed";
 
 // How the screen is described to the test program, to check it got it.

@@ -2,8 +2,9 @@
 // out from what it is drawn on by at least 3:1, ticked and unticked: drawn in
 // each skin as the program draws it (the insurer grid's ticks, the scanner
 // sign-up's check boxes, the invoice list's navigator, the style's other
-// arrows, and the icon of every button of every window), then measured pixel
-// by pixel.
+// arrows, the icon of every button of every window, and every way on of the
+// main window: its page tabs, side buttons and tiles), then measured pixel by
+// pixel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QSpinBox>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QAbstractButton>
 #include <QToolButton>
@@ -19,10 +22,13 @@
 #include <vector>
 #include <memory>
 
+#include "app/main_form.h"
 #include "app/skin_contrast.h"
 #include "app/skins.h"
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"
+#include "data/store/store_set.h"
+#include "platform/app_paths.h"
 #include "platform/http_client.h"
 #include "portal/insurers/ui/insurer_grid.h"
 #include "scanning/ui/aztec_skaner_umowa_dlg.h"
@@ -32,9 +38,12 @@
 #include "support/application_look_guard.h"
 #include "support/fake_agreement_server.h"
 #include "support/fake_app_server.h"
+#include "support/icon_ink.h"
 #include "support/insurer_table_fixture.h"
 #include "support/memory_options_store.h"
 #include "support/program_windows.h"
+#include "support/store_keys_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -287,6 +296,91 @@ TEST_P(SkinMarks, EveryButtonIconOfTheProgramsWindowsStandsOut) {
   EXPECT_GE(icons, 10);
 }
 
+namespace {
+
+// What `window` shows of `control`, with the control's surroundings drawn.
+QImage shown_in(QWidget& window, const QWidget& control) {
+  return window.grab(QRect(control.mapTo(&window, QPoint(0, 0)), control.size())).toImage();
+}
+
+// The page tabs' icons, each on its tab as drawn (the current one and the
+// others), with how much of each one's ink stands out from its tab.
+void expect_page_tab_icons_stand_out(QWidget& window, QTabBar& tabs) {
+  std::vector<QIcon> icons;
+  for (int i = 0; i < tabs.count(); ++i) {
+    icons.push_back(tabs.tabIcon(i));
+    tabs.setTabIcon(i, test_support::blank_icon(tabs.iconSize()));
+  }
+  const QImage bare = shown_in(window, tabs);
+  for (int i = 0; i < tabs.count(); ++i) tabs.setTabIcon(i, icons[static_cast<size_t>(i)]);
+  for (int i = 0; i < tabs.count(); ++i) {
+    const bool current = i == tabs.currentIndex();
+    const QColor surface = test_support::middle_colour(bare.copy(tabs.tabRect(i)));
+    const QImage icon = tabs.tabIcon(i)
+                            .pixmap(tabs.iconSize(), 1.0, tabs.isTabEnabled(i) ? QIcon::Normal : QIcon::Disabled,
+                                    current ? QIcon::On : QIcon::Off)
+                            .toImage();
+    const test_support::IconInk ink = test_support::ink_over(icon, surface, kRequired);
+    EXPECT_TRUE(test_support::mostly_standing_out(ink))
+        << "page tab " << i << " \"" << tabs.tabToolTip(i).toStdString() << "\"" << (current ? " (current)" : "")
+        << " on " << surface.name().toStdString() << ": " << ink.standing_out << " of " << ink.solid
+        << " pixels stand out, half of the ink by " << ink.middle_contrast << ":1 or more";
+  }
+}
+
+// A button's icon on what is under it: the button drawn in its place with a
+// blank icon shows the surface where the icon goes.
+void expect_button_icon_stands_out(QWidget& window, QAbstractButton& button) {
+  const QImage with = shown_in(window, button);
+  const QIcon icon = button.icon();
+  button.setIcon(test_support::blank_icon(button.iconSize()));
+  const QImage without = shown_in(window, button);
+  button.setIcon(icon);
+  QRect under = test_support::changed_area(with, without);
+  if (under.isEmpty()) under = without.rect();
+  const QColor surface = test_support::middle_colour(without.copy(under));
+  const QImage drawn =
+      icon.pixmap(button.iconSize(), 1.0, QIcon::Normal, button.isChecked() ? QIcon::On : QIcon::Off).toImage();
+  const test_support::IconInk ink = test_support::ink_over(drawn, surface, kRequired);
+  EXPECT_TRUE(test_support::mostly_standing_out(ink))
+      << button.objectName().toStdString() << " on " << surface.name().toStdString() << ": " << ink.standing_out
+      << " of " << ink.solid << " pixels stand out, half of the ink by " << ink.middle_contrast << ":1 or more";
+}
+
+}  // namespace
+
+// Every way on of the main window that is an icon, as the program draws the
+// window in its skins: the page tabs on the left (the only way to the saved
+// quotes and the tiles, in their own light skin), the side buttons, the
+// saved quotes' buttons and the tiles, each page shown in turn.
+TEST_P(SkinMarks, EveryWayOnOfTheMainWindowStandsOut) {
+  test_support::TempFolder dir;
+  platform::set_program_dir(dir.path());
+  TMainForm window(
+      std::make_unique<store::StoreSet>(dir.path(), test_support::store_keys("tajne"), [](const QString&) {}));
+  window.show_warning = [](const QString&) {};
+  window.show();
+  QApplication::processEvents();
+  auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pg1"));
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->count(), 3);
+  int buttons = 0;
+  for (int page = 0; page < pages->count(); ++page) {
+    SCOPED_TRACE("page " + std::to_string(page) + " shown");
+    pages->setCurrentIndex(page);
+    QApplication::processEvents();
+    expect_page_tab_icons_stand_out(window, *pages->tabBar());
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+      if (button->icon().isNull() || !button->isVisible() || !button->isEnabled()) continue;
+      ++buttons;
+      expect_button_icon_stands_out(window, *button);
+    }
+  }
+  // Six side buttons, two of the saved quotes, four tiles.
+  EXPECT_GE(buttons, 12);
+  window.close_program();
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySkin, SkinMarks,
                          ::testing::Values(kApplicationSkin.toStdString(), kSidePagesSkin.toStdString(),
                                            kBriskoSkin.toStdString(), kBriskoClassicSkin.toStdString()),
@@ -300,4 +394,11 @@ TEST(ContrastRatio, FollowsTheLuminanceOfBothColours) {
   const QColor mark = standing_out_from({dark, QColor(0x2d, 0x2f, 0x33)}, QColor(0xe6, 0xe6, 0xe6), 4.5);
   EXPECT_GE(contrast_ratio(mark, dark), 4.5);
   EXPECT_LT(contrast_ratio(mark, dark), contrast_ratio(QColor(0xe6, 0xe6, 0xe6), dark));  // no brighter than needed
+  // A tile's ink: black on the orange and the light blue tiles, where white
+  // stays under 3:1; white on the dark blue one.
+  EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0xd6, 0x94, 0x0c), QColor(0xad, 0x78, 0x0a)}),
+            QColor(Qt::black));
+  EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0x05, 0xaa, 0xda), QColor(0x03, 0x78, 0x9a)}),
+            QColor(Qt::black));
+  EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0x28, 0x64, 0x88)}), QColor(Qt::white));
 }

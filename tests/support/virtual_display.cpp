@@ -224,7 +224,7 @@ bool VirtualDisplay::start_window_manager() {
          window_manager_.state() == QProcess::Running;
 }
 
-QRect VirtualDisplay::frame_geometry(unsigned long window) const {
+QRect VirtualDisplay::client_geometry(unsigned long window) const {
   XConnection x(name());
   if (!x.get()) return {};
   XWindowAttributes attributes{};
@@ -233,7 +233,14 @@ QRect VirtualDisplay::frame_geometry(unsigned long window) const {
   int top = 0;
   Window child = None;
   if (!XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 0, 0, &left, &top, &child)) return {};
-  QRect frame(left, top, attributes.width, attributes.height);
+  return QRect(left, top, attributes.width, attributes.height);
+}
+
+QRect VirtualDisplay::frame_geometry(unsigned long window) const {
+  QRect frame = client_geometry(window);
+  if (frame.isEmpty()) return {};
+  XConnection x(name());
+  if (!x.get()) return {};
   const std::vector<long> extents = long_property(x.get(), window, "_NET_FRAME_EXTENTS");
   if (extents.size() == 4)
     frame.adjust(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]), static_cast<int>(extents[1]),

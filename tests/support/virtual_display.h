@@ -45,6 +45,9 @@ class VirtualDisplay {
   // the screen grown by the frame extents the manager gives it. Empty when
   // the window is gone.
   QRect frame_geometry(unsigned long window) const;
+  // The window's client area on the screen (inside its frame). Empty when
+  // the window is gone.
+  QRect client_geometry(unsigned long window) const;
   // The work area the window manager gives windows, the whole screen
   // without one.
   QRect work_area() const;
