@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include "app/skin_contrast.h"
 #include "app/skin_style.h"
 
 namespace {
@@ -16,17 +17,20 @@ QToolButton* make_tile(QWidget* parent, const QStyle& glyphs, const QString& nam
   tile->setObjectName(name);
   tile->setText(text);
   tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  // The glyph sits on the tile's own colours, not on the skin's surfaces.
-  tile->setIcon(icon_standing_out_on(glyphs.standardIcon(glyph),
-                                     {QColor(QLatin1String(border)), QColor(QLatin1String(gradient_end))}));
+  // The glyph and the caption sit on the tile's own colours, not on the
+  // skin's surfaces: both take the one ink that stands out from the whole
+  // gradient (white stays under 3:1 on the orange and the light blue tiles).
+  const QColor top{QLatin1String(border)}, bottom{QLatin1String(gradient_end)};
+  const QColor ink = most_standing_out({Qt::white, Qt::black}, {top, bottom});
+  tile->setIcon(icon_standing_out_on(glyphs.standardIcon(glyph), {top, bottom}));
   tile->setIconSize(QSize(48, 48));
   tile->setFixedSize(large ? QSize(248, 120) : QSize(120, 120));
   tile->setCursor(Qt::PointingHandCursor);
-  tile->setStyleSheet(QStringLiteral("QToolButton { color: white; border: 1px solid %1;"
+  tile->setStyleSheet(QStringLiteral("QToolButton { color: %3; border: 1px solid %1;"
                                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                                      " stop:0 %1, stop:1 %2); padding: 6px 4px; }"
-                                     "QToolButton:hover { border: 2px solid white; }")
-                          .arg(QLatin1String(border), QLatin1String(gradient_end)));
+                                     "QToolButton:hover { border: 2px solid %3; }")
+                          .arg(QLatin1String(border), QLatin1String(gradient_end), ink.name()));
   return tile;
 }
 

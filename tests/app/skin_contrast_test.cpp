@@ -25,6 +25,7 @@
 #include "app/main_form.h"
 #include "app/skin_contrast.h"
 #include "app/skins.h"
+#include "app/tile_page.h"
 #include "data/memtable/memtable.h"
 #include "data/options/options.h"
 #include "data/store/store_set.h"
@@ -401,4 +402,25 @@ TEST(ContrastRatio, FollowsTheLuminanceOfBothColours) {
   EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0x05, 0xaa, 0xda), QColor(0x03, 0x78, 0x9a)}),
             QColor(Qt::black));
   EXPECT_EQ(most_standing_out({Qt::white, Qt::black}, {QColor(0x28, 0x64, 0x88)}), QColor(Qt::white));
+}
+
+// A tile's caption is the tile's way of saying what it opens: drawn on the
+// tile's own gradient, it stands out from both of its ends as its glyph does.
+TEST(TileCaptions, StandOutFromTheirTilesWholeGradient) {
+  TilePage page;
+  page.resize(800, 400);
+  page.show();
+  QApplication::processEvents();
+  for (QToolButton* tile : {page.dxTileControl1Item1, page.dx_pomoc, page.dx_users, page.dx_faktury}) {
+    SCOPED_TRACE(tile->objectName().toStdString());
+    const QImage drawn = tile->grab().toImage();
+    // Inside the border, above and below the glyph and the caption.
+    const QColor top = drawn.pixelColor(drawn.width() / 2, 3);
+    const QColor bottom = drawn.pixelColor(drawn.width() / 2, drawn.height() - 4);
+    const QColor caption = tile->palette().color(QPalette::ButtonText);
+    EXPECT_GE(contrast_ratio(caption, top), kRequired) << caption.name().toStdString() << " on "
+                                                      << top.name().toStdString();
+    EXPECT_GE(contrast_ratio(caption, bottom), kRequired) << caption.name().toStdString() << " on "
+                                                         << bottom.name().toStdString();
+  }
 }
