@@ -362,6 +362,11 @@ SystemDialogFont ReadSystemDialogFont() {
 
 void set_system_font_reader(SystemFontReader reader) { system_font_reader() = std::move(reader); }
 
+SystemDialogFont desktop_font() {
+  const SystemFontReader& reader = system_font_reader();
+  return reader ? reader() : ReadSystemDialogFont();
+}
+
 std::optional<QFont> FindFontProperty(const QObject* component) {
   if (!component) return std::nullopt;
   const QMetaObject* meta = component->metaObject();
