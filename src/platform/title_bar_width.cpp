@@ -7,7 +7,7 @@ namespace {
 // The title bar's buttons: window icon, minimise, maximise, close.
 constexpr int kButtons = 4;
 // Borders, gaps between the buttons and the label's padding, in bar heights.
-constexpr int kFrameAllowanceBars = 1;
+constexpr int kFrameAllowanceBars = 2;
 
 // `value` * numerator / denominator, rounded up: a pixel short cuts a title.
 int scaled_up(int value, int numerator, int denominator) { return (value * numerator + denominator - 1) / denominator; }

@@ -13,9 +13,12 @@
 //    minimise, maximise and close (a full title bar; a dialog often shows
 //    fewer);
 //  - the borders, the gaps between the buttons and the label's own padding,
-//    counted together as one more bar height.
-// Openbox's default theme, for one, takes the text, four buttons of its
-// font's height and a few pixels of padding each: less than this.
+//    counted together as two more bar heights.
+// Openbox's default theme, for one, leaves its label all but 104 pixels of
+// the window's width at 96 dots per inch and all but 140 at 144, and draws
+// its 8-point title 2 pixels in from the label's ends: on a desktop font of
+// 9 points this counts "Hasło administratora" 47 pixels wider than openbox
+// needs at 96 dots per inch and 92 at 144.
 namespace platform {
 
 // The caption as the title font measures it, in pixels.

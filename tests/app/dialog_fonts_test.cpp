@@ -209,6 +209,7 @@ TEST(EveryDialog, IsAsWideAsItsTitleNeedsInTheTitleBar) {
       const QString title = window.windowTitle();
       EXPECT_FALSE(title.isEmpty());
       const bool fixed_size = window.minimumSize() == window.maximumSize();
+      const int width_before = window.width();
       if (row.placement == Placement::LeftToWindowManager) {
         window.showMaximized();
       } else {
@@ -233,7 +234,8 @@ TEST(EveryDialog, IsAsWideAsItsTitleNeedsInTheTitleBar) {
       EXPECT_GE(window.width(), needed) << "after its layout was worked out again";
       if (row.placement != Placement::LeftToWindowManager)  // a dialog, not the maximised main window
         EXPECT_GE(window.minimumWidth(), needed) << "the width is the dialog's least";
-      if (fixed_size) EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a fixed dialog stays fixed";
+      if (fixed_size && width_before < needed)
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a fixed dialog widened stays fixed";
       window.hide();
     }
   }

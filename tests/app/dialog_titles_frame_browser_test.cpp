@@ -110,8 +110,10 @@ TEST_P(DialogTitlesUnderWindowManager, EveryTitleShowsWhole) {
   QProcessEnvironment environment = test_support::child_test_environment();
   environment.insert(QStringLiteral("DISPLAY"), display.name());
   environment.insert(QStringLiteral("QT_FONT_DPI"), QString::number(c.dpi));
-  environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), c.qt_scaling ? QStringLiteral("1") : QStringLiteral("0"));
-  environment.insert(QString::fromLatin1(kCaseVariable), QStringLiteral("%1@%2").arg(QString::fromLatin1(c.name)).arg(c.dpi));
+  environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"),
+                     c.qt_scaling ? QStringLiteral("1") : QStringLiteral("0"));
+  environment.insert(QString::fromLatin1(kCaseVariable),
+                     QStringLiteral("%1@%2").arg(QString::fromLatin1(c.name)).arg(c.dpi));
   run.setProcessEnvironment(environment);
   run.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=DialogTitlesOnDisplay.EveryDialogShowsItsWholeTitle"),

@@ -321,10 +321,14 @@ std::optional<FramedTitle> framed_title(const QString& display, unsigned long wi
   // The title window holds the label and the buttons: of the frame's
   // children, the one with the most windows in it.
   const std::vector<ChildWindow> parts = mapped_children(x.get(), frame);
-  const auto title = std::max_element(parts.begin(), parts.end(),
-                                      [](const ChildWindow& a, const ChildWindow& b) { return a.children < b.children; });
+  const auto title = std::max_element(
+      parts.begin(), parts.end(), [](const ChildWindow& a, const ChildWindow& b) { return a.children < b.children; });
   if (title == parts.end() || title->children == 0) return std::nullopt;
-  const std::vector<ChildWindow> items = mapped_children(x.get(), title->id);
+  // The label: the widest of what stands in the bar (the buttons, the icon
+  // and the label are nearly the bar's height; the bevel strips along its
+  // edges, as wide as the bar, a few pixels).
+  std::vector<ChildWindow> items = mapped_children(x.get(), title->id);
+  std::erase_if(items, [&](const ChildWindow& item) { return item.geometry.height() * 2 <= title->geometry.height(); });
   const auto label = std::max_element(items.begin(), items.end(), [](const ChildWindow& a, const ChildWindow& b) {
     return a.geometry.width() < b.geometry.width();
   });

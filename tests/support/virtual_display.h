@@ -71,8 +71,8 @@ class VirtualDisplay {
 };
 
 // `window`'s title bar as openbox frames it on `display` (":<number>"):
-// the part that shows the title (the widest window in the frame's title
-// window, in root coordinates; a title wider than it is cut) and the size
+// the part that shows the title (the widest window standing in the frame's
+// title bar, in root coordinates; a title wider than it is cut) and the size
 // of the window it frames. Nothing before the window manager has framed the
 // window and told it its frame extents.
 struct FramedTitle {
