@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMargins>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QWidget>
@@ -33,6 +35,30 @@ int work_area_width_for(QWidget* dialog) {
   return client_room(screen->availableGeometry(), expected_frame_margins(dialog)).width();
 }
 
+int horizontal(const QMargins& margins) { return margins.left() + margins.right(); }
+
+// Whether `layout` sets its dialog's least (or only) size from its contents
+// whenever they change.
+bool sets_dialog_size(const QLayout& layout) {
+  const QLayout::SizeConstraint constraint = layout.sizeConstraint();
+  return constraint == QLayout::SetFixedSize || constraint == QLayout::SetMinimumSize ||
+         constraint == QLayout::SetMinAndMaxSize;
+}
+
+// A strut of `width` among the contents of `layout`: the width stays whenever
+// the layout works the dialog's size out again (a layout that sets the size,
+// a message box that sizes itself to its layout as it shows). Empty, it takes
+// no height and no spacing; in a grid it spans every column, so that no
+// column of the contents widens alone.
+void add_strut(QLayout& layout, int width) {
+  auto* strut = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
+    grid->addItem(strut, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+  } else {
+    layout.addItem(strut);
+  }
+}
+
 }  // namespace
 
 int title_width_needed(const QWidget* window) {
@@ -46,18 +72,12 @@ void widen_to_title(QWidget* dialog) {
   if (!dialog || !dialog->isWindow()) return;
   const int needed = std::min(title_width_needed(dialog), work_area_width_for(dialog));
   if (dialog->width() >= needed && dialog->minimumWidth() >= needed) return;
-  QLayout* layout = dialog->layout();
-  const bool sized_by_layout = layout && layout->sizeConstraint() != QLayout::SetDefaultConstraint &&
-                               layout->sizeConstraint() != QLayout::SetNoConstraint &&
-                               layout->sizeConstraint() != QLayout::SetMaximumSize;
-  if (sized_by_layout) {
-    // The layout sets the dialog's least (or only) size from its contents
-    // whenever they change: a strut among them keeps the width. Empty, it
-    // takes no height and no spacing.
-    const QMargins own = layout->contentsMargins() + dialog->contentsMargins();
-    layout->addItem(new QSpacerItem(needed - own.left() - own.right(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    layout->activate();
-    return;
+  if (QLayout* layout = dialog->layout()) {
+    add_strut(*layout, needed - horizontal(layout->contentsMargins() + dialog->contentsMargins()));
+    if (sets_dialog_size(*layout)) {
+      layout->activate();
+      return;
+    }
   }
   // A dialog of fixed size stays fixed, only wider; the layout of any other
   // keeps a minimum set on the dialog itself.

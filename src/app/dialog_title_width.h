@@ -14,7 +14,7 @@ int title_width_needed(const QWidget* window);
 // Widens `dialog` before it is shown to the width its title needs, as far
 // as its screen's work area allows with the frame around it. Its minimum
 // width is raised, not only its size, so that it keeps the width when its
-// layout is worked out again: a dialog whose layout sets its size gets a
-// strut of that width in the layout, a dialog of fixed size a wider fixed
-// width, any other that minimum width.
+// layout is worked out again: its layout gets a strut of that width (which
+// is all a dialog needs whose layout sets its size, or a message box), a
+// dialog of fixed size a wider fixed width, any other that minimum width.
 void widen_to_title(QWidget* dialog);

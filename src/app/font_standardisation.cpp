@@ -510,15 +510,6 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height) {
   return scale_factor(new_height, old_height);
 }
 
-namespace {
-
-SystemDialogFont desktop_font() {
-  const SystemFontReader& reader = system_font_reader();
-  return reader ? reader() : ReadSystemDialogFont();
-}
-
-}  // namespace
-
 double StandardizeFormFont(QWidget* window) {
   if (!window) return 1.0;
   const SystemDialogFont system = desktop_font();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -29,6 +30,8 @@
 #include "support/event_loop_wait.h"
 #include "support/program_look.h"
 #include "support/program_windows.h"
+#include "users/admin_rights.h"
+#include "users/user_texts.h"
 
 namespace {
 
@@ -240,6 +243,34 @@ TEST(EveryDialog, IsAsWideAsItsTitleNeedsInTheTitleBar) {
     }
   }
   set_font_height_adjustment(saved_adjustment);
+}
+
+// A message box sizes itself to its text only as it shows: one of a few
+// words under a long title still comes as wide as its title needs, centred
+// over its owner at that size.
+TEST(EveryDialog, AMessageBoxOfAFewWordsIsAsWideAsItsLongTitleNeeds) {
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget owner;
+  owner.setGeometry(area.x() + 40, area.y() + 30, 640, 460);
+  owner.show();
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(users::kRepeatPasswordCaption),
+                  QString::fromUtf8(users::kWrongPasswordText), QMessageBox::Ok, &owner);
+  box.show();
+  QApplication::processEvents();
+  const int needed = title_width_needed(&box);
+  EXPECT_GE(box.width(), needed);
+  const QMargins frame = expected_frame_margins(&box);
+  const QPoint expected =
+      clamped_position(owner.geometry().center() - QPoint(box.width() + frame.left() + frame.right(),
+                                                           box.height() + frame.top() + frame.bottom()) /
+                                                       2,
+                       box.size().grownBy(frame), area) +
+      QPoint(frame.left(), frame.top());
+  EXPECT_LE((box.geometry().topLeft() - expected).manhattanLength(), 2)
+      << "client at " << box.geometry().x() << "," << box.geometry().y() << " instead of " << expected.x() << ","
+      << expected.y();
 }
 
 // The name of a quote to save is read whole: the field is wide enough for
