@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "app/dialog_title_width.h"
 #include "app/font_standardisation.h"
 
 namespace {
@@ -48,6 +49,9 @@ class DialogPlacementFilter : public QObject {
     if (event->type() == QEvent::Show && !event->spontaneous()) {
       auto* dialog = qobject_cast<QDialog*>(object);
       if (dialog && dialog->isWindow()) {
+        // As wide as its title needs before a message box sizes itself and
+        // before the frame is centred.
+        widen_to_title(dialog);
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) prepare_message_box(box);
         place_dialog(dialog);
       }

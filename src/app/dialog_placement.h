@@ -23,7 +23,8 @@ QPoint centred_frame_position(const QRect& over, const QSize& frame_size, const 
 // area.
 void place_dialog(QWidget* dialog);
 
-// Has every dialog of `app` placed by place_dialog whenever it is shown.
+// Has every dialog of `app` placed by place_dialog whenever it is shown,
+// once it is as wide as its title needs (app/dialog_title_width.h).
 // Installing it again changes nothing; removing it leaves the placing to Qt.
 void install_dialog_placement(QApplication& app);
 void remove_dialog_placement(QApplication& app);

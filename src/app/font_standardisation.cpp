@@ -362,6 +362,11 @@ SystemDialogFont ReadSystemDialogFont() {
 
 void set_system_font_reader(SystemFontReader reader) { system_font_reader() = std::move(reader); }
 
+SystemDialogFont desktop_font() {
+  const SystemFontReader& reader = system_font_reader();
+  return reader ? reader() : ReadSystemDialogFont();
+}
+
 std::optional<QFont> FindFontProperty(const QObject* component) {
   if (!component) return std::nullopt;
   const QMetaObject* meta = component->metaObject();
@@ -504,15 +509,6 @@ double StandardizeFormFont(QWidget* window, const QString& face, int height) {
   keep_within_work_area(window);
   return scale_factor(new_height, old_height);
 }
-
-namespace {
-
-SystemDialogFont desktop_font() {
-  const SystemFontReader& reader = system_font_reader();
-  return reader ? reader() : ReadSystemDialogFont();
-}
-
-}  // namespace
 
 double StandardizeFormFont(QWidget* window) {
   if (!window) return 1.0;

@@ -136,6 +136,9 @@ SystemDialogFont ReadSystemDialogFont();
 // ReadSystemDialogFont. Tests put a desktop font of their own here.
 using SystemFontReader = std::function<SystemDialogFont()>;
 void set_system_font_reader(SystemFontReader reader);
+// The desktop's font as StandardizeFormFont reads it: from the reader set,
+// or ReadSystemDialogFont.
+SystemDialogFont desktop_font();
 
 // Standardises `window` to the system font; returns the scale factor.
 double StandardizeFormFont(QWidget* window);

@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/dialog_title_width.h"
 #include "app/font_standardisation.h"
 #include "app/save_name_dialog.h"
 #include "platform/ui/dialog_font.h"
@@ -26,6 +30,8 @@
 #include "support/event_loop_wait.h"
 #include "support/program_look.h"
 #include "support/program_windows.h"
+#include "users/admin_rights.h"
+#include "users/user_texts.h"
 
 namespace {
 
@@ -75,7 +81,7 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsP
   const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
   const QFont designed = platform::designed_window_font();
   const int saved_adjustment = font_height_adjustment();
-  EXPECT_EQ(every_window_of_the_program().size(), 13u);
+  EXPECT_EQ(every_window_of_the_program().size(), 15u);
 
   for (const Desktop& desktop : desktops) {
     const bool own_font = *desktop.face == 0;
@@ -169,6 +175,102 @@ TEST(EveryDialog, TakesTheDesktopFontGrowsFromItsDesignedFontFitsTheScreenAndIsP
     }
   }
   set_font_height_adjustment(saved_adjustment);
+}
+
+// The narrowest screen the program is used on.
+constexpr int kSmallestScreenWidth = 1366;
+
+// Every window's title shows whole in a window manager's title bar: the
+// window is as wide as the title needs in the desktop's font made bold, with
+// the bar's buttons, at this screen's resolution, and keeps that width when
+// its layout is worked out again (the width is its minimum, not only its
+// size).
+TEST(EveryDialog, IsAsWideAsItsTitleNeedsInTheTitleBar) {
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
+  const Desktop desktops[] = {{"DejaVu Serif", -12}, {"DejaVu Sans", -20}, {"", 0}};
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+  const int saved_adjustment = font_height_adjustment();
+  for (const Desktop& desktop : desktops) {
+    std::optional<test_support::DesktopFont> fixed;
+    if (*desktop.face != 0) fixed.emplace(QString::fromLatin1(desktop.face), desktop.height);
+    set_font_height_adjustment(3);  // as the main window sets it
+    const SystemDialogFont font = desktop_font();
+    QFont title_font(font.face);
+    title_font.setPixelSize(-font.height);
+    title_font.setBold(true);
+    for (const Row& row : every_window_of_the_program()) {
+      SCOPED_TRACE(std::string(row.dialog) + " on a desktop font of " + font.face.toStdString() + " " +
+                   std::to_string(-font.height) + " px, " + std::to_string(area.width()) + "x" +
+                   std::to_string(area.height()) + " at " + std::to_string(qRound(dpi)) + " dpi");
+      QWidget owner;
+      owner.setGeometry(area.x() + 40, area.y() + 30, 640, 460);
+      owner.show();
+      Opened opened = row.open(&owner);
+      QWidget& window = *opened.window;
+      const QString title = window.windowTitle();
+      EXPECT_FALSE(title.isEmpty());
+      const bool fixed_size = window.minimumSize() == window.maximumSize();
+      const int width_before = window.width();
+      if (row.placement == Placement::LeftToWindowManager) {
+        window.showMaximized();
+      } else {
+        window.show();
+      }
+      QApplication::processEvents();
+
+      // At the least the caption in the desktop's font made bold and four
+      // buttons as wide as its lines are high.
+      const QFontMetrics metrics(title_font, &window);
+      EXPECT_GE(title_width_needed(&window), metrics.horizontalAdvance(title) + 4 * metrics.lineSpacing());
+      // A screen narrower than the agents' smallest may lack the room.
+      const int room = client_room(area, expected_frame_margins(&window)).width();
+      if (area.width() >= kSmallestScreenWidth) EXPECT_LE(title_width_needed(&window), room) << "fits the screen";
+      const int needed = std::min(title_width_needed(&window), room);
+      EXPECT_GE(window.width(), needed) << "\"" << title.toStdString() << "\" needs " << needed << " px";
+      if (QLayout* layout = window.layout()) {
+        layout->invalidate();
+        layout->activate();
+      }
+      QApplication::processEvents();
+      EXPECT_GE(window.width(), needed) << "after its layout was worked out again";
+      if (row.placement != Placement::LeftToWindowManager)  // a dialog, not the maximised main window
+        EXPECT_GE(window.minimumWidth(), needed) << "the width is the dialog's least";
+      if (fixed_size && width_before < needed)
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a fixed dialog widened stays fixed";
+      window.hide();
+    }
+  }
+  set_font_height_adjustment(saved_adjustment);
+}
+
+// A message box sizes itself to its text only as it shows: one of a few
+// words under a long title still comes as wide as its title needs, centred
+// over its owner at that size.
+TEST(EveryDialog, AMessageBoxOfAFewWordsIsAsWideAsItsLongTitleNeeds) {
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget owner;
+  owner.setGeometry(area.x() + 40, area.y() + 30, 640, 460);
+  owner.show();
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(users::kRepeatPasswordCaption),
+                  QString::fromUtf8(users::kWrongPasswordText), QMessageBox::Ok, &owner);
+  box.show();
+  QApplication::processEvents();
+  const int needed = title_width_needed(&box);
+  EXPECT_GE(box.width(), needed);
+  const QMargins frame = expected_frame_margins(&box);
+  const QPoint expected =
+      clamped_position(owner.geometry().center() - QPoint(box.width() + frame.left() + frame.right(),
+                                                           box.height() + frame.top() + frame.bottom()) /
+                                                       2,
+                       box.size().grownBy(frame), area) +
+      QPoint(frame.left(), frame.top());
+  EXPECT_LE((box.geometry().topLeft() - expected).manhattanLength(), 2)
+      << "client at " << box.geometry().x() << "," << box.geometry().y() << " instead of " << expected.x() << ","
+      << expected.y();
 }
 
 // The name of a quote to save is read whole: the field is wide enough for

@@ -2,9 +2,9 @@
 // open them, in the program's skin and with its dialog placement: each comes
 // centred over its owner window with its frame counted, in the dialog font
 // every other dialog of the program takes (the desktop's face, 3 pixels
-// taller), at several desktop fonts. Qt's message boxes size themselves to
-// their text only as they are shown, so they are the dialogs a placement made
-// before that would put off centre.
+// taller), at several desktop fonts, and as wide as its title needs. Qt's
+// message boxes size themselves to their text only as they are shown, so
+// they are the dialogs a placement made before that would put off centre.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_title_width.h"
 #include "app/font_standardisation.h"
 #include "app/main_form.h"
 #include "app/quote_run_window.h"
@@ -93,6 +94,9 @@ struct SeenBox {
   QString face;
   int pixels = 0;
   std::vector<std::string> controls_off_font;  // its text and buttons not in the box's font
+  QString title;
+  int width = 0;
+  int title_needs = 0;  // the width its title needs in a title bar
 };
 
 int pixel_height(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); }
@@ -102,6 +106,9 @@ SeenBox look_at(const QMessageBox& box) {
   seen.frame = box.frameGeometry();
   seen.face = box.font().family();
   seen.pixels = pixel_height(box.font());
+  seen.title = box.windowTitle();
+  seen.width = box.width();
+  seen.title_needs = title_width_needed(&box);
   std::vector<const QWidget*> controls;
   for (const QLabel* label : box.findChildren<QLabel*>())
     if (!label->text().isEmpty()) controls.push_back(label);
@@ -189,6 +196,8 @@ TEST(MessageBoxes, AreCentredOverTheirOwnerWithTheirFrameAndInTheDialogFont) {
           << seen->frame.height() << ", centre " << seen->frame.center().x() << "," << seen->frame.center().y()
           << "; the owner's centre " << owner->geometry().center().x() << "," << owner->geometry().center().y();
       EXPECT_TRUE(area.contains(seen->frame));
+      // Its title shows whole in the title bar, as every dialog's.
+      EXPECT_GE(seen->width, seen->title_needs) << "\"" << seen->title.toStdString() << "\"";
       if (auto* window = qobject_cast<TMainForm*>(owner.get())) window->close_program();
     }
     set_font_height_adjustment(saved_adjustment);

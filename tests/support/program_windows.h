@@ -4,6 +4,7 @@
 // the tests that go through all of them (fonts, placement, icons).
 #include <QDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -38,9 +39,11 @@
 #include "support/memory_options_store.h"
 #include "support/quote_record_fixture.h"
 #include "support/temp_folder.h"
+#include "users/admin_rights.h"
 #include "users/ui/opc_dlg.h"
 #include "users/ui/user_edit_dlg.h"
 #include "users/ui/users_dlg.h"
+#include "users/user_texts.h"
 #include "users/users_test_support.h"
 
 namespace test_support::windows {
@@ -96,6 +99,19 @@ inline MemTable one_invoice() {
   t.open();
   t.set_value(t.append_row(), u"numer", QStringLiteral("FV/1/2024"));
   return t;
+}
+
+// The password box of users::QtPrompts::ask_password, built as
+// QInputDialog::getText builds it there; its field is named here for the
+// tests that look at it.
+inline std::unique_ptr<QInputDialog> password_prompt(const char* caption, const char* prompt, QWidget* owner) {
+  auto dialog = std::make_unique<QInputDialog>(owner);
+  dialog->setWindowTitle(QString::fromUtf8(caption));
+  dialog->setLabelText(QString::fromUtf8(prompt));
+  dialog->setTextValue(QString());
+  dialog->setTextEchoMode(QLineEdit::Password);
+  if (auto* field = dialog->findChild<QLineEdit*>()) field->setObjectName(QStringLiteral("password_edit"));
+  return dialog;
 }
 
 inline std::vector<Row> every_window_of_the_program() {
@@ -248,6 +264,20 @@ inline std::vector<Row> every_window_of_the_program() {
          return o;
        },
        Font::Application, {}, "nazwa_edit", Placement::CentredOnOwner},
+      {"admin_password_prompt",
+       [](QWidget* owner) {
+         Opened o;
+         o.window = password_prompt(users::kAdminPasswordCaption, users::kPasswordPrompt, owner);
+         return o;
+       },
+       Font::Application, {}, "password_edit", Placement::CentredOnOwner},
+      {"repeat_password_prompt",
+       [](QWidget* owner) {
+         Opened o;
+         o.window = password_prompt(users::kRepeatPasswordCaption, users::kRepeatPasswordPrompt, owner);
+         return o;
+       },
+       Font::Application, {}, "password_edit", Placement::CentredOnOwner},
   };
 }
 

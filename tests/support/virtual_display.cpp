@@ -44,7 +44,7 @@ QString VirtualDisplay::missing_tools() {
   return missing.join(QStringLiteral(", "));
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(int width, int height, int dpi) {
   if (const QString missing = missing_tools(); !missing.isEmpty()) {
     error_ = QStringLiteral("missing %1 (scripts/install_deps.sh installs it)").arg(missing);
     return;
@@ -53,7 +53,7 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
   const int first = 100 + static_cast<int>(QCoreApplication::applicationPid() % 800);
   for (int number = first; number < first + 100 && number_ == 0; ++number) {
     if (QFile::exists(lock_file(number))) continue;
-    if (!start_server(number, width, height)) stop_server();
+    if (!start_server(number, width, height, dpi)) stop_server();
   }
   if (number_ == 0 && error_.isEmpty()) error_ = QStringLiteral("Xvfb found no display of its own");
 }
@@ -63,14 +63,16 @@ QString VirtualDisplay::lock_file(int number) { return QStringLiteral("/tmp/.X%1
 // Another test may start a server on the same number at the same moment:
 // the display is ours only once its lock names our Xvfb and a client can
 // connect to it; the other Xvfb gives up on the lock and ends.
-bool VirtualDisplay::start_server(int number, int width, int height) {
+bool VirtualDisplay::start_server(int number, int width, int height, int dpi) {
   server_.setProgram(QStringLiteral("Xvfb"));
-  server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"),
-                        // No reset when the last client goes: a program connecting just
-                        // then would be turned away.
-                        QStringLiteral("-noreset")});
+  QStringList arguments = {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"),
+                           // No reset when the last client goes: a program connecting just
+                           // then would be turned away.
+                           QStringLiteral("-noreset")};
+  if (dpi > 0) arguments << QStringLiteral("-dpi") << QString::number(dpi);
+  server_.setArguments(arguments);
   server_.start();
   if (!server_.waitForStarted(10000)) return false;
   auto ours = [&] {
@@ -198,7 +200,7 @@ std::vector<long> long_property(Display* display, Window window, const char* nam
 
 }  // namespace
 
-bool VirtualDisplay::start_window_manager() {
+bool VirtualDisplay::start_window_manager(const QString& config_file) {
   if (number_ == 0) return false;
   if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
     error_ = QStringLiteral("missing openbox (scripts/install_deps.sh installs it)");
@@ -209,7 +211,9 @@ bool VirtualDisplay::start_window_manager() {
   window_manager_.setProcessEnvironment(env);
   window_manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   window_manager_.setStandardOutputFile(QProcess::nullDevice());
-  window_manager_.start(QStringLiteral("openbox"), {});
+  QStringList arguments;
+  if (!config_file.isEmpty()) arguments << QStringLiteral("--config-file") << config_file;
+  window_manager_.start(QStringLiteral("openbox"), arguments);
   if (!window_manager_.waitForStarted(10000)) return false;
   // A manager that complies with the desktop's conventions names its check
   // window on the root once it manages windows.
@@ -259,6 +263,83 @@ QRect VirtualDisplay::work_area() const {
   XWindowAttributes attributes{};
   XGetWindowAttributes(x.get(), root, &attributes);
   return QRect(0, 0, attributes.width, attributes.height);
+}
+
+namespace {
+
+struct ChildWindow {
+  Window id;
+  QRect geometry;  // in the parent's coordinates
+  int children;
+};
+
+// The mapped children of `window`, bottom first.
+std::vector<ChildWindow> mapped_children(Display* display, Window window) {
+  std::vector<ChildWindow> out;
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return out;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    Window r = None;
+    Window p = None;
+    Window* grandchildren = nullptr;
+    unsigned int grandchild_count = 0;
+    if (XQueryTree(display, children[i], &r, &p, &grandchildren, &grandchild_count) && grandchildren)
+      XFree(grandchildren);
+    out.push_back({children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height),
+                   static_cast<int>(grandchild_count)});
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+}  // namespace
+
+std::optional<FramedTitle> framed_title(const QString& display, unsigned long window) {
+  XConnection x(display);
+  if (!x.get()) return std::nullopt;
+  if (long_property(x.get(), window, "_NET_FRAME_EXTENTS").size() != 4) return std::nullopt;
+  XWindowAttributes client{};
+  if (!XGetWindowAttributes(x.get(), window, &client)) return std::nullopt;
+  // The frame: the client's ancestor just below the root.
+  Window frame = window;
+  for (;;) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x.get(), frame, &root, &parent, &children, &count)) return std::nullopt;
+    if (children) XFree(children);
+    if (parent == root || parent == None) break;
+    frame = parent;
+  }
+  if (frame == window) return std::nullopt;  // not framed (yet)
+  // The title window holds the label and the buttons: of the frame's
+  // children, the one with the most windows in it.
+  const std::vector<ChildWindow> parts = mapped_children(x.get(), frame);
+  const auto title = std::max_element(
+      parts.begin(), parts.end(), [](const ChildWindow& a, const ChildWindow& b) { return a.children < b.children; });
+  if (title == parts.end() || title->children == 0) return std::nullopt;
+  // The label: the widest of what stands in the bar (the buttons, the icon
+  // and the label are nearly the bar's height; the bevel strips along its
+  // edges, as wide as the bar, a few pixels).
+  std::vector<ChildWindow> items = mapped_children(x.get(), title->id);
+  std::erase_if(items, [&](const ChildWindow& item) { return item.geometry.height() * 2 <= title->geometry.height(); });
+  const auto label = std::max_element(items.begin(), items.end(), [](const ChildWindow& a, const ChildWindow& b) {
+    return a.geometry.width() < b.geometry.width();
+  });
+  if (label == items.end()) return std::nullopt;
+  int left = 0;
+  int top = 0;
+  Window child = None;
+  if (!XTranslateCoordinates(x.get(), label->id, DefaultRootWindow(x.get()), 0, 0, &left, &top, &child))
+    return std::nullopt;
+  return FramedTitle{QRect(left, top, label->geometry.width(), label->geometry.height()),
+                     QSize(client.width, client.height)};
 }
 
 std::vector<qint64> descendant_processes(qint64 pid) {

@@ -15,7 +15,9 @@ namespace test_support {
 // screen's pixels. Only the processes started here are ever stopped here.
 class VirtualDisplay {
  public:
-  VirtualDisplay(int width = 1280, int height = 900);
+  // `dpi`: the resolution the display reports to its clients (the window
+  // manager's fonts follow it); 0 leaves Xvfb's own.
+  VirtualDisplay(int width = 1280, int height = 900, int dpi = 0);
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -40,7 +42,9 @@ class VirtualDisplay {
 
   // Starts a window manager (openbox) on the display, as an agent's desktop
   // has one, and waits until it manages windows; false when it does not.
-  bool start_window_manager();
+  // `config_file`: an openbox configuration of the test's own instead of
+  // the installed one.
+  bool start_window_manager(const QString& config_file = {});
   // The window's frame as the window manager drew it: its client area on
   // the screen grown by the frame extents the manager gives it. Empty when
   // the window is gone.
@@ -57,7 +61,7 @@ class VirtualDisplay {
 
  private:
   static QString lock_file(int number);
-  bool start_server(int number, int width, int height);
+  bool start_server(int number, int width, int height, int dpi);
   void stop_server();
 
   QProcess server_;
@@ -65,6 +69,18 @@ class VirtualDisplay {
   int number_ = 0;
   QString error_;
 };
+
+// `window`'s title bar as openbox frames it on `display` (":<number>"):
+// the part that shows the title (the widest window standing in the frame's
+// title bar, in root coordinates; a title wider than it is cut) and the size
+// of the window it frames. Nothing before the window manager has framed the
+// window and told it its frame extents.
+struct FramedTitle {
+  QRect label;
+  QSize client;
+  bool operator==(const FramedTitle&) const = default;
+};
+std::optional<FramedTitle> framed_title(const QString& display, unsigned long window);
 
 // The processes below `pid` (children, grandchildren...), read from /proc.
 std::vector<qint64> descendant_processes(qint64 pid);
