@@ -177,9 +177,10 @@ class Reader {
       if (!open_block()) return;
     }
     const QStringView all(text);
+    const qsizetype block_bound = std::max<qsizetype>(1, bounds_.max_block_chars);
     qsizetype from = 0;
     while (from < all.size() && !stopped_) {
-      if (block_chars_ >= bounds_.max_block_chars) {
+      if (block_chars_ >= block_bound) {
         // Qt lays a paragraph out whole, at a cost that grows faster than its
         // length: a long one goes on in a paragraph of its own kind.
         close_block();
@@ -187,7 +188,7 @@ class Reader {
       }
       if (!sync_inline()) return;
       const QStringView rest = all.mid(from);
-      qsizetype take = std::min(rest.size(), bounds_.max_block_chars - block_chars_);
+      qsizetype take = std::min(rest.size(), block_bound - block_chars_);
       if (take < rest.size()) {
         // Where the paragraph is full, it ends after a blank if there is
         // one, and never inside a surrogate pair.
@@ -472,7 +473,7 @@ class Reader {
   }
 
   void append_text(QStringView text) {
-    qsizetype take = std::min(text.size(), bounds_.max_text_chars - out_.text_chars);
+    qsizetype take = std::clamp<qsizetype>(bounds_.max_text_chars - out_.text_chars, 0, text.size());
     if (take < text.size()) {
       stopped_ = true;
       // Never half of a surrogate pair.

@@ -36,9 +36,8 @@ struct HtmlBounds {
 
 inline constexpr HtmlBounds kChangeListHtmlBounds{};
 // An invoice of a few dozen pages, with its items' table inside a table that
-// lays out the page.
-inline constexpr HtmlBounds kInvoiceHtmlBounds{
-    .max_table_depth = 2, .max_table_columns = 32, .max_elements = 10000, .max_text_chars = 128 * 1024};
+// lays out the page; its view draws every page at once.
+inline constexpr HtmlBounds kInvoiceHtmlBounds{.max_table_depth = 2, .max_elements = 4000, .max_text_chars = 64 * 1024};
 
 struct ReadHtml {
   // Well-formed HTML of the kept elements only, every element closed.

@@ -237,3 +237,16 @@ TEST(HtmlReader, TheDepthBoundsAreTheCallers) {
   EXPECT_EQ(shape.list_depth, 1);
   EXPECT_TRUE(shape.text.contains("dno"));
 }
+
+// Qt lays a paragraph out whole, at a cost that grows faster than its
+// length: a long one goes on in a new paragraph of its kind, after a blank
+// where there is one, with its formatting.
+TEST(HtmlReader, ALongParagraphGoesOnInANewOne) {
+  const HtmlBounds bounds{.max_block_chars = 10};
+  EXPECT_EQ(read_html(QStringLiteral("<h3>abcd efgh ijkl</h3>"), bounds).html,
+            QStringLiteral("<h3>abcd efgh </h3><h3>ijkl</h3>"));
+  EXPECT_EQ(read_html(QStringLiteral("<b>abcdefghijklmno</b>"), bounds).html,
+            QStringLiteral("<p><b>abcdefghij</b></p><p><b>klmno</b></p>"));
+  EXPECT_EQ(read_html(QStringLiteral("<ul><li>abcdefghijklmno</ul>"), bounds).html,
+            QStringLiteral("<ul><li>abcdefghij<p>klmno</p></li></ul>"));
+}
