@@ -3,8 +3,9 @@
 // the connection and never answers, a scanner service that never answers or
 // floods every reply with a mebibyte of separators, and an application
 // server that never answers while a scanner acceptance waits to be re-sent,
-// and an update site that sends a signed installer of 1 GiB. The window
-// must stay alive throughout: a window manager's ping, sent every 20 ms from
+// an update site that sends a signed installer of 1 GiB, and one whose
+// change list nests its markup thousands deep. The window must stay alive
+// throughout: a window manager's ping, sent every 20 ms from
 // outside, is answered within 100 ms (a window that waits for such a server
 // stays silent for seconds). Closing the window then ends the process at
 // once, abandoning what is still on its way. And a program killed in the
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
+#include <thread>
 
 #include "platform/installation.h"
 #include "support/ed25519_test_key.h"
@@ -193,6 +196,137 @@ INSTANTIATE_TEST_SUITE_P(Stages, SilentUpdateSite,
                                            UpdateCase{"ChangeList", Stage::ChangeList},
                                            UpdateCase{"Download", Stage::Download}),
                          [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+std::string repeated(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// A change list whose markup nests as deep as it goes: tables inside tables
+// (each level doubles the cost of Qt's own layout; 4,369 levels overflowed
+// its stack), or lists up to the page's bound of a mebibyte.
+struct ChangeListCase {
+  const char* name;
+  std::string page;
+};
+
+void PrintTo(const ChangeListCase& c, std::ostream* os) { *os << c.name; }
+
+std::string nested_tables(size_t depth) {
+  return repeated("<table><tr><td>", depth) + "Zmiany" + repeated("</td></tr></table>", depth);
+}
+
+std::string lists_up_to_a_mebibyte() {
+  const std::string level = "<ul><li>Zmiana";
+  return repeated(level, 1024 * 1024 / level.size());
+}
+
+class HostileChangeList : public ::testing::TestWithParam<ChangeListCase> {};
+
+}  // namespace
+
+// The update site offers a newer version with such a change list: the
+// notice is on the screen within a second of the page's answer, the window
+// answers every ping meanwhile, and the program goes on to its end.
+TEST_P(HostileChangeList, IsShownWithinASecondWithoutHoldingTheWindow) {
+  const ChangeListCase& c = GetParam();
+  VirtualDisplay display;
+  ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+  // The page is held until the window has settled after its start and is
+  // being pinged, and notes when it answered; what its handler reads
+  // outlives the site, which the silence outlives not.
+  QElapsedTimer clock;
+  clock.start();
+  std::atomic<bool> pinging{false};
+  std::atomic<qint64> answered_at{-1};
+  test_support::FakeUpdateSite site;
+  Silence silence;
+  test_support::Ed25519TestKey key;
+  site.offer("9.0.0.0");
+  site.server().route_handler("/news_velmaro_opis.php", [&](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 1200 && !pinging && !silence.released; ++i) QThread::msleep(50);
+    res.set_content(c.page, "text/html");
+    answered_at = clock.elapsed();
+  });
+
+  test_support::TempFolder dir;
+  test_support::ProgramOnDisplay program;
+  const std::optional<unsigned long> main = start_signed_in(display, dir, site.host(), key, program);
+  ASSERT_TRUE(main) << program.output().toStdString();
+
+  // The window's own start is over when it answers every ping of a short
+  // stretch in time; the change list is asked for meanwhile.
+  ASSERT_TRUE(test_support::wait_until([&] { return site.hits("/news_velmaro_opis.php") == 1; }, 30000))
+      << program.output().toStdString();
+  bool settled = false;
+  for (int i = 0; i < 40 && !settled; ++i) {
+    const test_support::PingGaps quiet = test_support::measure_ping_gaps(display, *main, 500);
+    settled = !quiet.gave_up && quiet.longest_ms < kLongestGapMs;
+  }
+  ASSERT_TRUE(settled) << "the window never settled after its start";
+
+  test_support::PingGaps gaps;
+  std::thread pinger([&] {
+    pinging = true;
+    gaps = test_support::measure_ping_gaps(display, *main, 4000);
+  });
+  std::vector<unsigned long> notice;
+  const bool shown = test_support::wait_until(
+      [&] { return !(notice = display.windows(QStringLiteral("^Aktualizacja$"))).empty(); }, 30000);
+  const qint64 shown_at = clock.elapsed();
+  pinger.join();
+  const bool running = program.process().state() == QProcess::Running;
+  const std::string what = std::string("change list of ") + c.name;
+  report(what.c_str(), gaps);
+  if (shown) {
+    std::printf("[ figures  ] %s: notice on the screen %lld ms after the page's answer\n", what.c_str(),
+                static_cast<long long>(shown_at - answered_at));
+  } else {
+    std::printf("[ figures  ] %s: no notice %lld ms after the page's answer%s\n", what.c_str(),
+                static_cast<long long>(shown_at - answered_at), running ? "" : ", the program ended");
+  }
+  std::fflush(stdout);
+  ASSERT_GE(answered_at, 0) << "the change list was never asked for";
+  EXPECT_TRUE(running) << program.output().toStdString();
+  ASSERT_TRUE(shown) << "no notice";
+  EXPECT_LT(shown_at - answered_at, 1000);
+  EXPECT_FALSE(gaps.gave_up);
+  EXPECT_LT(gaps.longest_ms, kLongestGapMs);
+  EXPECT_GT(gaps.answered, 20);
+
+  // The agent presses OK; the download has nothing to fetch, the warning
+  // follows, and the program ends when its window is closed.
+  ASSERT_TRUE(press_ok_on_notice(display)) << program.output().toStdString();
+  std::vector<unsigned long> warning;
+  ASSERT_TRUE(test_support::wait_until(
+      [&] {
+        warning = display.windows(QStringLiteral("^Velmaro$"));
+        std::erase(warning, *main);
+        return !warning.empty();
+      },
+      30000))
+      << "no warning after the download failed";
+  ASSERT_TRUE(display.xdotool({"windowfocus", "--sync", QString::number(warning.front())}));
+  ASSERT_TRUE(display.xdotool({"key", "Return"}));
+  ASSERT_TRUE(
+      test_support::wait_until([&] { return display.windows(QStringLiteral("^Velmaro$")).size() == 1; }, 10000));
+  ASSERT_TRUE(display.request_close(*main));
+  ASSERT_TRUE(program.ended(30000)) << "the program still runs after the window was closed";
+  EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.process().exitCode(), 0) << program.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Nesting, HostileChangeList,
+                         ::testing::Values(ChangeListCase{"Tables40Deep", nested_tables(40)},
+                                           ChangeListCase{"Tables5000Deep", nested_tables(5000)},
+                                           ChangeListCase{"ListsToAMebibyte", lists_up_to_a_mebibyte()}),
+                         [](const ::testing::TestParamInfo<ChangeListCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QTextObjectInterface>
 #include <algorithm>
 
+#include "services/html_reader.h"
 #include "services/invoice_page.h"
 #include "services/ui/page_layout_units.h"
 #include "services/ui/rtf_reader.h"
@@ -99,7 +100,8 @@ bool load_invoice_document(QTextDocument& document, const QString& dok, QString*
     case DocumentFormat::Rtf:
       return read_rtf(dok, document, error);
     case DocumentFormat::Html:
-      document.setHtml(dok);
+      // Qt's layout sees only what our reader keeps of it, within its bounds.
+      document.setHtml(read_html(dok, kInvoiceHtmlBounds).html);
       return true;
     case DocumentFormat::PlainText: {
       QTextCursor cursor(&document);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "services/html_reader.h"
 #include "services/ui/change_list_view.h"
 
 namespace {
@@ -64,7 +65,11 @@ void Tupd_dlg::FormCreate(const platform::DialogFontRule& standardise_font) {
   Html->setHtml(QString::fromLatin1(kInitialHtml));
 }
 
-void Tupd_dlg::add_change_list(const QString& html) { Html->setHtml(QString::fromLatin1(kInitialHtml) + u'\n' + html); }
+void Tupd_dlg::add_change_list(const QString& html) {
+  // The list comes unsigned over plain HTTP: Qt's layout sees only what our
+  // reader keeps of it, within its bounds.
+  Html->setHtml(QString::fromLatin1(kInitialHtml) + u'\n' + services::read_html(html, services::kChangeListHtmlBounds).html);
+}
 
 void Tupd_dlg::BitBtn1Click() {
   ok = true;

@@ -20,7 +20,7 @@ class Tupd_dlg : public QDialog {
   explicit Tupd_dlg(const platform::DialogFontRule& standardise_font = {}, QWidget* parent = nullptr);
 
   // Adds the change list (an HTML fragment) as a new line below the empty
-  // paragraph the view starts with.
+  // paragraph the view starts with: what services::read_html keeps of it.
   void add_change_list(const QString& html);
 
   // True after OK; nothing reads it.

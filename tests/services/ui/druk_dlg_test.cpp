@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "data/memtable/memtable.h"
+#include "services/ui/invoice_document.h"
 #include "services/ui/druk_dlg.h"
 #include "support/demo_folder.h"
 #include "support/temp_folder.h"
@@ -73,6 +74,33 @@ TEST(InvoiceView, ARefusedDocumentLeavesAnEmptyPageAndSaysWhy) {
   Tdruk_dlg view(0, t, 0, scaled_fonts(1.0, &shared), nullptr);
   EXPECT_FALSE(view.load_error().isEmpty());
   EXPECT_TRUE(view.document().isEmpty());
+}
+
+// An HTML invoice nested thousands deep, or as long as a document may be,
+// opens as what the reader keeps of it: every page drawn in the view.
+TEST(InvoiceView, AHostileHtmlDocumentOpensOnItsPages) {
+  const auto repeated = [](const QString& piece, qsizetype times) {
+    QString out;
+    for (qsizetype i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const QString documents[] = {
+      repeated("<table><tr><td>", 5000) + "Faktura" + repeated("</td></tr></table>", 5000),
+      "<table><tr><td><table>" +
+          repeated("<tr><td>1<td>Usługa<td>100,00", (services::kMaxInvoiceDocumentChars - 22) / 29),
+  };
+  for (const QString& dok : documents) {
+    MemTable t = invoices();
+    t.set_value(0, u"dok", dok);
+    double shared = 0;
+    Tdruk_dlg view(0, t, 0, scaled_fonts(1.0, &shared), nullptr);
+    EXPECT_TRUE(view.load_error().isEmpty());
+    EXPECT_FALSE(view.document().isEmpty());
+    view.show();
+    view.wp->updatePreview();
+    EXPECT_EQ(view.wp->pageCount(), view.document().pageCount());
+    EXPECT_FALSE(view.grab().isNull());
+  }
 }
 
 TEST(InvoiceView, PrintingGoesThroughTheChosenPrinterWithTheSamePages) {

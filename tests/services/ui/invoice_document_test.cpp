@@ -10,8 +10,11 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 
+#include "services/html_reader.h"
 #include "services/ui/invoice_document.h"
 #include "support/demo_folder.h"
 #include "support/temp_folder.h"
@@ -162,5 +165,60 @@ TEST(InvoiceDocument, AnOverlongDocumentOfAnyFormatIsRefused) {
     EXPECT_FALSE(services::load_invoice_document(d, dok, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(d.isEmpty());
+  }
+}
+
+namespace {
+
+QString repeated(const QString& piece, qsizetype times) {
+  QString out;
+  out.reserve(piece.size() * times);
+  for (qsizetype i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+int table_depth(const QTextFrame* frame) {
+  int deepest = 0;
+  for (const QTextFrame* child : frame->childFrames())
+    deepest = std::max(deepest, table_depth(child) + (qobject_cast<const QTextTable*>(child) ? 1 : 0));
+  return deepest;
+}
+
+struct HostileInvoice {
+  const char* name;
+  QString dok;
+  const char* kept_text;
+};
+
+}  // namespace
+
+// An HTML invoice nested thousands deep, or as long as a document may be,
+// reaches the page only as far as the reader keeps it: it is laid out on
+// its pages whole, with a table inside a table at most, and no more
+// paragraphs than the reader's bound.
+TEST(InvoiceDocument, HostileHtmlIsLaidOutWithinTheReadersBounds) {
+  const qsizetype longest = services::kMaxInvoiceDocumentChars;
+  const HostileInvoice invoices[] = {
+      {"tables 40 deep", repeated("<table><tr><td>", 40) + "Faktura" + repeated("</td></tr></table>", 40), "Faktura"},
+      {"tables 5,000 deep", repeated("<table><tr><td>", 5000) + "Faktura" + repeated("</td></tr></table>", 5000),
+       "Faktura"},
+      {"tables as long as a document may be", repeated("<table><tr><td>a<td>b", longest / 21), "a b"},
+      {"lists as long as a document may be", repeated("<ol><li>Pozycja", longest / 15), "Pozycja"},
+      {"cells as long as a document may be", "<table>" + repeated("<tr><td>1<td>Usługa<td>100,00", longest / 29),
+       "Usługa"},
+      {"one word as long as a document may be", "<p>" + repeated("x", longest - 3), "xxx"},
+  };
+  const services::HtmlBounds& bounds = services::kInvoiceHtmlBounds;
+  for (const HostileInvoice& invoice : invoices) {
+    SCOPED_TRACE(invoice.name);
+    ASSERT_EQ(services::document_format(invoice.dok), DocumentFormat::Html);
+    services::InertTextDocument d;
+    ASSERT_TRUE(services::load_invoice_document(d, invoice.dok));
+    // Laid out on its pages whole.
+    EXPECT_GE(d.pageCount(), 1);
+    EXPECT_LE(table_depth(d.rootFrame()), bounds.max_table_depth);
+    EXPECT_LE(d.blockCount(), bounds.max_elements + 1);
+    EXPECT_LE(d.characterCount(), bounds.max_text_chars + bounds.max_elements + 8);
+    EXPECT_TRUE(d.toPlainText().contains(QString::fromUtf8(invoice.kept_text)));
   }
 }

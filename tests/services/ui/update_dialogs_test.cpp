@@ -10,14 +10,20 @@
 #include <QThread>
 #include <atomic>
 #include <QGroupBox>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
+#include "app/font_standardisation.h"
 #include "platform/http_client.h"
+#include "services/html_reader.h"
 #include "services/installer_download.h"
 #include "services/installer_launcher.h"
 #include "services/installer_signature.h"
@@ -26,9 +32,11 @@
 #include "services/ui/qt_update_dialogs.h"
 #include "services/ui/upd_dlg.h"
 #include "services/update_check.h"
+#include "support/desktop_font.h"
 #include "support/ed25519_test_key.h"
 #include "support/event_loop_wait.h"
 #include "support/fake_update_site.h"
+#include "support/program_look.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -91,6 +99,66 @@ TEST(UpdateNotice, TheChangeListLoadsNothingItNames) {
   EXPECT_FALSE(notice.Html->document()->resource(QTextDocument::ImageResource, url).isValid());
   EXPECT_FALSE(notice.Html->document()->resource(QTextDocument::ImageResource, QUrl("obraz.png")).isValid());
   EXPECT_FALSE(notice.Html->loadResource(QTextDocument::StyleSheetResource, url).isValid());
+}
+
+namespace {
+
+QString repeated(const QString& piece, qsizetype times) {
+  QString out;
+  out.reserve(piece.size() * times);
+  for (qsizetype i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// How deep tables go inside `frame`.
+int table_depth(const QTextFrame* frame) {
+  int deepest = 0;
+  for (const QTextFrame* child : frame->childFrames())
+    deepest = std::max(deepest, table_depth(child) + (qobject_cast<const QTextTable*>(child) ? 1 : 0));
+  return deepest;
+}
+
+struct HostileList {
+  const char* name;
+  QString html;
+  const char* kept_text;
+};
+
+}  // namespace
+
+// Markup nested thousands deep, or a mebibyte of it, reaches the notice's
+// view only as far as the reader keeps it: laid out whole, in the program's
+// skin at a small and a large desktop font, it holds no table inside a table
+// and no more paragraphs than the reader's bound.
+TEST(UpdateNotice, AHostileChangeListIsLaidOutWithinTheReadersBounds) {
+  test_support::ProgramLook look;
+  ASSERT_TRUE(look.applied());
+  const HostileList lists[] = {
+      {"tables 5,000 deep", repeated("<table><tr><td>", 5000) + "Zmiany" + repeated("</td></tr></table>", 5000),
+       "Zmiany"},
+      {"tables to a mebibyte", repeated("<table><tr><td>a<td>b", 1024 * 1024 / 21), "a b"},
+      {"lists to a mebibyte", repeated("<ul><li>Zmiana", 1024 * 1024 / 14), "Zmiana"},
+      {"a mebibyte of one word", repeated("x", 1024 * 1024), "xxx"},
+  };
+  for (const int desktop_height : {-12, -20}) {
+    test_support::DesktopFont font(QStringLiteral("DejaVu Sans"), desktop_height);
+    for (const HostileList& list : lists) {
+      SCOPED_TRACE(std::string(list.name) + " at a desktop font of " + std::to_string(-desktop_height) + " px");
+      Tupd_dlg notice(dialog_font_rule());
+      notice.add_change_list(list.html);
+      notice.show();
+      QTextDocument* document = notice.Html->document();
+      // The whole list laid out, and the view painted.
+      EXPECT_GT(document->documentLayout()->documentSize().height(), 0);
+      EXPECT_FALSE(notice.grab().isNull());
+      EXPECT_LE(table_depth(document->rootFrame()), services::kChangeListHtmlBounds.max_table_depth);
+      // The reader's elements, the empty first line and the ellipsis.
+      EXPECT_LE(document->blockCount(), services::kChangeListHtmlBounds.max_elements + 2);
+      EXPECT_LE(document->characterCount(), services::kChangeListHtmlBounds.max_text_chars +
+                                                 services::kChangeListHtmlBounds.max_elements + 8);
+      EXPECT_TRUE(document->toPlainText().contains(QString::fromLatin1(list.kept_text)));
+    }
+  }
 }
 
 TEST(DownloadDialog, FetchesWhileShownAndClosesByItself) {
