@@ -14,6 +14,7 @@
 
 #include "services/html_reader.h"
 #include "services/invoice_page.h"
+#include "services/plain_text_reader.h"
 #include "services/ui/page_layout_units.h"
 #include "services/ui/rtf_reader.h"
 
@@ -107,7 +108,13 @@ bool load_invoice_document(QTextDocument& document, const QString& dok, QString*
       QTextCursor cursor(&document);
       QTextCharFormat format;
       format.setFontFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-      cursor.insertText(dok, format);
+      // Within the same bounds as an HTML invoice: one line of megabytes
+      // would hold the window for as long as Qt lays it out.
+      const QStringList lines = read_plain_text(dok, kInvoiceHtmlBounds);
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        cursor.insertText(lines[i], format);
+      }
       return true;
     }
   }

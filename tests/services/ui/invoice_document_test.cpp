@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -220,5 +221,31 @@ TEST(InvoiceDocument, HostileHtmlIsLaidOutWithinTheReadersBounds) {
     EXPECT_LE(d.blockCount(), bounds.max_elements + 1);
     EXPECT_LE(d.characterCount(), bounds.max_text_chars + bounds.max_elements + 8);
     EXPECT_TRUE(d.toPlainText().contains(QString::fromUtf8(invoice.kept_text)));
+  }
+}
+
+// A plain-text invoice as long as a document may be, in one line or in
+// many, reaches the page within the same bounds as an HTML one: Qt would lay
+// out a line of megabytes for minutes.
+TEST(InvoiceDocument, HostilePlainTextIsLaidOutWithinTheReadersBounds) {
+  const qsizetype longest = services::kMaxInvoiceDocumentChars;
+  const HostileInvoice invoices[] = {
+      {"one line as long as a document may be", repeated("x", longest), "xxx"},
+      {"empty lines as long as a document may be", "Faktura" + repeated("\n", longest - 7), "Faktura"},
+      {"short lines as long as a document may be", repeated("Usługa 100,00\r\n", longest / 15), "Usługa 100,00"},
+  };
+  const services::HtmlBounds& bounds = services::kInvoiceHtmlBounds;
+  for (const HostileInvoice& invoice : invoices) {
+    SCOPED_TRACE(invoice.name);
+    ASSERT_EQ(services::document_format(invoice.dok), DocumentFormat::PlainText);
+    services::InertTextDocument d;
+    ASSERT_TRUE(services::load_invoice_document(d, invoice.dok));
+    EXPECT_GE(d.pageCount(), 1);
+    EXPECT_LE(d.blockCount(), bounds.max_elements + 1);
+    EXPECT_LE(d.characterCount(), bounds.max_text_chars + bounds.max_elements + 8);
+    for (QTextBlock block = d.begin(); block.isValid(); block = block.next())
+      EXPECT_LE(block.length(), bounds.max_block_chars + 1);
+    EXPECT_TRUE(d.toPlainText().contains(QString::fromUtf8(invoice.kept_text)));
+    EXPECT_TRUE(d.toPlainText().endsWith(QStringLiteral("\u2026")));
   }
 }
